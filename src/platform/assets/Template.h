@@ -46,7 +46,9 @@ class Template : public Asset {
 // Clones `src` and its subtree into `scene` under `parent`, copying every
 // described field and remapping references that point inside the subtree.
 // Lifecycle (Awake/OnEnable) runs when `scene` is live.
-GameObject* CloneTree(const GameObject& src, Scene& scene, Transform* parent, bool appendCloneSuffix);
+// With a pose, the clone's root is placed there (in world space) before it wakes.
+GameObject* CloneTree(const GameObject& src, Scene& scene, Transform* parent, bool appendCloneSuffix,
+                      const Vec3* worldPosition = nullptr, const Quat* worldRotation = nullptr);
 // Clones several roots as one tree (a scene file's roots reference each other).
 std::vector<GameObject*> CloneRoots(const std::vector<GameObject*>& roots, Scene& scene);
 

@@ -29,6 +29,8 @@ class Component : public Object {
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool e);
+  // Engine use (loading, cloning): sets the flag without running any hook.
+  void SetEnabledSilently(bool e) { enabled_ = e; }
   bool isActiveAndEnabled() const;
 
   // Lifecycle, in the order the engine calls them.

@@ -29,6 +29,8 @@ class GameObject final : public Object {
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
+  // Engine use (loading, cloning): sets the flag without running any hook.
+  void SetActiveSilently(bool active);
 
   template <class T, class... A>
   T* AddComponent(A&&... args) {

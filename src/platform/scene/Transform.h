@@ -76,6 +76,8 @@ class Transform final : public Component {
   std::uint64_t worldVersion() const { return worldVersion_; }
 
  private:
+  friend class Scene;
+  friend class GameObject;
   void MarkDirty();
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1, 0, 0, 0};

@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/scene/Ref.h"
+
 namespace kf {
 
 class Component;
@@ -59,12 +61,19 @@ class Routine {
     void return_void() {}
     void unhandled_exception();
 
-    std::suspend_always await_transform(NextFrame);
-    std::suspend_always await_transform(WaitSeconds w);
-    std::suspend_always await_transform(WaitRealtime w);
-    std::suspend_always await_transform(WaitUntil w);
-    std::suspend_always await_transform(WaitWhile w);
-    std::suspend_always await_transform(Routine&& child);
+    struct Awaiter {
+      bool ready;
+      bool await_ready() const noexcept { return ready; }
+      void await_suspend(std::coroutine_handle<>) const noexcept {}
+      void await_resume() const noexcept {}
+    };
+    Awaiter await_transform(NextFrame);
+    Awaiter await_transform(WaitSeconds w);
+    Awaiter await_transform(WaitRealtime w);
+    Awaiter await_transform(WaitUntil w);
+    Awaiter await_transform(WaitWhile w);
+    Awaiter await_transform(Routine&& child);
+    Awaiter await_transform(Routine& child) { return await_transform(std::move(child)); }
   };
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -99,8 +108,7 @@ struct RoutineState {
   std::uint64_t id = 0;
   Routine::Handle top;  // outermost coroutine; the innermost running one hangs off its child chain
   Component* owner = nullptr;
-  bool hasOwner = false;
-  std::weak_ptr<void> ownerAlive;  // the owner's handle, so a deleted owner is seen
+  std::shared_ptr<ObjectHandle> ownerHandle;  // so a destroyed owner is seen
   bool finished = false;
 };
 
@@ -142,11 +150,13 @@ class RoutineScheduler {
 
  private:
   void Resume(RoutineState& s);
+  void Cleanup();
   bool Ready(Routine::promise_type& p) const;
   static void DestroyChain(Routine::Handle top);
   std::vector<std::unique_ptr<RoutineState>> routines_;
   std::uint64_t nextId_ = 1;
   bool ticking_ = false;
+  RoutineState* resuming_ = nullptr;
 };
 
 }  // namespace kf

@@ -74,22 +74,20 @@ template <class T>
 struct TaskPromiseBase {
   std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
   std::suspend_never initial_suspend() noexcept { return {}; }
-  auto final_suspend() noexcept {
-    struct Final {
-      bool await_ready() noexcept { return false; }
-      template <class P>
-      std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
-        auto st = h.promise().state;
-        st->done = true;
-        h.destroy();
-        if (st->error && !st->awaited) ReportUnobservedTaskError(st->error);
-        if (st->continuation) return st->continuation;
-        return std::noop_coroutine();
-      }
-      void await_resume() noexcept {}
-    };
-    return Final{};
-  }
+  struct FinalAwaiter {
+    bool await_ready() noexcept { return false; }
+    template <class P>
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
+      auto st = h.promise().state;
+      st->done = true;
+      h.destroy();
+      if (st->error && !st->awaited) ReportUnobservedTaskError(st->error);
+      if (st->continuation) return st->continuation;
+      return std::noop_coroutine();
+    }
+    void await_resume() noexcept {}
+  };
+  FinalAwaiter final_suspend() noexcept { return {}; }
   void unhandled_exception() { state->error = std::current_exception(); }
 };
 }  // namespace detail
