@@ -1,0 +1,75 @@
+#pragma once
+// The render engine module: at the engine's Render step it draws every loaded
+// scene's enabled renderers through each enabled camera (by depth; the main
+// camera is the one tagged "MainCamera", else the first), then runs the
+// overlay callbacks (the interface, the developer overlay) in order over the
+// 3D image, each adding to one 2D batch that is drawn last.
+//
+// The backend is OpenGL when the window module made a GL context, otherwise the
+// null backend, which draws nothing but counts what would be drawn, so headless
+// tests and benchmarks see the same frame statistics.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/Batch2D.h"
+#include "platform/scene/Engine.h"
+
+namespace kf {
+
+class RenderBackend;
+
+struct RenderStats {
+  int drawCalls = 0;      // every draw the backend issues (3D, sky and 2D)
+  int drawCalls2D = 0;
+  int triangles = 0;
+  int instances = 0;      // mesh instances drawn
+  int renderers = 0;      // renderers that submitted something
+  int particles = 0;
+  int cameras = 0;
+};
+
+class RenderModule final : public EngineModule {
+ public:
+  RenderModule();
+  ~RenderModule() override;
+  // The running render module, or null.
+  static RenderModule* Get();
+
+  const char* Name() const override { return "render"; }
+  int Order() const override { return 900; }
+  bool Init(Engine& engine, const EngineOptions& options) override;
+  void Shutdown() override;
+  void Render() override;
+
+  using Overlay = std::function<void(Batch2D&)>;
+  // Lower `order` draws first (further back). Returns a token for RemoveOverlay.
+  int AddOverlay(Overlay draw, int order = 0);
+  void RemoveOverlay(int token);
+
+  const RenderStats& stats() const { return stats_; }
+  RenderBackend& backend() { return *backend_; }
+  bool gpu() const;  // true with the OpenGL backend
+
+  // The last rendered frame as RGBA8, rows top to bottom. False when headless.
+  bool ReadLastFrame(std::vector<std::uint8_t>& rgba, int& width, int& height);
+  bool SaveScreenshot(const std::string& path);
+
+ private:
+  struct OverlayEntry {
+    int token;
+    int order;
+    Overlay draw;
+  };
+  std::unique_ptr<RenderBackend> backend_;
+  std::vector<OverlayEntry> overlays_;
+  int nextToken_ = 1;
+  Batch2D batch_;
+  RenderStats stats_;
+  std::string screenshotPath_;
+  bool rendered_ = false;
+};
+
+}  // namespace kf

@@ -1,0 +1,104 @@
+#include "platform/render/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+#include "platform/log/Log.h"
+#include "platform/render/GpuResources.h"
+
+namespace kf {
+
+Texture::~Texture() {
+  if (gpuHandle) GpuResources::ReleaseTexture(gpuHandle);
+}
+
+std::shared_ptr<Texture> Texture::FromPixels(const std::string& name, int w, int h, const std::uint8_t* rgba) {
+  auto t = std::make_shared<Texture>();
+  t->SetAssetName(name);
+  t->SetPixels(w, h, rgba);
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::Solid(const std::string& name, std::uint32_t rgba) {
+  std::uint8_t px[4];
+  std::memcpy(px, &rgba, 4);
+  return FromPixels(name, 1, 1, px);
+}
+
+std::shared_ptr<Texture> Texture::Placeholder() {
+  static std::shared_ptr<Texture> tex = [] {
+    const int n = 8;
+    std::vector<std::uint8_t> px(n * n * 4);
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        const bool on = ((x / 2) + (y / 2)) % 2 == 0;
+        std::uint8_t* p = &px[(y * n + x) * 4];
+        p[0] = on ? 255 : 20;
+        p[1] = on ? 0 : 20;
+        p[2] = on ? 255 : 20;
+        p[3] = 255;
+      }
+    auto t = FromPixels("(missing texture)", n, n, px.data());
+    t->filter = TextureFilter::Nearest;
+    t->wrap = TextureWrap::Repeat;
+    t->placeholder_ = true;
+    return t;
+  }();
+  return tex;
+}
+
+std::shared_ptr<Texture> Texture::FromFile(const std::string& path, const std::string& name, std::string& error) {
+  SDL_Surface* raw = IMG_Load(path.c_str());
+  if (!raw) {
+    error = path + ": " + IMG_GetError();
+    return nullptr;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes r,g,b,a
+  SDL_FreeSurface(raw);
+  if (!rgba) {
+    error = path + ": cannot convert to RGBA: " + SDL_GetError();
+    return nullptr;
+  }
+  auto t = std::make_shared<Texture>();
+  t->SetAssetName(name);
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y)
+    std::memcpy(&px[static_cast<std::size_t>(y) * rgba->w * 4], static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                static_cast<std::size_t>(rgba->w) * 4);
+  SDL_UnlockSurface(rgba);
+  t->SetPixels(rgba->w, rgba->h, px.data());
+  SDL_FreeSurface(rgba);
+  t->wrap = TextureWrap::Repeat;
+  return t;
+}
+
+void Texture::SetExternalPixels(int w, int h, const std::uint8_t* rgba) {
+  width_ = w;
+  height_ = h;
+  external_ = rgba;
+  owned_.clear();
+  ++version_;
+}
+
+void Texture::SetPixels(int w, int h, const std::uint8_t* rgba) {
+  width_ = w;
+  height_ = h;
+  external_ = nullptr;
+  owned_.assign(rgba, rgba + static_cast<std::size_t>(w) * h * 4);
+  ++version_;
+}
+
+namespace {
+const bool kTextureKind = [] {
+  AssetDatabase::RegisterKind("texture", "textures", ".png",
+                              [](const std::string& path, const std::string& name, std::string& error) {
+                                return std::static_pointer_cast<Asset>(Texture::FromFile(path, name, error));
+                              });
+  return true;
+}();
+}  // namespace
+
+}  // namespace kf

@@ -1,0 +1,68 @@
+#pragma once
+// Images the renderer samples: PNG files under assets/textures (kind "texture"),
+// or pixels made in code. Pixels are RGBA8, rows top to bottom; texture
+// coordinates run u right and v down (row 0 is v = 0), the same for the 2D
+// batch and for the interface atlas. Meshes author v up; their shaders flip it.
+//
+// Pixels stay on the CPU; a backend uploads them the first time they are drawn
+// and again whenever `version()` changes. A texture can also point at pixels
+// owned elsewhere (the interface atlas pages): the owner keeps them alive and
+// calls MarkChanged after writing into them.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/assets/Asset.h"
+
+namespace kf {
+
+enum class TextureFilter { Linear = 0, Nearest = 1 };
+enum class TextureWrap { Clamp = 0, Repeat = 1 };
+
+class Texture : public Asset {
+ public:
+  static constexpr const char* kAssetKind = "texture";
+  Texture() = default;
+  ~Texture() override;
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  // Copies the pixels (w*h*4 bytes, rows top to bottom).
+  static std::shared_ptr<Texture> FromPixels(const std::string& name, int w, int h, const std::uint8_t* rgba);
+  // A 1x1 texture of one colour (r in the lowest byte).
+  static std::shared_ptr<Texture> Solid(const std::string& name, std::uint32_t rgba);
+  // The magenta/black checker drawn in place of a missing or broken image.
+  static std::shared_ptr<Texture> Placeholder();
+  // Reads a PNG (or any format SDL_image reads); null and `error` on failure.
+  static std::shared_ptr<Texture> FromFile(const std::string& path, const std::string& name, std::string& error);
+
+  // Pixels owned elsewhere; they must outlive every frame that draws this texture.
+  void SetExternalPixels(int w, int h, const std::uint8_t* rgba);
+  // Replaces the pixels with a copy.
+  void SetPixels(int w, int h, const std::uint8_t* rgba);
+  // The pixels changed in place: upload again before the next draw.
+  void MarkChanged() { ++version_; }
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::uint8_t* pixels() const { return external_ ? external_ : owned_.data(); }
+  std::uint64_t version() const { return version_; }
+  bool placeholder() const { return placeholder_; }
+
+  TextureFilter filter = TextureFilter::Linear;
+  TextureWrap wrap = TextureWrap::Clamp;
+
+  // Backend bookkeeping: the GPU object and the version it holds.
+  mutable std::uint32_t gpuHandle = 0;
+  mutable std::uint64_t gpuVersion = 0;
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<std::uint8_t> owned_;
+  const std::uint8_t* external_ = nullptr;
+  std::uint64_t version_ = 1;
+  bool placeholder_ = false;
+};
+
+}  // namespace kf
