@@ -47,7 +47,7 @@ function(kf_test_dir name dir label)
   kf_warnings(${name})
   kf_link_modules(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tests/support)
   include(GoogleTest)
   gtest_discover_tests(${name}
     PROPERTIES LABELS ${label}

@@ -1,0 +1,84 @@
+// Engine core costs: a frame of many updating objects, instantiating a large
+// template, and a Prefs save of one changed key.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/Template.h"
+#include "platform/scene/Objects.h"
+#include "platform/storage/Prefs.h"
+
+namespace kf {
+namespace {
+
+struct Spinner : Component {
+  float speed = 1;
+  float angle = 0;
+  Ref<GameObject> buddy;
+  void Update() override { angle += speed * Time::deltaTime(); }
+  void Describe(FieldVisitor& f) override {
+    f("speed", speed);
+    f("buddy", buddy);
+  }
+};
+KF_REGISTER_COMPONENT(Spinner);
+
+void BM_FrameOf1000UpdatingObjects(benchmark::State& state) {
+  Engine engine;
+  for (int i = 0; i < 1000; ++i) engine.scenes().active().CreateObject("o")->AddComponent<Spinner>();
+  engine.autoSimulation = false;  // the frame's own cost, without fixed steps
+  engine.Step();
+  for (auto _ : state) engine.Step();
+}
+BENCHMARK(BM_FrameOf1000UpdatingObjects)->Unit(benchmark::kMicrosecond);
+
+void BM_Instantiate200ObjectTemplate(benchmark::State& state) {
+  Engine engine;
+  nlohmann::ordered_json root = {{"name", "Root"}, {"children", nlohmann::ordered_json::array()}};
+  for (int i = 0; i < 199; ++i)
+    root["children"].push_back({{"name", "c" + std::to_string(i)},
+                                {"position", {i, 0, 0}},
+                                {"components", {{{"type", "Spinner"}, {"speed", i}, {"buddy", "c0"}}}}});
+  std::string error;
+  auto t = Template::FromJson({{"objects", {root}}}, "bench", error);
+  if (!t) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    GameObject* go = Instantiate(*t);
+    state.PauseTiming();
+    engine.scenes().active().DestroyImmediate(go);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Instantiate200ObjectTemplate)->Unit(benchmark::kMillisecond);
+
+void BM_PrefsSaveOneChangedKey(benchmark::State& state) {
+  const auto dir = std::filesystem::temp_directory_path() / ("kf-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    PrefsStore p((dir / "prefs.sqlite").string());
+    for (int i = 0; i < 40; ++i) p.SetInt("key" + std::to_string(i), i);
+    p.Save();
+    int v = 0;
+    for (auto _ : state) {
+      p.SetInt("SoftCoins", ++v);
+      p.Save();
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PrefsSaveOneChangedKey)->Unit(benchmark::kMicrosecond)->ComputeStatistics("median", [](const std::vector<double>& v) {
+  std::vector<double> s = v;
+  std::sort(s.begin(), s.end());
+  return s[s.size() / 2];
+});
+
+}  // namespace
+}  // namespace kf
+
+BENCHMARK_MAIN();
