@@ -132,11 +132,13 @@ TEST_F(RoutineTest, TasksResumeOnLaterFramesAndCancel) {
   EXPECT_TRUE(ta.IsCompleted());
 
   int total = 0;
-  auto both = [&]() -> Task<void> {
+  // The lambda must outlive its coroutine: the frame refers to its captures.
+  auto body = [&]() -> Task<void> {
     int x = co_await Sum(1, 2);
     int y = co_await Sum(3, 4);
     total = x + y;
-  }();
+  };
+  auto both = body();
   EXPECT_FALSE(both.IsCompleted());
   Step(3);
   EXPECT_EQ(total, 10);
