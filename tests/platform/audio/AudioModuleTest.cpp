@@ -37,6 +37,16 @@ TEST_F(AudioModuleTest, WithoutASoundDeviceTheGameRunsOnSilently) {
   EXPECT_EQ(log.Errors(), "");
 }
 
+TEST_F(AudioModuleTest, TheEngineStartsItFromTheModuleRegistry) {
+  EngineOptions o;
+  o.headless = true;
+  ASSERT_TRUE(engine->InitModules(o));
+  auto* m = engine->GetModule<AudioModule>();
+  ASSERT_NE(m, nullptr);
+  EXPECT_STREQ(m->Name(), "audio");
+  EXPECT_EQ(AudioBackend::Installed(), m->backend());
+}
+
 TEST_F(AudioModuleTest, HeadlessUsesTheNullBackendAndShutdownFallsBack) {
   EngineOptions o;
   o.headless = true;
