@@ -12,6 +12,8 @@ struct State {
   bool mouseDown = false, mouseHeld = false, mouseUp = false;
   glm::vec2 mousePos{0};
   std::vector<Touch> touches;  // the mouse is finger 0 when no real touch is active
+  std::set<int> ignoredFingers;  // went down while multi-touch was off and another finger was down
+  std::string typed;
   std::set<std::string> keysHeld, keysDown, keysUp;
   bool multiTouch = true;
   bool quit = false;
@@ -54,6 +56,7 @@ bool Input::GetKeyDown(const std::string& key) { return S().keysDown.count(key) 
 bool Input::GetKey(const std::string& key) { return S().keysHeld.count(key) != 0; }
 bool Input::GetKeyUp(const std::string& key) { return S().keysUp.count(key) != 0; }
 bool Input::quitRequested() { return S().quit; }
+const std::string& Input::inputString() { return S().typed; }
 
 void Input::Push(const InputEvent& e) {
   std::lock_guard<std::mutex> lock(QueueMutex());
@@ -70,6 +73,7 @@ void Input::BeginFrame() {
   s.mouseDown = s.mouseUp = false;
   s.keysDown.clear();
   s.keysUp.clear();
+  s.typed.clear();
   // Touches that ended last frame are gone; the rest stand still unless moved.
   std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (auto& t : s.touches) {
@@ -86,6 +90,10 @@ void Input::BeginFrame() {
           s.mousePos = e.position;
         }
         Touch* t = FindTouch(e.finger);
+        if (!t && !s.multiTouch && !s.touches.empty()) {
+          s.ignoredFingers.insert(e.finger);
+          break;
+        }
         if (!t) {
           s.touches.push_back({e.finger, e.position, glm::vec2(0), TouchPhase::Began});
         } else {
@@ -115,6 +123,7 @@ void Input::BeginFrame() {
           t->position = e.position;
           t->phase = TouchPhase::Ended;
         }
+        s.ignoredFingers.erase(e.finger);
         break;
       }
       case InputEvent::Type::KeyDown:
@@ -126,6 +135,7 @@ void Input::BeginFrame() {
         s.keysHeld.erase(e.key);
         break;
       case InputEvent::Type::Quit: s.quit = true; break;
+      case InputEvent::Type::Text: s.typed += e.key; break;
     }
   }
 }

@@ -19,11 +19,11 @@ struct Touch {
 };
 
 struct InputEvent {
-  enum class Type { PointerDown, PointerMove, PointerUp, TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, Quit };
+  enum class Type { PointerDown, PointerMove, PointerUp, TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, Quit, Text };
   Type type = Type::PointerMove;
   glm::vec2 position{0};  // bottom-left origin
   int finger = 0;
-  std::string key;        // key name: "A", "D", "Escape", "Space", "F1"...
+  std::string key;        // key name: "A", "D", "Escape", "Space", "F1"...; UTF-8 text for Text
 };
 
 class Input {
@@ -35,8 +35,12 @@ class Input {
   static glm::vec2 mousePosition();
   static int touchCount();
   static Touch GetTouch(int index);
+  // With multi-touch off only the first finger acts: a finger that goes down
+  // while another is down is ignored until it lifts, even after the first lifts.
   static bool multiTouchEnabled();
   static void SetMultiTouchEnabled(bool enabled);
+  // Text typed this frame (UTF-8), for text fields.
+  static const std::string& inputString();
   static bool GetKeyDown(const std::string& key);
   static bool GetKey(const std::string& key);
   static bool GetKeyUp(const std::string& key);

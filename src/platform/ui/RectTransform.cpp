@@ -1,0 +1,141 @@
+#include "platform/ui/RectTransform.h"
+
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/Fields.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Canvas.h"
+
+namespace kf {
+
+KF_REGISTER_COMPONENT(RectTransform);
+
+void RectTransform::Describe(FieldVisitor& f) {
+  f("anchorMin", anchorMin);
+  f("anchorMax", anchorMax);
+  f("pivot", pivot);
+  f("anchoredPosition", anchoredPosition);
+  f("sizeDelta", sizeDelta);
+}
+
+RectTransform* RectTransform::parentRect() const {
+  Transform* p = transform().parent();
+  return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+}
+
+Canvas* RectTransform::ownRootCanvas() const {
+  Canvas* c = gameObject().GetComponent<Canvas>();
+  return c && c->isRootCanvas() ? c : nullptr;
+}
+
+Canvas* RectTransform::rootCanvas() const {
+  Canvas* found = nullptr;
+  for (const Transform* t = &transform(); t; t = t->parent())
+    if (auto* c = t->gameObject().GetComponent<Canvas>()) found = c;
+  return found;
+}
+
+Affine2 RectTransform::scaleRotation() const {
+  const Transform& t = transform();
+  glm::vec3 x = t.localRotation() * glm::vec3(1, 0, 0);
+  float angle = glm::atan(x.y, x.x);
+  glm::vec3 s = t.localScale();
+  Affine2 m = Scale2({s.x, s.y});
+  if (angle != 0.0f) m = Rotate2(angle) * m;
+  return m;
+}
+
+void RectTransform::LayoutIn(const UiRect& parent, UiRect& ownRect, Affine2& toParent) const {
+  glm::vec2 aMin = parent.min + anchorMin * parent.size;
+  glm::vec2 aMax = parent.min + anchorMax * parent.size;
+  glm::vec2 size = (aMax - aMin) + sizeDelta;
+  glm::vec2 pivotPos = aMin + (aMax - aMin) * pivot + anchoredPosition;
+  ownRect = UiRect{-pivot * size, size};
+  toParent = Translate2(pivotPos) * scaleRotation();
+}
+
+UiRect RectTransform::rect() const {
+  if (Canvas* c = ownRootCanvas()) {
+    glm::vec2 s = c->size();
+    return UiRect{-pivot * s, s};
+  }
+  RectTransform* p = parentRect();
+  if (!p) return UiRect{-pivot * sizeDelta, sizeDelta};
+  UiRect r;
+  Affine2 m;
+  LayoutIn(p->rect(), r, m);
+  return r;
+}
+
+Affine2 RectTransform::localToParent() const {
+  if (Canvas* c = ownRootCanvas()) return Translate2(pivot * c->size());
+  RectTransform* p = parentRect();
+  if (!p) return Translate2(anchoredPosition) * scaleRotation();
+  UiRect r;
+  Affine2 m;
+  LayoutIn(p->rect(), r, m);
+  return m;
+}
+
+Affine2 RectTransform::localToCanvas() const {
+  Affine2 m = localToParent();
+  if (ownRootCanvas()) return m;
+  for (RectTransform* p = parentRect(); p; p = p->parentRect()) {
+    m = p->localToParent() * m;
+    if (p->ownRootCanvas()) break;
+  }
+  return m;
+}
+
+Affine2 RectTransform::localToScreen() const {
+  Canvas* c = rootCanvas();
+  Affine2 toCanvas = localToCanvas();
+  return c ? c->canvasToScreen() * toCanvas : toCanvas;
+}
+
+void RectTransform::GetScreenCorners(glm::vec2 out[4]) const {
+  UiRect r = rect();
+  Affine2 m = localToScreen();
+  out[0] = Apply(m, r.min);
+  out[1] = Apply(m, {r.min.x, r.max().y});
+  out[2] = Apply(m, r.max());
+  out[3] = Apply(m, {r.max().x, r.min.y});
+}
+
+glm::vec2 RectTransform::screenCenter() const { return Apply(localToScreen(), rect().center()); }
+glm::vec2 RectTransform::screenPivot() const { return Apply(localToScreen(), {0, 0}); }
+
+bool RectTransform::ScreenToLocal(glm::vec2 screen, glm::vec2& local) const {
+  Affine2 m = localToScreen();
+  if (std::abs(glm::determinant(m)) < 1e-12f) return false;
+  local = Apply(glm::inverse(m), screen);
+  return true;
+}
+
+bool RectTransform::ContainsScreenPoint(glm::vec2 screen) const {
+  glm::vec2 local;
+  return ScreenToLocal(screen, local) && rect().Contains(local);
+}
+
+void RectTransform::SetScreenPosition(glm::vec2 screen) {
+  RectTransform* p = parentRect();
+  if (!p || ownRootCanvas()) return;
+  glm::vec2 inParent;
+  if (!p->ScreenToLocal(screen, inParent)) return;
+  glm::vec2 current = Apply(localToParent(), {0, 0});
+  anchoredPosition += inParent - current;
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+  RectTransform* p = parentRect();
+  float parentSize = p ? p->rect().size[axis] : 0.0f;
+  sizeDelta[axis] = size - (anchorMax[axis] - anchorMin[axis]) * parentSize;
+}
+
+void RectTransform::Stretch() {
+  anchorMin = {0, 0};
+  anchorMax = {1, 1};
+  sizeDelta = {0, 0};
+  anchoredPosition = {0, 0};
+}
+
+}  // namespace kf

@@ -1,0 +1,74 @@
+#include "platform/ui/UiAtlas.h"
+
+#include <cstring>
+
+namespace kf {
+
+UiAtlas& UiAtlas::Get() {
+  static UiAtlas a;
+  return a;
+}
+
+void UiAtlas::Clear() { pages_.clear(); }
+
+int UiAtlas::NewPage() {
+  auto p = std::make_unique<Page>();
+  p->rgba.assign(static_cast<std::size_t>(p->width) * p->height * 4, 0);
+  // White block in the corner for plain colour quads.
+  const int wb = 4;
+  for (int y = 0; y < wb; ++y)
+    for (int x = 0; x < wb; ++x) std::memset(&p->rgba[(static_cast<std::size_t>(y) * p->width + x) * 4], 255, 4);
+  p->white.page = static_cast<int>(pages_.size());
+  p->white.pos = {0, 0};
+  p->white.size = {wb, wb};
+  p->cursorX = wb + kPadding;
+  p->shelfH = wb;
+  pages_.push_back(std::move(p));
+  return static_cast<int>(pages_.size()) - 1;
+}
+
+bool UiAtlas::Place(Page& p, int w, int h, glm::ivec2& at) {
+  int pw = w + kPadding, ph = h + kPadding;
+  if (p.cursorX + pw > p.width) {  // next shelf
+    p.shelfY += p.shelfH + kPadding;
+    p.shelfH = 0;
+    p.cursorX = 0;
+  }
+  if (p.shelfY + ph > p.height || pw > p.width) return false;
+  at = {p.cursorX, p.shelfY};
+  p.cursorX += pw;
+  p.shelfH = std::max(p.shelfH, h);
+  return true;
+}
+
+AtlasRegion UiAtlas::Add(int w, int h, const std::uint8_t* rgba, int stride) {
+  AtlasRegion r;
+  if (w <= 0 || h <= 0 || w + kPadding > kPageSize || h + kPadding > kPageSize) return r;
+  if (pages_.empty()) NewPage();
+  glm::ivec2 at;
+  int pi = static_cast<int>(pages_.size()) - 1;
+  if (!Place(*pages_[pi], w, h, at)) {
+    pi = NewPage();
+    if (!Place(*pages_[pi], w, h, at)) return r;
+  }
+  Page& p = *pages_[pi];
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&p.rgba[(static_cast<std::size_t>(at.y + y) * p.width + at.x) * 4], rgba + static_cast<std::size_t>(y) * stride,
+                static_cast<std::size_t>(w) * 4);
+  ++p.version;
+  r.page = pi;
+  r.pos = at;
+  r.size = {w, h};
+  r.uvMin = glm::vec2(at) / glm::vec2(p.width, p.height);
+  r.uvMax = glm::vec2(at + glm::ivec2(w, h)) / glm::vec2(p.width, p.height);
+  return r;
+}
+
+glm::vec2 UiAtlas::WhiteUv(int page) {
+  if (pages_.empty()) NewPage();
+  if (page < 0 || page >= pageCount()) page = 0;
+  const Page& p = *pages_[page];
+  return (glm::vec2(p.white.pos) + glm::vec2(p.white.size) * 0.5f) / glm::vec2(p.width, p.height);
+}
+
+}  // namespace kf

@@ -1,0 +1,55 @@
+#pragma once
+// The interface's texture atlas: sprites and font glyphs share the same pages,
+// so a whole canvas of images and text usually draws in one call. Pages are
+// RGBA8 images kept on the CPU; the renderer uploads a page again whenever its
+// version changes. Each page keeps a white block for untextured quads.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace kf {
+
+struct AtlasRegion {
+  int page = -1;
+  glm::ivec2 pos{0};   // top-left pixel in the page (rows run downward)
+  glm::ivec2 size{0};
+  // Texture coordinates: u right, v down (row 0 of the page is v = 0).
+  glm::vec2 uvMin{0}, uvMax{0};
+  bool valid() const { return page >= 0; }
+};
+
+class UiAtlas {
+ public:
+  static constexpr int kPageSize = 2048;
+  static constexpr int kPadding = 2;  // keeps linear filtering from bleeding
+
+  struct Page {
+    int width = kPageSize, height = kPageSize;
+    std::vector<std::uint8_t> rgba;
+    std::uint64_t version = 1;
+    // Shelf packer state.
+    int shelfY = 0, shelfH = 0, cursorX = 0;
+    AtlasRegion white;
+  };
+
+  static UiAtlas& Get();
+
+  // Copies a w x h RGBA8 image (rows top to bottom) into a page. An image
+  // larger than a page gets an invalid region (the caller falls back).
+  AtlasRegion Add(int w, int h, const std::uint8_t* rgba, int stride);
+  // The white block's texture coordinate on a page (centre of the block).
+  glm::vec2 WhiteUv(int page);
+  int pageCount() const { return static_cast<int>(pages_.size()); }
+  const Page& page(int i) const { return *pages_[i]; }
+  // Drops every page (tests; everything that held regions must be dropped too).
+  void Clear();
+
+ private:
+  int NewPage();
+  bool Place(Page& p, int w, int h, glm::ivec2& at);
+  std::vector<std::unique_ptr<Page>> pages_;
+};
+
+}  // namespace kf

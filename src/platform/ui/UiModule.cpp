@@ -1,0 +1,97 @@
+#include "platform/ui/UiModule.h"
+
+#include <algorithm>
+
+#include "platform/input/Input.h"
+#include "platform/render/RenderModule.h"
+#include "platform/time/Time.h"
+#include "platform/ui/DevOverlay.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/UiAtlas.h"
+#include "platform/ui/UiRenderer.h"
+
+// The interface links before the render module's implementation exists in
+// every build of the tree; until then these references stay weak and the
+// interface draws nowhere (RenderModuleLinked() is false).
+extern "C" void _ZN2kf12RenderModule3GetEv() __attribute__((weak));
+extern "C" void _ZN2kf12RenderModule10AddOverlayESt8functionIFvRNS_7Batch2DEEEi() __attribute__((weak));
+extern "C" void _ZN2kf12RenderModule13RemoveOverlayEi() __attribute__((weak));
+
+namespace kf {
+
+namespace {
+bool RenderModuleLinked() {
+  return _ZN2kf12RenderModule3GetEv && _ZN2kf12RenderModule10AddOverlayESt8functionIFvRNS_7Batch2DEEEi &&
+         _ZN2kf12RenderModule13RemoveOverlayEi;
+}
+RenderModule* Renderer() { return RenderModuleLinked() ? RenderModule::Get() : nullptr; }
+UiModule* g_ui = nullptr;
+const bool kRegistered = ModuleRegistry::Register("ui", [] { return std::make_unique<UiModule>(); });
+}  // namespace
+
+UiModule::UiModule() = default;
+UiModule::~UiModule() {
+  if (g_ui == this) g_ui = nullptr;
+}
+
+UiModule* UiModule::Get() { return g_ui; }
+
+bool UiModule::Init(Engine&, const EngineOptions& options) {
+  g_ui = this;
+  // SVGs rasterise for the screen they will be shown on.
+  Sprites::SetRasterScale(std::max(1.0f, static_cast<float>(Screen::height()) / 1080.0f));
+  if (options.dev) dev_ = std::make_unique<DevOverlay>();
+  if (RenderModule* r = Renderer()) {
+    overlayToken_ = r->AddOverlay([this](Batch2D& b) { DrawInto(b); }, 0);
+    if (dev_)
+      devToken_ = r->AddOverlay([this](Batch2D& b) { dev_->Draw(b, Time::unscaledDeltaTime()); }, 1000);
+  }
+  return true;
+}
+
+void UiModule::Shutdown() {
+  if (RenderModule* r = Renderer()) {
+    if (overlayToken_) r->RemoveOverlay(overlayToken_);
+    if (devToken_) r->RemoveOverlay(devToken_);
+  }
+  overlayToken_ = devToken_ = 0;
+  dev_.reset();
+  EventSystem::Reset();
+  if (g_ui == this) g_ui = nullptr;
+}
+
+void UiModule::BeginFrame() {
+  drewThisFrame_ = false;
+  if (dev_ && Input::GetKeyDown("F1")) dev_->Toggle();
+  EventSystem::Process();
+}
+
+void UiModule::DrawInto(Batch2D& batch) {
+  list_.Clear();
+  UiRenderer::BuildAll(list_);
+  UiRenderer::Emit(list_, batch);
+  drewThisFrame_ = true;
+}
+
+void UiModule::Render() {
+  // Without a render module the geometry is still built, so headless runs
+  // measure the same work.
+  if (!drewThisFrame_ && !Renderer()) {
+    list_.Clear();
+    UiRenderer::BuildAll(list_);
+  }
+}
+
+void UiModule::OnSceneUnloading(Scene&) { EventSystem::Reset(); }
+
+void ResetUiCaches() {
+  EventSystem::Reset();
+  UiRenderer::Reset();
+  Fonts::Reset();
+  Sprites::Reset();
+  UiAtlas::Get().Clear();
+}
+
+}  // namespace kf

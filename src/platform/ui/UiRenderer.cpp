@@ -1,0 +1,99 @@
+#include "platform/ui/UiRenderer.h"
+
+#include <cmath>
+
+#include "platform/render/Batch2D.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasWalker.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UiAtlas.h"
+
+namespace kf {
+
+namespace {
+struct PageTex {
+  std::shared_ptr<Texture> tex;
+  std::uint64_t version = 0;
+};
+std::vector<PageTex>& Pages() {
+  static std::vector<PageTex> p;
+  return p;
+}
+}  // namespace
+
+void UiRenderer::BuildCanvas(Canvas& canvas, UiDrawList& out) {
+  WalkCanvas(canvas, [&](const UiNode& n) {
+    for (auto& c : n.object->components()) {
+      auto* g = dynamic_cast<Graphic*>(c.get());
+      if (!g || !g->enabled() || g->IsDestroying()) continue;
+      Color col = g->drawColor();
+      col.a *= n.alpha;
+      if (col.a <= 0.0f) continue;
+      const UiMesh& mesh = g->GetMesh(n.local, n.pixelScale);
+      out.Append(mesh, n.toScreen, col, n.clipped ? &n.clip : nullptr);
+    }
+    return n.alpha > 0.0f;  // a fully faded group hides its subtree
+  });
+}
+
+void UiRenderer::BuildAll(UiDrawList& out) {
+  for (Canvas* c : Canvas::RootCanvasesInDrawOrder()) BuildCanvas(*c, out);
+}
+
+const Texture* UiRenderer::PageTexture(int page) {
+  UiAtlas& atlas = UiAtlas::Get();
+  if (page < 0 || page >= atlas.pageCount()) return nullptr;
+  auto& pages = Pages();
+  if (static_cast<int>(pages.size()) < atlas.pageCount()) pages.resize(atlas.pageCount());
+  PageTex& pt = pages[page];
+  const UiAtlas::Page& p = atlas.page(page);
+  if (!pt.tex) {
+    pt.tex = std::make_shared<Texture>();
+    pt.tex->SetAssetName("(ui atlas " + std::to_string(page) + ")");
+    pt.tex->SetExternalPixels(p.width, p.height, p.rgba.data());
+    pt.version = p.version;
+  } else if (pt.version != p.version) {
+    pt.tex->MarkChanged();
+    pt.version = p.version;
+  }
+  return pt.tex.get();
+}
+
+void UiRenderer::Emit(const UiDrawList& list, Batch2D& batch) {
+  static std::vector<std::uint16_t> seq = [] {
+    std::vector<std::uint16_t> s(65535);
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = static_cast<std::uint16_t>(i);
+    return s;
+  }();
+  static std::vector<Vertex2D> verts;
+  for (const UiDrawCmd& cmd : list.cmds) {
+    batch.SetTexture(PageTexture(cmd.page));
+    batch.SetBlend(Blend2D::Alpha);
+    if (cmd.clipped) {
+      int x0 = static_cast<int>(std::floor(cmd.clip.min.x)), y0 = static_cast<int>(std::floor(cmd.clip.min.y));
+      int x1 = static_cast<int>(std::ceil(cmd.clip.max().x)), y1 = static_cast<int>(std::ceil(cmd.clip.max().y));
+      batch.SetScissor(ScissorRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    } else {
+      batch.ClearScissor();
+    }
+    std::uint32_t done = 0;
+    while (done < cmd.count) {
+      // The batch takes 16-bit indices: whole triangles, at most 65535 vertices a call.
+      std::uint32_t n = std::min<std::uint32_t>(cmd.count - done, 65535 - 65535 % 3);
+      verts.resize(n);
+      for (std::uint32_t i = 0; i < n; ++i) {
+        const UiDrawVertex& v = list.vertices[cmd.first + done + i];
+        verts[i] = Vertex2D{v.pos, v.uv, v.color};
+      }
+      batch.Triangles(verts.data(), static_cast<int>(n), seq.data(), static_cast<int>(n));
+      done += n;
+    }
+  }
+  batch.ClearScissor();
+}
+
+void UiRenderer::Reset() { Pages().clear(); }
+
+}  // namespace kf

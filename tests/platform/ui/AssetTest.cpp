@@ -1,0 +1,92 @@
+// Screens as data: sprites and fonts by name, widgets from templates, and the
+// fallbacks for missing or broken assets.
+#include "UiTestKit.h"
+#include "platform/assets/Template.h"
+#include "platform/log/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+
+namespace kf::test {
+namespace {
+
+class AssetTest : public UiTest {};
+
+TEST_F(AssetTest, MissingSpriteIsLoggedByNameAndDrawnAsAPlaceholder) {
+  LogCapture log;
+  SpriteRef s = Sprites::Load("icons/no_such_icon");
+  EXPECT_TRUE(log.Contains("icons/no_such_icon", LogLevel::Error));
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(s->placeholder);
+  EXPECT_TRUE(s->region.valid());
+  // Names that leave the sprite folder are refused, not opened.
+  LogCapture log2;
+  EXPECT_TRUE(Sprites::Load("../../etc/passwd")->placeholder);
+  EXPECT_TRUE(log2.Contains("not a plain name", LogLevel::Error));
+}
+
+TEST_F(AssetTest, SvgAndPngSpritesLoadAtTheirSize) {
+  SpriteRef circle = Sprites::Load("demo/ring");
+  ASSERT_FALSE(circle->placeholder);
+  EXPECT_EQ(circle->size, glm::vec2(256, 256));
+  Sprites::SetRasterScale(2.0f);
+  SpriteRef big = Sprites::LoadSized("demo/ring", {128, 128});
+  EXPECT_EQ(big->region.size, glm::ivec2(256, 256));  // rasterised for the screen, nominal size kept
+  EXPECT_EQ(big->size, glm::vec2(128, 128));
+  Sprites::SetRasterScale(1.0f);
+  SpriteRef panel = Sprites::Load("demo/panel");
+  ASSERT_FALSE(panel->placeholder);
+  EXPECT_NE(panel->border, glm::vec4(0));
+}
+
+TEST_F(AssetTest, ScreenTemplateBuildsWorkingWidgets) {
+  std::string error;
+  auto t = Template::FromText(R"({"objects": [{
+    "name": "Screen",
+    "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 3}],
+    "children": [
+      {"name": "Play", "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [300, 150]},
+        {"type": "Image", "sprite": "missing_button_art", "color": [0.2, 0.6, 1, 1]},
+        {"type": "Button", "pressedColor": [0.5, 0.5, 0.5, 1]}],
+       "children": [{"name": "Label", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+          {"type": "Text", "text": "Играть", "font": "DejaVuSans-Bold", "fontSize": 48, "alignment": "MiddleCenter"}]}]},
+      {"name": "Volume", "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 100], "sizeDelta": [600, 40]},
+        {"type": "Image"}, {"type": "Slider", "maxValue": 10, "value": 25, "wholeNumbers": true}]}
+    ]}]})",
+                              "test screen", error);
+  ASSERT_TRUE(t) << error;
+  GameObject* go = Instantiate(*t);
+  ASSERT_TRUE(go);
+  Step();
+  auto* button = go->transform().Find("Play")->gameObject().GetComponent<Button>();
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->targetGraphic.get(), button->gameObject().GetComponent<Image>());
+  EXPECT_TRUE(button->gameObject().GetComponent<Image>()->sprite->placeholder);
+  auto* label = go->transform().Find("Play/Label")->gameObject().GetComponent<Text>();
+  EXPECT_EQ(label->font->file, "DejaVuSans-Bold.ttf");
+  EXPECT_EQ(label->alignment, TextAnchor::MiddleCenter);
+  auto* slider = go->transform().Find("Volume")->gameObject().GetComponent<Slider>();
+  EXPECT_FLOAT_EQ(slider->value(), 10);  // authored out of range: clamped
+  int clicks = 0;
+  button->onClick.Add([&] { ++clicks; });
+  Tap({640, 360});
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(AssetTest, UnknownWidgetFieldFailsTheLoadWithItsName) {
+  std::string error;
+  auto t = Template::FromText(R"({"objects": [{"name": "S", "components": [
+      {"type": "RectTransform"}, {"type": "Image", "fillAmmount": 0.5}]}]})",
+                              "typo screen", error);
+  EXPECT_FALSE(t);
+  EXPECT_NE(error.find("fillAmmount"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace kf::test
