@@ -67,13 +67,17 @@ VoiceId AudioSource::EnsureVoice() {
   AudioBackend& b = AudioBackend::Current();
   if (voice_ && b.State(voice_) != VoiceState::Invalid) return voice_;
   voice_ = b.CreateVoice();
-  if (!voice_) return 0;
+  if (voice_) ApplyAll();
+  return voice_;
+}
+
+void AudioSource::ApplyAll() {
+  AudioBackend& b = AudioBackend::Current();
   b.SetClip(voice_, clip_.shared());
   b.SetGain(voice_, volume_);
   b.SetPitch(voice_, pitch_);
   b.SetLoop(voice_, loop_);
   b.SetMuted(voice_, mute_);
-  return voice_;
 }
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
@@ -127,7 +131,10 @@ void AudioSource::Play() {
   // Authored values may lie outside the ranges the setters keep.
   volume_ = std::clamp(volume_, 0.0f, 1.0f);
   pitch_ = std::clamp(pitch_, 0.0f, 3.0f);
-  if (const VoiceId v = EnsureVoice()) AudioBackend::Current().Play(v);
+  if (!EnsureVoice()) return;
+  // Fields may have been written directly (loading, a restored snapshot): play what they say.
+  ApplyAll();
+  AudioBackend::Current().Play(voice_);
 }
 
 void AudioSource::Stop() {

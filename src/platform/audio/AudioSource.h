@@ -69,6 +69,8 @@ class AudioSource : public Component {
   bool CanPlay(const char* what) const;
   // The clip's voice on the current backend, made (and set up) when missing.
   VoiceId EnsureVoice();
+  // Puts every setting on the clip's voice.
+  void ApplyAll();
   // Forgets voices of a backend that is gone; drops finished one-shots.
   void Refresh() const;
   void ApplyGain();

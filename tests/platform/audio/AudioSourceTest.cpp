@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "AudioTestSupport.h"
+#include "platform/assets/Template.h"
 #include "platform/log/Log.h"
+#include "platform/scene/Objects.h"
 #include "platform/time/Time.h"
 
 namespace kf::test {
@@ -177,6 +179,52 @@ TEST_F(AudioSourceTest, AuthoredFieldsNameTheirMissingSound) {
   EXPECT_FALSE(t.read(&ref, Json("no_such_chime"), bad, "clip"));
   ASSERT_EQ(bad.errors.size(), 1u);
   EXPECT_NE(bad.errors[0].find("no_such_chime"), std::string::npos) << bad.errors[0];
+}
+
+}  // namespace
+}  // namespace kf::test
+
+namespace kf::test {
+namespace {
+
+class AudioTemplateTest : public AudioTest {};
+
+TEST_F(AudioTemplateTest, AnAuthoredSourcePlaysWhatItsFieldsSayAndClonesGetTheirOwnVoice) {
+  AssetDatabase::Put(AudioClip::kAssetKind, "coin", Tone("coin", 0.5f));
+  std::string error;
+  auto t = Template::FromText(R"({"objects": [{"name": "Pickup", "components": [
+      {"type": "AudioSource", "clip": "coin", "volume": 0.4, "pitch": 0.8, "loop": true, "playOnAwake": true}]}]})",
+                              "pickup.json", error);
+  ASSERT_NE(t, nullptr) << error;
+  EXPECT_EQ(null->voiceCount(), 0u) << "the inert prototype makes no voice";
+  GameObject* a = Instantiate(*t);
+  auto* s = a->GetComponent<AudioSource>();
+  ASSERT_NE(s, nullptr);
+  ASSERT_TRUE(s->isPlaying());
+  EXPECT_FLOAT_EQ(V(s->voice()).gain, 0.4f);
+  EXPECT_FLOAT_EQ(V(s->voice()).pitch, 0.8f);
+  EXPECT_TRUE(V(s->voice()).loop);
+  EXPECT_EQ(V(s->voice()).clip->assetName(), "coin");
+
+  GameObject* b = Instantiate(*a);
+  auto* s2 = b->GetComponent<AudioSource>();
+  ASSERT_TRUE(s2->isPlaying());
+  EXPECT_NE(s2->voice(), s->voice());
+  s2->SetVolume(0.1f);
+  EXPECT_FLOAT_EQ(V(s->voice()).gain, 0.4f);
+}
+
+TEST_F(AudioTemplateTest, ATemplateNamingAMissingSoundReportsItsName) {
+  std::string error;
+  LogCapture log;
+  auto t = Template::FromText(R"({"objects": [{"name": "Pickup", "components": [
+      {"type": "AudioSource", "clip": "no_such_jingle"}]}]})",
+                              "pickup.json", error);
+  // The template is refused as a whole, with the object, the field and the sound named.
+  EXPECT_EQ(t, nullptr);
+  EXPECT_NE(error.find("no_such_jingle"), std::string::npos) << error;
+  EXPECT_NE(error.find("clip"), std::string::npos) << error;
+  EXPECT_TRUE(log.Contains("no_such_jingle", LogLevel::Error));
 }
 
 }  // namespace
