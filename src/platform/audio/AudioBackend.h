@@ -46,6 +46,9 @@ class AudioBackend {
   virtual void SetTime(VoiceId v, float seconds) = 0;
 
   virtual void SetListenerGain(float gain) = 0;
+  // Holds all sound where it stands (the app went to the background) without
+  // changing any voice's state; playing voices go on when it is lifted.
+  virtual void SetDevicePaused(bool paused) = 0;
 
   // Once per frame with the real (unscaled) frame time: finished voices stop
   // and auto-release voices go.

@@ -34,6 +34,7 @@ bool AudioModule::Init(Engine& engine, const EngineOptions& options) {
   }
   AudioBackend::Install(backend_.get());
   backend_->SetListenerGain(AudioListener::volume());
+  if (AudioListener::pause()) backend_->SetDevicePaused(true);
   return true;
 }
 

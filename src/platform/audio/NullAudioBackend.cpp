@@ -122,6 +122,7 @@ void NullAudioBackend::SetTime(VoiceId v, float seconds) {
 void NullAudioBackend::SetListenerGain(float gain) { listenerGain_ = gain; }
 
 void NullAudioBackend::Update(float dt) {
+  if (devicePaused_) dt = 0;
   for (auto it = voices_.begin(); it != voices_.end();) {
     Voice& x = it->second;
     if (x.state == VoiceState::Playing && x.clip) {

@@ -48,6 +48,8 @@ class NullAudioBackend final : public AudioBackend {
   float Time(VoiceId v) const override;
   void SetTime(VoiceId v, float seconds) override;
   void SetListenerGain(float gain) override;
+  void SetDevicePaused(bool paused) override { devicePaused_ = paused; }
+  bool devicePaused() const { return devicePaused_; }
   void Update(float realDeltaTime) override;
 
   // The live voice, or null once destroyed.
@@ -68,6 +70,7 @@ class NullAudioBackend final : public AudioBackend {
   std::map<VoiceId, Voice> voices_;
   VoiceId next_ = 1;
   float listenerGain_ = 1;
+  bool devicePaused_ = false;
   std::deque<Call> calls_;
 };
 

@@ -188,6 +188,17 @@ void OpenALAudioBackend::SetTime(VoiceId v, float seconds) {
 
 void OpenALAudioBackend::SetListenerGain(float gain) { alListenerf(AL_GAIN, std::max(0.0f, gain)); }
 
+void OpenALAudioBackend::SetDevicePaused(bool paused) {
+  // OpenAL Soft can hold the whole device; that keeps every source's state as it is.
+  using Fn = void(ALC_APIENTRY*)(ALCdevice*);
+  const char* name = paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT";
+  if (!alcIsExtensionPresent(Dev(device_), "ALC_SOFT_pause_device")) {
+    Log::Warning("audio: the sound device cannot pause; sound goes on");
+    return;
+  }
+  if (auto fn = reinterpret_cast<Fn>(alcGetProcAddress(Dev(device_), name))) fn(Dev(device_));
+}
+
 void OpenALAudioBackend::Update(float) {
   for (auto it = voices_.begin(); it != voices_.end();) {
     auto next = std::next(it);

@@ -35,6 +35,7 @@ class OpenALAudioBackend final : public AudioBackend {
   float Time(VoiceId v) const override;
   void SetTime(VoiceId v, float seconds) override;
   void SetListenerGain(float gain) override;
+  void SetDevicePaused(bool paused) override;
   void Update(float realDeltaTime) override;
   void ForgetClip(std::uint64_t clipSerial) override;
 

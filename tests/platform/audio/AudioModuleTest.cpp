@@ -83,6 +83,29 @@ TEST_F(AudioModuleTest, ListenerVolumeReachesTheBackendNowAndLater) {
   AudioListener::SetVolume(1.0f);
 }
 
+class ListenerPauseTest : public AudioTest {
+ protected:
+  void TearDown() override {
+    AudioListener::SetPause(false);
+    AudioTest::TearDown();
+  }
+};
+
+TEST_F(ListenerPauseTest, PausingHoldsEverySoundWhereItStandsAndResumes) {
+  auto* s = Create("Speaker")->AddComponent<AudioSource>();
+  s->SetClip(Tone("long", 3.0f));
+  s->Play();
+  Step(30);
+  AudioListener::SetPause(true);
+  EXPECT_TRUE(null->devicePaused());
+  Step(60);
+  EXPECT_NEAR(s->time(), 0.5f, 1e-3) << "no time passes for sound while paused";
+  EXPECT_TRUE(s->isPlaying()) << "sources keep their state";
+  AudioListener::SetPause(false);
+  Step(30);
+  EXPECT_NEAR(s->time(), 1.0f, 1e-3);
+}
+
 class MusicFadeTest : public AudioTest {};
 
 TEST_F(MusicFadeTest, FadesRunInRealTimeAndANewFadeStartsWhereTheLastStood) {
@@ -130,6 +153,9 @@ TEST(OpenALAudioBackendTest, PlaysAClipOnARealDevice) {
   al->Pause(v);
   EXPECT_EQ(al->State(v), VoiceState::Paused);
   al->Resume(v);
+  al->SetDevicePaused(true);
+  EXPECT_EQ(al->State(v), VoiceState::Playing) << "holding the device leaves the sources as they are";
+  al->SetDevicePaused(false);
   al->Stop(v);
   EXPECT_EQ(al->State(v), VoiceState::Stopped);
   al->DestroyVoice(v);
