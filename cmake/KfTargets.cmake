@@ -51,6 +51,7 @@ function(kf_test_dir name dir label)
   include(GoogleTest)
   gtest_discover_tests(${name}
     PROPERTIES LABELS ${label}
-      ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;KF_ASSETS_DIR=${KF_ASSETS_DIR}"
     DISCOVERY_TIMEOUT 60)
+  # The headless environment is set inside every test executable (tests/support/TestEnvironment.cpp):
+  # gtest_discover_tests would split a list of variables here.
 endfunction()

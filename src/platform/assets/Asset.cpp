@@ -135,7 +135,8 @@ std::shared_ptr<Asset> AssetDatabase::Load(const std::string& kind, const std::s
   Index(kit->second, kind);
   auto fit = kit->second.files.find(name);
   if (fit == kit->second.files.end()) {
-    Log::Error("missing ", kind, " asset \"", name, "\" (looked in ", db.root, "/", kit->second.folder, ")");
+    Log::Error("missing ", kind, " asset \"", name, "\" (looked in ",
+               (std::filesystem::path(db.root) / kit->second.folder).string(), ")");
     db.failed.insert(key);
     return nullptr;
   }
