@@ -11,7 +11,7 @@
 namespace kf {
 
 Texture::~Texture() {
-  if (gpuHandle) GpuResources::ReleaseTexture(gpuHandle);
+  if (gpuHandle) GpuResources::ReleaseTexture(gpuHandle, gpuContext);
 }
 
 std::shared_ptr<Texture> Texture::FromPixels(const std::string& name, int w, int h, const std::uint8_t* rgba) {

@@ -56,6 +56,7 @@ class Texture : public Asset {
   // Backend bookkeeping: the GPU object and the version it holds.
   mutable std::uint32_t gpuHandle = 0;
   mutable std::uint64_t gpuVersion = 0;
+  mutable std::uint32_t gpuContext = 0;  // which GL context the handle belongs to
 
  private:
   int width_ = 0, height_ = 0;

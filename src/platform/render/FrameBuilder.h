@@ -1,0 +1,64 @@
+#pragma once
+// Builds one camera's FrameView from the enabled renderers: opaque meshes are
+// grouped by material and mesh into instanced batches (few draw calls for
+// many boxes), blended ones sorted back to front, and the camera-facing
+// geometry of lines, trails and particles merged per material.
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/RenderBackend.h"
+
+namespace kf {
+
+class Camera;
+
+class FrameBuilder {
+ public:
+  // Fills `out` for `camera` at a drawable of width x height pixels.
+  void Build(const Camera& camera, int width, int height, FrameView& out);
+
+  // What renderers call from Submit.
+  void AddMesh(const Mesh* mesh, const Material* material, const glm::mat4& world);
+  // Room for `vertexCount` vertices (a triangle list) drawn with `material`;
+  // `centre` sorts blended geometry. The pointer is valid until the next call.
+  DynamicVertex* AddDynamic(const Material* material, int vertexCount, const glm::vec3& centre,
+                            const Texture* texture = nullptr);
+
+  // The camera being built for.
+  const glm::vec3& cameraPosition() const { return camPos_; }
+  const glm::vec3& cameraRight() const { return camRight_; }
+  const glm::vec3& cameraUp() const { return camUp_; }
+  const glm::vec3& cameraForward() const { return camForward_; }
+  int particlesAdded = 0;
+  int renderersSubmitted = 0;
+
+ private:
+  struct OpaqueItem {
+    std::uint64_t key;
+    const Mesh* mesh;
+    const Material* material;
+    std::uint32_t matrix;
+  };
+  struct BlendedItem {
+    float depth;
+    const Mesh* mesh;
+    const Material* material;
+    std::uint32_t matrix;
+  };
+  struct DynChunk {
+    const Material* material;
+    const Texture* texture;
+    std::uint32_t first, count;
+    float depth;
+  };
+  void Finish(FrameView& out);
+
+  glm::vec3 camPos_{0}, camRight_{1, 0, 0}, camUp_{0, 1, 0}, camForward_{0, 0, 1};
+  std::vector<glm::mat4> matrices_;
+  std::vector<OpaqueItem> opaque_;
+  std::vector<BlendedItem> blended_;
+  std::vector<DynamicVertex> dynVerts_;
+  std::vector<DynChunk> dynChunks_;
+};
+
+}  // namespace kf

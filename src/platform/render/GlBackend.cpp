@@ -1,0 +1,517 @@
+#include "platform/render/GlBackend.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/log/Log.h"
+#include "platform/render/GlShaders.h"
+#include "platform/render/GpuResources.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Texture.h"
+
+namespace kf {
+
+namespace {
+std::string Header(bool gles) {
+  return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+}
+}  // namespace
+
+GLuint GlBackend::Compile(GLenum type, const char* src, std::string& error) {
+  GlApi& gl = Gl();
+  const std::string full = Header(gl.gles) + src;
+  const char* text = full.c_str();
+  GLuint s = gl.CreateShader(type);
+  gl.ShaderSource(s, 1, &text, nullptr);
+  gl.CompileShader(s);
+  GLint ok = 0;
+  gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    gl.GetShaderInfoLog(s, sizeof log, nullptr, log);
+    error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+    gl.DeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+bool GlBackend::MakeProgram(Program& p, const char* vs, const char* fs, std::string& error) {
+  GlApi& gl = Gl();
+  GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+  if (!v) return false;
+  GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+  if (!f) {
+    gl.DeleteShader(v);
+    return false;
+  }
+  p.id = gl.CreateProgram();
+  gl.AttachShader(p.id, v);
+  gl.AttachShader(p.id, f);
+  gl.LinkProgram(p.id);
+  gl.DeleteShader(v);
+  gl.DeleteShader(f);
+  GLint ok = 0;
+  gl.GetProgramiv(p.id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    gl.GetProgramInfoLog(p.id, sizeof log, nullptr, log);
+    error = std::string("shader link: ") + log;
+    return false;
+  }
+  auto u = [&](const char* n) { return gl.GetUniformLocation(p.id, n); };
+  p.viewProj = u("uViewProj");
+  p.tiling = u("uTiling");
+  p.texture = u("uTexture");
+  p.color = u("uColor");
+  p.fade = u("uFade");
+  p.unlit = u("uUnlit");
+  p.additive = u("uAdditive");
+  p.gloss = u("uGloss");
+  p.rim = u("uRim");
+  p.cameraPos = u("uCameraPos");
+  p.lightDir = u("uLightDir");
+  p.lightColor = u("uLightColor");
+  p.ambientSky = u("uAmbientSky");
+  p.ambientGround = u("uAmbientGround");
+  p.fog = u("uFog");
+  p.fogColor = u("uFogColor");
+  p.fogOn = u("uFogOn");
+  p.invViewProj = u("uInvViewProj");
+  p.top = u("uTop");
+  p.horizon = u("uHorizon");
+  p.bottom = u("uBottom");
+  p.exponent = u("uExponent");
+  p.sunColor = u("uSunColor");
+  p.screen = u("uScreen");
+  return true;
+}
+
+bool GlBackend::Init(bool keepLastFrame, std::string& error) {
+  GlApi& gl = Gl();
+  keep_ = keepLastFrame;
+  if (!MakeProgram(mesh_, shaders::kMeshVertex, shaders::kMeshFragment, error) ||
+      !MakeProgram(dynamic_, shaders::kDynamicVertex, shaders::kDynamicFragment, error) ||
+      !MakeProgram(sky_, shaders::kSkyVertex, shaders::kSkyFragment, error) ||
+      !MakeProgram(ui_, shaders::k2DVertex, shaders::k2DFragment, error))
+    return false;
+
+  gl.GenBuffers(1, &instanceVbo_);
+  gl.GenVertexArrays(1, &skyVao_);
+
+  gl.GenVertexArrays(1, &dynVao_);
+  gl.GenBuffers(1, &dynVbo_);
+  gl.BindVertexArray(dynVao_);
+  gl.BindBuffer(GL_ARRAY_BUFFER, dynVbo_);
+  gl.EnableVertexAttribArray(0);
+  gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex), reinterpret_cast<void*>(offsetof(DynamicVertex, position)));
+  gl.EnableVertexAttribArray(1);
+  gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex), reinterpret_cast<void*>(offsetof(DynamicVertex, uv)));
+  gl.EnableVertexAttribArray(2);
+  gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(DynamicVertex), reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
+
+  gl.GenVertexArrays(1, &uiVao_);
+  gl.GenBuffers(1, &uiVbo_);
+  gl.GenBuffers(1, &uiIbo_);
+  gl.BindVertexArray(uiVao_);
+  gl.BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+  gl.EnableVertexAttribArray(0);
+  gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, position)));
+  gl.EnableVertexAttribArray(1);
+  gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
+  gl.EnableVertexAttribArray(2);
+  gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+  gl.BindVertexArray(0);
+
+  const std::uint32_t whitePx = 0xffffffffu;
+  gl.GenTextures(1, &white_);
+  gl.BindTexture(GL_TEXTURE_2D, white_);
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &whitePx);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  context_ = GpuResources::NewContext();
+  GpuResources::SetReleasers(
+      context_,
+      [](std::uint32_t tex) {
+        GLuint t = tex;
+        Gl().DeleteTextures(1, &t);
+      },
+      [this](std::uint32_t handle) { ReleaseMeshNow(handle); });
+  if (GLenum e = gl.GetError(); e != GL_NO_ERROR) Log::Warning("OpenGL reported error 0x", std::hex, e, " while starting");
+  return true;
+}
+
+GlBackend::~GlBackend() {
+  GpuResources::SetReleasers(0, nullptr, nullptr);
+  GlApi& gl = Gl();
+  if (!gl.DeleteBuffers) return;
+  for (auto& m : meshes_) {
+    if (m.vao) gl.DeleteVertexArrays(1, &m.vao);
+    if (m.vbo) gl.DeleteBuffers(1, &m.vbo);
+    if (m.ibo) gl.DeleteBuffers(1, &m.ibo);
+  }
+  const GLuint bufs[] = {instanceVbo_, dynVbo_, uiVbo_, uiIbo_};
+  gl.DeleteBuffers(4, bufs);
+  const GLuint vaos[] = {dynVao_, uiVao_, skyVao_};
+  gl.DeleteVertexArrays(3, vaos);
+  gl.DeleteTextures(1, &white_);
+  for (GLuint p : {mesh_.id, dynamic_.id, sky_.id, ui_.id})
+    if (p) gl.DeleteProgram(p);
+  if (fbo_) gl.DeleteFramebuffers(1, &fbo_);
+  if (fboColor_) gl.DeleteRenderbuffers(1, &fboColor_);
+  if (fboDepth_) gl.DeleteRenderbuffers(1, &fboDepth_);
+}
+
+void GlBackend::ReleaseMeshNow(std::uint32_t handle) {
+  if (handle == 0 || handle > meshes_.size()) return;
+  GlApi& gl = Gl();
+  GpuMesh& m = meshes_[handle - 1];
+  if (m.vao) gl.DeleteVertexArrays(1, &m.vao);
+  if (m.vbo) gl.DeleteBuffers(1, &m.vbo);
+  if (m.ibo) gl.DeleteBuffers(1, &m.ibo);
+  m = GpuMesh{};
+  freeMeshes_.push_back(handle);
+}
+
+GlBackend::GpuMesh& GlBackend::EnsureMesh(const Mesh& mesh) {
+  GlApi& gl = Gl();
+  if (mesh.gpuHandle == 0 || mesh.gpuContext != context_) {
+    std::uint32_t h;
+    if (!freeMeshes_.empty()) {
+      h = freeMeshes_.back();
+      freeMeshes_.pop_back();
+    } else {
+      meshes_.emplace_back();
+      h = static_cast<std::uint32_t>(meshes_.size());
+    }
+    GpuMesh& g = meshes_[h - 1];
+    gl.GenVertexArrays(1, &g.vao);
+    gl.GenBuffers(1, &g.vbo);
+    gl.GenBuffers(1, &g.ibo);
+    gl.BindVertexArray(g.vao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    gl.EnableVertexAttribArray(1);
+    gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    gl.EnableVertexAttribArray(2);
+    gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    for (GLuint a = 3; a <= 6; ++a) {
+      gl.EnableVertexAttribArray(a);
+      gl.VertexAttribDivisor(a, 1);
+    }
+    mesh.gpuHandle = h;
+    mesh.gpuVersion = 0;
+    mesh.gpuContext = context_;
+  }
+  GpuMesh& g = meshes_[mesh.gpuHandle - 1];
+  if (mesh.gpuVersion != mesh.version()) {
+    gl.BindVertexArray(g.vao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(),
+                  GL_STATIC_DRAW);
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                  mesh.indices.data(), GL_STATIC_DRAW);
+    g.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    mesh.gpuVersion = mesh.version();
+  }
+  return g;
+}
+
+GLuint GlBackend::EnsureTexture(const Texture* t) {
+  if (!t || !t->pixels() || t->width() <= 0 || t->height() <= 0) return white_;
+  GlApi& gl = Gl();
+  if (t->gpuHandle == 0 || t->gpuContext != context_) {
+    GLuint id = 0;
+    gl.GenTextures(1, &id);
+    t->gpuHandle = id;
+    t->gpuVersion = 0;
+    t->gpuContext = context_;
+  }
+  gl.BindTexture(GL_TEXTURE_2D, t->gpuHandle);
+  if (t->gpuVersion != t->version()) {
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels());
+    const bool mips = t->wrap == TextureWrap::Repeat && t->filter == TextureFilter::Linear;
+    if (mips) gl.GenerateMipmap(GL_TEXTURE_2D);
+    const GLint mag = t->filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+    const GLint min = t->filter == TextureFilter::Nearest ? GL_NEAREST : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    const GLint wrap = t->wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    t->gpuVersion = t->version();
+  }
+  return t->gpuHandle;
+}
+
+void GlBackend::EnsureTarget(int w, int h) {
+  GlApi& gl = Gl();
+  if (fbo_ && fboW_ == w && fboH_ == h) return;
+  if (!fbo_) {
+    gl.GenFramebuffers(1, &fbo_);
+    gl.GenRenderbuffers(1, &fboColor_);
+    gl.GenRenderbuffers(1, &fboDepth_);
+  }
+  gl.BindRenderbuffer(GL_RENDERBUFFER, fboColor_);
+  gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  gl.BindRenderbuffer(GL_RENDERBUFFER, fboDepth_);
+  gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fboColor_);
+  gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, fboDepth_);
+  if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Error("render: the offscreen frame target is incomplete; screenshots will be empty");
+  }
+  fboW_ = w;
+  fboH_ = h;
+}
+
+void GlBackend::BeginFrame(int width, int height) {
+  stats_ = {};
+  GlApi& gl = Gl();
+  width_ = std::max(1, width);
+  height_ = std::max(1, height);
+  if (keep_) EnsureTarget(width_, height_);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, keep_ ? fbo_ : 0);
+  gl.Viewport(0, 0, width_, height_);
+  gl.Disable(GL_SCISSOR_TEST);
+  gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl.DepthMask(GL_TRUE);
+  gl.ClearColor(0, 0, 0, 1);
+  gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlBackend::SetFrameUniforms(const Program& p, const FrameView& v) {
+  GlApi& gl = Gl();
+  const FrameLighting& L = v.lighting;
+  gl.UniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(v.viewProjection));
+  gl.Uniform3f(p.cameraPos, v.cameraPosition.x, v.cameraPosition.y, v.cameraPosition.z);
+  gl.Uniform3f(p.lightDir, L.lightDirection.x, L.lightDirection.y, L.lightDirection.z);
+  const glm::vec3 lc = L.lightColor * L.lightIntensity;
+  gl.Uniform3f(p.lightColor, lc.x, lc.y, lc.z);
+  gl.Uniform3f(p.ambientSky, L.ambientSky.x, L.ambientSky.y, L.ambientSky.z);
+  gl.Uniform3f(p.ambientGround, L.ambientGround.x, L.ambientGround.y, L.ambientGround.z);
+  gl.Uniform4f(p.fog, L.fogStart, L.fogEnd, L.fogDensity, static_cast<float>(L.fogMode));
+  gl.Uniform3f(p.fogColor, L.fogColor.x, L.fogColor.y, L.fogColor.z);
+  gl.Uniform1f(p.fogOn, L.fog ? 1.0f : 0.0f);
+  gl.Uniform1i(p.texture, 0);
+}
+
+void GlBackend::SetMaterial(const Program& p, const Material& m, const Texture* overrideTexture) {
+  if (boundMaterial_ == &m && boundOverride_ == overrideTexture) return;
+  boundMaterial_ = &m;
+  boundOverride_ = overrideTexture;
+  GlApi& gl = Gl();
+  gl.ActiveTexture(GL_TEXTURE0);
+  gl.BindTexture(GL_TEXTURE_2D, EnsureTexture(overrideTexture ? overrideTexture : m.texture.get()));
+  gl.Uniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
+  gl.Uniform1f(p.fade, m.fade());
+  const bool unlit = m.shader == ShaderKind::Unlit || m.shader == ShaderKind::Additive || m.shader == ShaderKind::Sky;
+  if (p.unlit >= 0) gl.Uniform1f(p.unlit, unlit ? 1.0f : 0.0f);
+  gl.Uniform1f(p.additive, m.shader == ShaderKind::Additive ? 1.0f : 0.0f);
+  if (p.gloss >= 0) gl.Uniform1f(p.gloss, m.glossiness());
+  if (p.rim >= 0) gl.Uniform4f(p.rim, m.rimColor().r, m.rimColor().g, m.rimColor().b, m.rimColor().a);
+  if (p.tiling >= 0) gl.Uniform4f(p.tiling, m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
+}
+
+void GlBackend::ApplyBlend(const Material& m) {
+  GlApi& gl = Gl();
+  if (m.shader == ShaderKind::Additive) gl.BlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+  else gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlBackend::DrawMeshBatches(const FrameView& v, const std::vector<MeshBatch>& batches, bool blended) {
+  if (batches.empty()) return;
+  GlApi& gl = Gl();
+  gl.UseProgram(mesh_.id);
+  SetFrameUniforms(mesh_, v);
+  boundMaterial_ = nullptr;
+  for (const MeshBatch& b : batches) {
+    if (blended) {
+      ApplyBlend(*b.material);
+      if (b.material->shader == ShaderKind::Additive) gl.Disable(GL_CULL_FACE);
+      else gl.Enable(GL_CULL_FACE);
+    }
+    SetMaterial(mesh_, *b.material, nullptr);
+    GpuMesh& g = EnsureMesh(*b.mesh);
+    gl.BindVertexArray(g.vao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const std::size_t base = static_cast<std::size_t>(b.firstInstance) * sizeof(glm::mat4);
+    for (GLuint c = 0; c < 4; ++c)
+      gl.VertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4), reinterpret_cast<void*>(base + c * sizeof(glm::vec4)));
+    gl.DrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+    stats_.drawCalls++;
+    stats_.instances += static_cast<int>(b.count);
+    stats_.triangles += g.indexCount / 3 * static_cast<int>(b.count);
+  }
+}
+
+void GlBackend::DrawDynamic(const FrameView& v, const std::vector<DynamicBatch>& batches, bool blended) {
+  if (batches.empty()) return;
+  GlApi& gl = Gl();
+  gl.UseProgram(dynamic_.id);
+  SetFrameUniforms(dynamic_, v);
+  boundMaterial_ = nullptr;
+  gl.BindVertexArray(dynVao_);
+  gl.Disable(GL_CULL_FACE);
+  for (const DynamicBatch& b : batches) {
+    if (blended) ApplyBlend(*b.material);
+    SetMaterial(dynamic_, *b.material, b.texture);
+    gl.DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex), static_cast<GLsizei>(b.vertexCount));
+    stats_.drawCalls++;
+    stats_.triangles += static_cast<int>(b.vertexCount / 3);
+  }
+}
+
+void GlBackend::DrawView(const FrameView& v) {
+  GlApi& gl = Gl();
+  gl.Viewport(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
+  gl.Enable(GL_SCISSOR_TEST);
+  gl.Scissor(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
+  gl.DepthMask(GL_TRUE);
+  switch (v.clear) {
+    case CameraClear::Skybox:
+    case CameraClear::SolidColor:
+      gl.ClearColor(v.clearColor.r, v.clearColor.g, v.clearColor.b, 1);
+      gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClear::Depth: gl.Clear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClear::Nothing: break;
+  }
+  gl.Disable(GL_SCISSOR_TEST);
+
+  if (v.clear == CameraClear::Skybox && v.sky) {
+    const Material& s = *v.sky;
+    gl.Disable(GL_DEPTH_TEST);
+    gl.DepthMask(GL_FALSE);
+    gl.Disable(GL_BLEND);
+    gl.Disable(GL_CULL_FACE);
+    gl.UseProgram(sky_.id);
+    const glm::mat4 inv = glm::inverse(v.viewProjection);
+    gl.UniformMatrix4fv(sky_.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+    gl.Uniform3f(sky_.cameraPos, v.cameraPosition.x, v.cameraPosition.y, v.cameraPosition.z);
+    auto col = [&](GLint at, const char* name, glm::vec4 fallback) {
+      const glm::vec4 c = s.colors().count(name) ? s.GetColor(name) : fallback;
+      gl.Uniform3f(at, c.r, c.g, c.b);
+    };
+    col(sky_.top, "_TopColor", s.color);
+    col(sky_.horizon, "_HorizonColor", glm::vec4(glm::vec3(v.lighting.fogColor), 1));
+    col(sky_.bottom, "_BottomColor", glm::vec4(glm::vec3(v.lighting.ambientGround), 1));
+    col(sky_.sunColor, "_SunColor", glm::vec4(0));
+    const float e = s.floats().count("_Exponent") ? s.GetFloat("_Exponent") : 0.6f;
+    gl.Uniform1f(sky_.exponent, std::max(0.01f, e));
+    gl.Uniform3f(sky_.lightDir, v.lighting.lightDirection.x, v.lighting.lightDirection.y, v.lighting.lightDirection.z);
+    gl.BindVertexArray(skyVao_);
+    gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    stats_.drawCalls++;
+    stats_.triangles++;
+  }
+
+  // Instances of every batch, uploaded once for the view.
+  gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.instances.size() * sizeof(glm::mat4)), v.instances.data(),
+                GL_STREAM_DRAW);
+  gl.BindBuffer(GL_ARRAY_BUFFER, dynVbo_);
+  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.dynamicVertices.size() * sizeof(DynamicVertex)),
+                v.dynamicVertices.data(), GL_STREAM_DRAW);
+
+  // A mirrored projection turns the winding of every triangle around.
+  gl.FrontFace(v.mirrored ? GL_CCW : GL_CW);
+  gl.CullFace(GL_BACK);
+  gl.Enable(GL_DEPTH_TEST);
+  gl.DepthFunc(GL_LEQUAL);
+
+  gl.Disable(GL_BLEND);
+  gl.DepthMask(GL_TRUE);
+  gl.Enable(GL_CULL_FACE);
+  DrawMeshBatches(v, v.opaque, false);
+  DrawDynamic(v, v.dynamicOpaque, false);
+
+  gl.Enable(GL_BLEND);
+  gl.DepthMask(GL_FALSE);
+  DrawMeshBatches(v, v.blended, true);
+  DrawDynamic(v, v.dynamicBlended, true);
+
+  gl.DepthMask(GL_TRUE);
+  gl.Disable(GL_BLEND);
+  gl.BindVertexArray(0);
+}
+
+void GlBackend::Draw2D(const Batch2D& batch) {
+  if (batch.empty()) return;
+  GlApi& gl = Gl();
+  gl.Viewport(0, 0, width_, height_);
+  gl.Disable(GL_DEPTH_TEST);
+  gl.DepthMask(GL_FALSE);
+  gl.Disable(GL_CULL_FACE);
+  gl.Enable(GL_BLEND);
+  gl.UseProgram(ui_.id);
+  gl.Uniform2f(ui_.screen, static_cast<float>(batch.screenWidth() > 0 ? batch.screenWidth() : width_),
+               static_cast<float>(batch.screenHeight() > 0 ? batch.screenHeight() : height_));
+  gl.Uniform1i(ui_.texture, 0);
+  gl.BindVertexArray(uiVao_);
+  gl.BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices().size() * sizeof(Vertex2D)), batch.vertices().data(),
+                GL_STREAM_DRAW);
+  gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+  gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.indices().size() * sizeof(std::uint32_t)),
+                batch.indices().data(), GL_STREAM_DRAW);
+  gl.ActiveTexture(GL_TEXTURE0);
+  for (const Batch2DCommand& c : batch.commands()) {
+    if (!c.indexCount) continue;
+    if (c.scissorEnabled) {
+      gl.Enable(GL_SCISSOR_TEST);
+      gl.Scissor(c.scissor.x, c.scissor.y, std::max(0, c.scissor.width), std::max(0, c.scissor.height));
+    } else {
+      gl.Disable(GL_SCISSOR_TEST);
+    }
+    if (c.blend == Blend2D::Additive) gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.BindTexture(GL_TEXTURE_2D, EnsureTexture(c.texture));
+    gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                    reinterpret_cast<void*>(static_cast<std::size_t>(c.firstIndex) * sizeof(std::uint32_t)));
+    stats_.drawCalls++;
+    stats_.drawCalls2D++;
+    stats_.triangles += static_cast<int>(c.indexCount / 3);
+  }
+  gl.Disable(GL_SCISSOR_TEST);
+  gl.Disable(GL_BLEND);
+  gl.BindVertexArray(0);
+}
+
+void GlBackend::EndFrame() {
+  GlApi& gl = Gl();
+  if (keep_ && fbo_) {
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl.BlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+}
+
+bool GlBackend::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+  if (!keep_ || !fbo_) return false;
+  GlApi& gl = Gl();
+  width = fboW_;
+  height = fboH_;
+  std::vector<std::uint8_t> raw(static_cast<std::size_t>(width) * height * 4);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  rgba.resize(raw.size());
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) std::memcpy(&rgba[y * row], &raw[(height - 1 - y) * row], row);
+  return true;
+}
+
+}  // namespace kf

@@ -1,0 +1,71 @@
+#pragma once
+// Draws FrameViews and 2D batches with OpenGL 3.3 core / ES 3.0. Meshes are
+// uploaded once (and again when they change), repeated meshes are drawn
+// instanced, dynamic geometry streams through one buffer per frame. With
+// keepLastFrame the frame is drawn into an offscreen target and copied to the
+// window, so the last finished frame can be read back at any time (screenshots).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/render/GlApi.h"
+#include "platform/render/RenderBackend.h"
+
+namespace kf {
+
+class GlBackend final : public RenderBackend {
+ public:
+  GlBackend() = default;
+  ~GlBackend() override;
+  // Needs a current context with the functions loaded. False with `error` set.
+  bool Init(bool keepLastFrame, std::string& error);
+
+  const char* name() const override { return "opengl"; }
+  bool gpu() const override { return true; }
+  void BeginFrame(int width, int height) override;
+  void DrawView(const FrameView& view) override;
+  void Draw2D(const Batch2D& batch) override;
+  void EndFrame() override;
+  bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+
+ private:
+  struct Program {
+    GLuint id = 0;
+    GLint viewProj = -1, tiling = -1, texture = -1, color = -1, fade = -1, unlit = -1, additive = -1, gloss = -1,
+          rim = -1, cameraPos = -1, lightDir = -1, lightColor = -1, ambientSky = -1, ambientGround = -1, fog = -1,
+          fogColor = -1, fogOn = -1, invViewProj = -1, top = -1, horizon = -1, bottom = -1, exponent = -1,
+          sunColor = -1, screen = -1;
+  };
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+  };
+  bool MakeProgram(Program& p, const char* vs, const char* fs, std::string& error);
+  GLuint Compile(GLenum type, const char* src, std::string& error);
+  GpuMesh& EnsureMesh(const Mesh& m);
+  GLuint EnsureTexture(const Texture* t);
+  void ReleaseMeshNow(std::uint32_t handle);
+  void SetFrameUniforms(const Program& p, const FrameView& v);
+  void SetMaterial(const Program& p, const Material& m, const Texture* overrideTexture);
+  void DrawMeshBatches(const FrameView& v, const std::vector<MeshBatch>& batches, bool blended);
+  void DrawDynamic(const FrameView& v, const std::vector<DynamicBatch>& batches, bool blended);
+  void ApplyBlend(const Material& m);
+  void EnsureTarget(int w, int h);
+
+  Program mesh_, dynamic_, sky_, ui_;
+  std::vector<GpuMesh> meshes_;
+  std::vector<std::uint32_t> freeMeshes_;
+  GLuint instanceVbo_ = 0;
+  GLuint dynVao_ = 0, dynVbo_ = 0;
+  GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+  GLuint skyVao_ = 0;
+  GLuint white_ = 0;
+  bool keep_ = false;
+  GLuint fbo_ = 0, fboColor_ = 0, fboDepth_ = 0;
+  int width_ = 0, height_ = 0, fboW_ = 0, fboH_ = 0;
+  std::uint32_t context_ = 0;
+  const Material* boundMaterial_ = nullptr;
+  const Texture* boundOverride_ = nullptr;
+};
+
+}  // namespace kf

@@ -1,0 +1,184 @@
+#include "platform/render/GlShaders.h"
+
+namespace kf::shaders {
+
+// Fog shared by the 3D shaders: linear, exponential or exponential squared in
+// the distance from the eye. Returns how much of the fog colour to mix in.
+#define KF_FOG_GLSL                                                          \
+  "uniform vec4 uFog;       // start, end, density, mode\n"                  \
+  "uniform vec3 uFogColor;\n"                                                \
+  "uniform float uFogOn;\n"                                                  \
+  "float FogAmount(float d) {\n"                                             \
+  "  if (uFogOn < 0.5) return 0.0;\n"                                        \
+  "  float f;\n"                                                             \
+  "  if (uFog.w < 0.5) f = (d - uFog.x) / max(uFog.y - uFog.x, 1e-3);\n"     \
+  "  else if (uFog.w < 1.5) f = 1.0 - exp(-uFog.z * d);\n"                   \
+  "  else f = 1.0 - exp(-(uFog.z * d) * (uFog.z * d));\n"                    \
+  "  return clamp(f, 0.0, 1.0);\n"                                           \
+  "}\n"
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uViewProj;
+uniform vec4 uTiling;  // scale xy, offset zw
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+  mat4 m = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 w = m * vec4(aPosition, 1.0);
+  // Normals through the inverse transpose of rotation x scale: divide by the squared scale.
+  vec3 s2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
+  vNormal = mat3(m) * (aNormal / max(s2, vec3(1e-8)));
+  vWorld = w.xyz;
+  vUv = aUv * uTiling.xy + uTiling.zw;
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* const kMeshFragment = KF_FOG_GLSL R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+out vec4 oColor;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform float uFade;
+uniform float uUnlit;
+uniform float uAdditive;
+uniform float uGloss;
+uniform vec4 uRim;
+uniform vec3 uCameraPos;
+uniform vec3 uLightDir;   // the direction the light travels
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+void main() {
+  vec4 base = uColor * texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+  vec3 toEye = uCameraPos - vWorld;
+  float dist = length(toEye);
+  vec3 col;
+  if (uUnlit > 0.5) {
+    col = base.rgb;
+  } else {
+    vec3 n = normalize(vNormal);
+    vec3 v = toEye / max(dist, 1e-4);
+    vec3 l = -uLightDir;
+    // Soft stylised shading: a wrapped diffuse term eased into a broad,
+    // smooth light/shade band, a sky/ground ambient, a soft highlight and a rim.
+    float ndl = dot(n, l);
+    float wrapped = clamp((ndl + 0.4) / 1.4, 0.0, 1.0);
+    float band = smoothstep(0.15, 0.75, wrapped);
+    float diffuse = mix(wrapped, band, 0.6);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 h = normalize(l + v);
+    float spec = pow(max(dot(n, h), 0.0), mix(6.0, 80.0, uGloss)) * uGloss * band;
+    float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0) * uRim.a;
+    col = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * spec * 0.6 + uRim.rgb * rim * (0.35 + 0.65 * band);
+  }
+  float fog = FogAmount(dist);
+  if (uAdditive > 0.5) {
+    oColor = vec4(col * base.a * uFade * (1.0 - fog), 1.0);
+  } else {
+    oColor = vec4(mix(col, uFogColor, fog), base.a * uFade);
+  }
+}
+)";
+
+const char* const kDynamicVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vWorld = aPosition;
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kDynamicFragment = KF_FOG_GLSL R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+out vec4 oColor;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform float uFade;
+uniform float uAdditive;
+uniform vec3 uCameraPos;
+void main() {
+  vec4 c = uColor * vColor * texture(uTexture, vUv);
+  float fog = FogAmount(length(uCameraPos - vWorld));
+  if (uAdditive > 0.5) oColor = vec4(c.rgb * c.a * uFade * (1.0 - fog), 1.0);
+  else oColor = vec4(mix(c.rgb, uFogColor, fog), c.a * uFade);
+}
+)";
+
+const char* const kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  // One triangle covering the screen.
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 vNdc;
+out vec4 oColor;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform float uExponent;
+uniform vec3 uLightDir;
+uniform vec3 uSunColor;   // zero: no sun glow
+void main() {
+  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+  float y = dir.y;
+  vec3 col;
+  if (y >= 0.0) col = mix(uHorizon, uTop, pow(clamp(y, 0.0, 1.0), uExponent));
+  else col = mix(uHorizon, uBottom, pow(clamp(-y * 2.5, 0.0, 1.0), 0.7));
+  float sun = max(dot(dir, -uLightDir), 0.0);
+  col += uSunColor * (pow(sun, 12.0) * 0.25 + pow(sun, 400.0) * 0.8);
+  oColor = vec4(col, 1.0);
+}
+)";
+
+const char* const k2DVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const k2DFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 oColor;
+uniform sampler2D uTexture;
+void main() { oColor = vColor * texture(uTexture, vUv); }
+)";
+
+}  // namespace kf::shaders

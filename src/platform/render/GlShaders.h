@@ -1,0 +1,15 @@
+#pragma once
+// GLSL sources shared by OpenGL 3.3 core and OpenGL ES 3.0: the backend puts
+// the right #version line (and precision for ES) in front.
+namespace kf::shaders {
+
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+extern const char* const kDynamicVertex;
+extern const char* const kDynamicFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const k2DVertex;
+extern const char* const k2DFragment;
+
+}  // namespace kf::shaders

@@ -1,0 +1,43 @@
+#include "platform/render/MeshRenderer.h"
+
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/Fields.h"
+#include "platform/render/FrameBuilder.h"
+#include "platform/scene/Transform.h"
+
+namespace kf {
+KF_REGISTER_COMPONENT(MeshRenderer);
+
+void MeshRenderer::Describe(FieldVisitor& f) {
+  f("mesh", mesh);
+  Renderer::Describe(f);
+}
+
+void MeshRenderer::Submit(FrameBuilder& frame) {
+  const glm::mat4& world = transform().localToWorldMatrix();
+  if (const Mesh* m = mesh.mesh()) {
+    frame.AddMesh(m, MaterialForSlot(0, nullptr), world);
+  } else if (const Model* model = mesh.model()) {
+    for (const ModelPart& p : model->parts) frame.AddMesh(p.mesh.get(), MaterialForSlot(p.materialSlot, model), world * p.local);
+  }
+}
+
+Bounds MeshRenderer::worldBounds() const {
+  const glm::mat4& world = transform().localToWorldMatrix();
+  Bounds out{glm::vec3(1e30f), glm::vec3(-1e30f)};
+  auto add = [&](const Bounds& b, const glm::mat4& m) {
+    for (int i = 0; i < 8; ++i) {
+      const glm::vec3 c((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z);
+      const glm::vec3 w(m * glm::vec4(c, 1));
+      out.min = glm::min(out.min, w);
+      out.max = glm::max(out.max, w);
+    }
+  };
+  if (const Mesh* m = mesh.mesh()) add(m->bounds(), world);
+  else if (const Model* model = mesh.model())
+    for (const ModelPart& p : model->parts) add(p.mesh->bounds(), world * p.local);
+  if (out.min.x > out.max.x) out = {glm::vec3(world[3]), glm::vec3(world[3])};
+  return out;
+}
+
+}  // namespace kf

@@ -1,0 +1,116 @@
+#pragma once
+// What the frame builder hands a backend: per camera, the instanced mesh
+// batches, the blended draws sorted back to front, the camera-facing geometry
+// of lines, trails and particles, and the scene's light, fog and sky. A
+// backend draws it (OpenGL) or only counts it (null), so both report the same
+// statistics for the same frame.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/Batch2D.h"
+
+namespace kf {
+
+class Mesh;
+class Material;
+class Texture;
+
+// One mesh drawn `count` times with one material (instances are consecutive
+// model matrices in FrameView::instances).
+struct MeshBatch {
+  const Mesh* mesh = nullptr;
+  const Material* material = nullptr;
+  std::uint32_t firstInstance = 0;
+  std::uint32_t count = 0;
+};
+
+struct DynamicVertex {
+  glm::vec3 position{0};
+  glm::vec2 uv{0};  // v down, as images store rows
+  std::uint32_t color = 0xffffffffu;
+};
+
+// Triangles of dynamic geometry with one material.
+struct DynamicBatch {
+  const Material* material = nullptr;
+  const Texture* texture = nullptr;  // replaces the material's (particles' soft disc)
+  std::uint32_t firstVertex = 0;
+  std::uint32_t vertexCount = 0;
+  float depth = 0;  // view depth of its centre, for sorting blended geometry
+};
+
+enum class FogMode : std::uint8_t { Linear = 0, Exponential = 1, ExponentialSquared = 2 };
+
+struct FrameLighting {
+  glm::vec3 lightDirection{0.3f, -0.8f, 0.5f};  // towards which the light shines (unit)
+  glm::vec3 lightColor{1.0f, 0.96f, 0.9f};
+  float lightIntensity = 1.0f;
+  glm::vec3 ambientSky{0.55f, 0.6f, 0.7f};
+  glm::vec3 ambientGround{0.3f, 0.27f, 0.25f};
+  bool fog = true;
+  FogMode fogMode = FogMode::Linear;
+  glm::vec3 fogColor{0.7f, 0.78f, 0.88f};
+  float fogStart = 20.0f, fogEnd = 80.0f, fogDensity = 0.02f;
+};
+
+enum class CameraClear : std::uint8_t { Skybox = 0, SolidColor = 1, Depth = 2, Nothing = 3 };
+
+struct FrameView {
+  glm::mat4 view{1.0f}, projection{1.0f}, viewProjection{1.0f};
+  glm::vec3 cameraPosition{0};
+  glm::ivec4 viewport{0, 0, 1, 1};  // x, y, width, height in pixels (bottom-left origin)
+  bool mirrored = false;            // the image is flipped left to right
+  CameraClear clear = CameraClear::Skybox;
+  glm::vec4 clearColor{0.2f, 0.25f, 0.3f, 1};
+  const Material* sky = nullptr;    // the gradient; null falls back to the clear colour
+  FrameLighting lighting;
+
+  std::vector<glm::mat4> instances;
+  std::vector<MeshBatch> opaque;       // grouped by material, then mesh
+  std::vector<MeshBatch> blended;      // back to front, one instance each (or runs of equals)
+  std::vector<DynamicVertex> dynamicVertices;
+  std::vector<DynamicBatch> dynamicOpaque;
+  std::vector<DynamicBatch> dynamicBlended;  // back to front
+
+  void Clear();
+};
+
+struct BackendStats {
+  int drawCalls = 0;
+  int drawCalls2D = 0;
+  int triangles = 0;
+  int instances = 0;
+};
+
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+  virtual const char* name() const = 0;
+  virtual bool gpu() const { return false; }
+  // Starts a frame of this drawable size: clears the whole target.
+  virtual void BeginFrame(int width, int height) = 0;
+  virtual void DrawView(const FrameView& view) = 0;
+  virtual void Draw2D(const Batch2D& batch) = 0;
+  virtual void EndFrame() = 0;
+  // The finished frame as RGBA8 rows top to bottom; false when there is none.
+  virtual bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) { return false; }
+  const BackendStats& stats() const { return stats_; }
+
+ protected:
+  BackendStats stats_;
+};
+
+// Counts what would be drawn: one call per batch, as the GL backend issues them.
+class NullBackend final : public RenderBackend {
+ public:
+  const char* name() const override { return "null"; }
+  void BeginFrame(int width, int height) override;
+  void DrawView(const FrameView& view) override;
+  void Draw2D(const Batch2D& batch) override;
+  void EndFrame() override {}
+};
+
+}  // namespace kf

@@ -1,0 +1,128 @@
+#include "platform/render/RenderModule.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/FrameBuilder.h"
+#include "platform/render/GlBackend.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/WindowModule.h"
+
+namespace kf {
+namespace {
+RenderModule* g_render = nullptr;
+const bool kRegistered = ModuleRegistry::Register("render", [] { return std::make_unique<RenderModule>(); });
+}  // namespace
+
+RenderModule::RenderModule() { g_render = this; }
+RenderModule::~RenderModule() {
+  if (g_render == this) g_render = nullptr;
+}
+RenderModule* RenderModule::Get() { return g_render; }
+bool RenderModule::gpu() const { return backend_ && backend_->gpu(); }
+
+bool RenderModule::Init(Engine&, const EngineOptions& options) {
+  screenshotPath_ = options.screenshotPath;
+  WindowModule* win = WindowModule::Get();
+  if (win && win->hasGl()) {
+    auto gl = std::make_unique<GlBackend>();
+    std::string error;
+    // Keeping the last frame costs a copy per frame: only when it will be read.
+    const bool keep = !screenshotPath_.empty() || options.extra.count("keepFrames");
+    if (!gl->Init(keep, error)) {
+      Log::Error("render: cannot start OpenGL drawing: ", error);
+      return false;
+    }
+    backend_ = std::move(gl);
+  } else {
+    if (!screenshotPath_.empty())
+      Log::Warning("render: no GL context, so no screenshot will be written to ", screenshotPath_);
+    backend_ = std::make_unique<NullBackend>();
+  }
+  Log::Info("render: ", backend_->name(), " backend");
+  return true;
+}
+
+void RenderModule::Shutdown() {
+  if (!backend_) return;
+  if (!screenshotPath_.empty() && rendered_) SaveScreenshot(screenshotPath_);
+  screenshotPath_.clear();
+  backend_.reset();
+}
+
+int RenderModule::AddOverlay(Overlay draw, int order) {
+  const int token = nextToken_++;
+  overlays_.push_back({token, order, std::move(draw)});
+  std::stable_sort(overlays_.begin(), overlays_.end(), [](auto& a, auto& b) { return a.order < b.order; });
+  return token;
+}
+
+void RenderModule::RemoveOverlay(int token) {
+  overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [&](auto& o) { return o.token == token; }),
+                  overlays_.end());
+}
+
+void RenderModule::Render() {
+  if (!backend_) return;
+  WindowModule* win = WindowModule::Get();
+  const int w = win && win->hasGl() && win->drawableWidth() > 0 ? win->drawableWidth() : std::max(1, Screen::width());
+  const int h = win && win->hasGl() && win->drawableHeight() > 0 ? win->drawableHeight() : std::max(1, Screen::height());
+  static thread_local FrameBuilder builder;
+  static thread_local FrameView view;
+  RenderStats s;
+  backend_->BeginFrame(w, h);
+  for (Camera* cam : Camera::AllCameras()) {
+    if (!cam->isActiveAndEnabled()) continue;
+    builder.Build(*cam, w, h, view);
+    backend_->DrawView(view);
+    s.cameras++;
+    s.renderers += builder.renderersSubmitted;
+    s.particles += builder.particlesAdded;
+  }
+  batch_.Begin(w, h);
+  // A callback may remove overlays (or add them): walk a copy.
+  const auto overlays = overlays_;
+  for (const auto& o : overlays) o.draw(batch_);
+  backend_->Draw2D(batch_);
+  backend_->EndFrame();
+  const BackendStats& b = backend_->stats();
+  s.drawCalls = b.drawCalls;
+  s.drawCalls2D = b.drawCalls2D;
+  s.triangles = b.triangles;
+  s.instances = b.instances;
+  stats_ = s;
+  rendered_ = true;
+}
+
+bool RenderModule::ReadLastFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+  return backend_ && rendered_ && backend_->ReadPixels(rgba, width, height);
+}
+
+bool RenderModule::SaveScreenshot(const std::string& path) {
+  std::vector<std::uint8_t> px;
+  int w = 0, h = 0;
+  if (!ReadLastFrame(px, w, h)) {
+    Log::Error("render: no frame to write to ", path);
+    return false;
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
+  if (!s) {
+    Log::Error("render: cannot write ", path, ": ", SDL_GetError());
+    return false;
+  }
+  const int rc = IMG_SavePNG(s, path.c_str());
+  SDL_FreeSurface(s);
+  if (rc != 0) {
+    Log::Error("render: cannot write ", path, ": ", IMG_GetError());
+    return false;
+  }
+  Log::Info("render: wrote ", w, "x", h, " screenshot ", path);
+  return true;
+}
+
+}  // namespace kf

@@ -1,0 +1,191 @@
+// Frames drawn for real through an offscreen OpenGL context.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "RenderFixture.h"
+#include "platform/log/Log.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/ParticleSystem.h"
+
+namespace kf::test {
+namespace {
+
+const std::string kDataDir = std::string(KF_SOURCE_ASSETS_DIR) + "/../tests/platform/render/data";
+
+struct FadeCase {
+  ShaderKind shader;
+};
+class FadeAlpha : public ::testing::TestWithParam<FadeCase> {};
+
+// A white box filling the middle of a black screen; its brightness there is
+// the drawn alpha.
+int CentreBrightness(ShaderKind shader, float fade) {
+  RenderEngine re(true, 64, 64);
+  EXPECT_TRUE(re.ok);
+  Camera* cam = re.AddCamera({0, 0, -3});
+  cam->clearFlags = CameraClear::SolidColor;
+  cam->backgroundColor = glm::vec4(0, 0, 0, 1);
+  RenderSettings::SetFog(false);
+  auto m = std::make_shared<Material>(shader, glm::vec4(1));
+  m->SetFloat("_Fade", fade);
+  re.AddBox({0, 0, 0}, m, glm::vec3(2, 2, 0.1f));
+  int w = 0;
+  auto px = re.Frame(&w);
+  if (px.empty()) return -1;
+  return PixelAt(px, w, 32, 32).r;
+}
+
+TEST_P(FadeAlpha, FadeScalesTheDrawnAlpha) {
+  const int full = CentreBrightness(GetParam().shader, 1.0f);
+  const int half = CentreBrightness(GetParam().shader, 0.5f);
+  const int none = CentreBrightness(GetParam().shader, 0.0f);
+  ASSERT_GT(full, 60) << "the box is drawn";
+  EXPECT_NEAR(half, full * 0.5, 6);
+  EXPECT_LE(none, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shaders, FadeAlpha,
+                         ::testing::Values(FadeCase{ShaderKind::Unlit}, FadeCase{ShaderKind::Lit},
+                                           FadeCase{ShaderKind::Transparent}));
+
+// A small scene with sky, fog, lit boxes, a line and particles.
+void BuildSmallScene(RenderEngine& re) {
+  re.AddCamera({0, 2.5f, -9}, {8, 0, 0}, 50);
+  auto sky = std::make_shared<Material>(ShaderKind::Sky);
+  sky->SetColor("_TopColor", {0.3f, 0.5f, 0.85f, 1});
+  sky->SetColor("_HorizonColor", {0.95f, 0.85f, 0.7f, 1});
+  sky->SetColor("_BottomColor", {0.3f, 0.3f, 0.35f, 1});
+  RenderSettings::SetSkybox(sky);
+  RenderSettings::Mutable().fogColor = {0.95f, 0.85f, 0.7f, 1};
+  RenderSettings::Mutable().fogStartDistance = 5;
+  RenderSettings::Mutable().fogEndDistance = 40;
+  re.AddBox({0, -0.25f, 0}, std::make_shared<Material>(ShaderKind::Lit, glm::vec4(0.5f, 0.52f, 0.58f, 1)), {20, 0.5f, 6});
+  re.AddBox({-2, 0.5f, 0}, std::make_shared<Material>(ShaderKind::Lit, glm::vec4(0.9f, 0.45f, 0.2f, 1)), glm::vec3(1),
+            "RoundedBox(0.15)");
+  re.AddBox({0.5f, 0.6f, 0.5f}, std::make_shared<Material>(ShaderKind::Lit, glm::vec4(0.2f, 0.65f, 0.6f, 1)), glm::vec3(1.2f),
+            "Sphere");
+  re.AddBox({2.5f, 0.75f, 1}, std::make_shared<Material>(ShaderKind::Lit, glm::vec4(0.95f, 0.75f, 0.3f, 1)),
+            {0.8f, 1.5f, 0.8f}, "Cylinder");
+  re.AddBox({6, 3, 25}, std::make_shared<Material>(ShaderKind::Lit, glm::vec4(0.5f, 0.5f, 0.6f, 1)), {4, 8, 4});
+  GameObject* line = re.scene().CreateObject("Line");
+  auto* lr = line->AddComponent<LineRenderer>();
+  lr->positions = {{-3, 1.5f, -1}, {-1, 2.5f, -1}, {1, 2.8f, -1}, {3, 2.2f, -1}};
+  lr->SetWidth(0.12f, 0.04f);
+  lr->SetColors({1, 1, 1, 1}, {0.4f, 0.8f, 1, 1});
+  GameObject* fx = re.scene().CreateObject("Sparks");
+  fx->transform().SetPosition({1.5f, 1.5f, -1});
+  auto* ps = fx->AddComponent<ParticleSystem>();
+  ps->randomSeed = 3;
+  ps->shape = ParticleShape::Sphere;
+  ps->rateOverTime = 0;
+  ps->bursts = {{0, 40}};
+  ps->startColor = {1, 0.7f, 0.3f, 1};
+  ps->startColor2 = {1, 0.7f, 0.3f, 1};
+  ps->Play();
+}
+
+bool LoadPng(const std::string& path, std::vector<std::uint8_t>& px, int& w, int& h) {
+  SDL_Surface* raw = IMG_Load(path.c_str());
+  if (!raw) return false;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(raw);
+  w = s->w;
+  h = s->h;
+  px.resize(static_cast<std::size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&px[static_cast<std::size_t>(y) * w * 4], static_cast<std::uint8_t*>(s->pixels) + y * s->pitch,
+                static_cast<std::size_t>(w) * 4);
+  SDL_FreeSurface(s);
+  return true;
+}
+
+TEST(Screenshot, SmallSceneMatchesTheReferenceImage) {
+  RenderEngine re(true, 192, 108);
+  ASSERT_TRUE(re.ok);
+  BuildSmallScene(re);
+  re.engine->StepFrames(9);
+  int w = 0, h = 0;
+  auto px = re.Frame(&w, &h);
+  ASSERT_EQ(w, 192);
+  ASSERT_EQ(h, 108);
+
+  const std::string ref = kDataDir + "/small_scene.png";
+  const bool update = std::getenv("KF_UPDATE_REFERENCES") != nullptr;
+  if (update || !std::filesystem::exists(ref)) {
+    std::filesystem::create_directories(kDataDir);
+    ASSERT_TRUE(re.render->SaveScreenshot(ref));
+    if (!update) FAIL() << "no reference image yet: wrote " << ref << "; check it by eye and run again";
+    return;
+  }
+  std::vector<std::uint8_t> want;
+  int rw = 0, rh = 0;
+  ASSERT_TRUE(LoadPng(ref, want, rw, rh));
+  ASSERT_EQ(rw, w);
+  ASSERT_EQ(rh, h);
+  // Tolerance for driver rounding: small mean error, few pixels off by much.
+  double sum = 0;
+  int far = 0;
+  for (std::size_t i = 0; i < px.size(); i += 4) {
+    int worst = 0;
+    for (int c = 0; c < 3; ++c) {
+      const int d = std::abs(static_cast<int>(px[i + c]) - static_cast<int>(want[i + c]));
+      sum += d;
+      worst = std::max(worst, d);
+    }
+    if (worst > 24) ++far;
+  }
+  const double mean = sum / (px.size() / 4 * 3);
+  EXPECT_LT(mean, 1.5) << "mean channel difference from " << ref;
+  EXPECT_LT(far, static_cast<int>(px.size() / 4 / 100)) << "pixels far from the reference";
+  if (HasFailure()) re.render->SaveScreenshot("/tmp/kf_small_scene_actual.png");
+}
+
+TEST(Screenshot, WrittenAtShutdownWhenAsked) {
+  const std::string out = (std::filesystem::temp_directory_path() / "kf_render_shot_test.png").string();
+  std::filesystem::remove(out);
+  {
+    RenderEngine re(true, 96, 54);
+    ASSERT_TRUE(re.ok);
+    BuildSmallScene(re);
+    re.engine->StepFrames(3);
+    ASSERT_TRUE(re.render->SaveScreenshot(out));
+  }
+  std::vector<std::uint8_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(LoadPng(out, px, w, h));
+  EXPECT_EQ(w, 96);
+  EXPECT_EQ(h, 54);
+  // The top row is sky (blue above the horizon), not the black of an empty frame.
+  const glm::ivec4 top = PixelAt(px, w, 48, 1);
+  EXPECT_GT(top.b, top.r);
+  EXPECT_GT(top.b, 80);
+}
+
+TEST(Placeholder, MissingMaterialDrawsLoudMagenta) {
+  LogCapture log;
+  RenderEngine re(true, 64, 64);
+  ASSERT_TRUE(re.ok);
+  Camera* cam = re.AddCamera({0, 0, -3});
+  cam->clearFlags = CameraClear::SolidColor;
+  cam->backgroundColor = {0, 0, 0, 1};
+  re.AddBox({0, 0, 0}, Material::LoadOrPlaceholder("NoSuchMaterial"), glm::vec3(2, 2, 0.1f));
+  EXPECT_TRUE(log.Contains("NoSuchMaterial", LogLevel::Error));
+  int w = 0;
+  auto px = re.Frame(&w);
+  ASSERT_FALSE(px.empty());
+  // The checker's bright squares are magenta somewhere in the middle.
+  bool magenta = false;
+  for (int y = 20; y < 44 && !magenta; ++y)
+    for (int x = 20; x < 44; ++x) {
+      const glm::ivec4 p = PixelAt(px, w, x, y);
+      if (p.r > 200 && p.b > 200 && p.g < 40) magenta = true;
+    }
+  EXPECT_TRUE(magenta);
+}
+
+}  // namespace
+}  // namespace kf::test
