@@ -45,9 +45,8 @@ void CollectHits(glm::vec2 screen, std::vector<Graphic*>& out) {
   for (Canvas* c : canvases)
     WalkCanvas(*c, [&](const UiNode& n) {
       if (!n.blocksRaycasts) return true;
-      for (auto& comp : n.object->components()) {
-        auto* g = dynamic_cast<Graphic*>(comp.get());
-        if (!g || !g->enabled() || !g->raycastTarget || g->IsDestroying()) continue;
+      for (Graphic* g : n.rect->parts().graphics) {
+        if (!g->enabled() || !g->raycastTarget || g->IsDestroying()) continue;
         if (n.clipped && !n.clip.Contains(screen)) continue;
         if (std::abs(glm::determinant(n.toScreen)) < 1e-12f) continue;
         glm::vec2 local = Apply(glm::inverse(n.toScreen), screen);

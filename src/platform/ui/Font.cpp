@@ -30,6 +30,15 @@ bool TtfReady() {
 struct Cache {
   std::map<std::string, std::shared_ptr<const FontAsset>> assets;
   std::map<std::pair<std::string, int>, std::unique_ptr<FontFace>> faces;
+  // Resolving a file touches the disk: each (asset, size) is looked up once.
+  // Keyed by address and checked by file and style, so a new asset that
+  // happens to reuse a freed address never gets another font's faces.
+  struct Resolved {
+    std::string file;
+    FontStyle style;
+    std::unordered_map<int, FontFace*> sizes;
+  };
+  std::unordered_map<const FontAsset*, Resolved> byAsset;
 };
 Cache& C() {
   static Cache c;
@@ -222,18 +231,21 @@ FontRef Fonts::Default() {
 
 FontFace& Fonts::Face(const FontAsset& font, int pixelSize) {
   Cache& c = C();
+  auto& resolved = c.byAsset[&font];
+  if (resolved.file != font.file || resolved.style != font.style) resolved = Cache::Resolved{font.file, font.style, {}};
+  auto& sizes = resolved.sizes;
+  if (auto hit = sizes.find(pixelSize); hit != sizes.end()) return *hit->second;
   std::string path = ResolveFile(font);
   auto key = std::make_pair(path, pixelSize);
   auto it = c.faces.find(key);
-  if (it != c.faces.end()) return *it->second;
-  auto face = std::make_unique<FontFace>(path, pixelSize);
-  FontFace& ref = *face;
-  c.faces.emplace(key, std::move(face));
-  return ref;
+  if (it == c.faces.end()) it = c.faces.emplace(key, std::make_unique<FontFace>(path, pixelSize)).first;
+  sizes[pixelSize] = it->second.get();
+  return *it->second;
 }
 
 void Fonts::Reset() {
   Cache& c = C();
+  c.byAsset.clear();
   c.faces.clear();
   c.assets.clear();
 }

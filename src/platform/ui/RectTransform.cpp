@@ -4,10 +4,44 @@
 #include "platform/assets/Fields.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+
+#include <typeinfo>
 
 namespace kf {
 
 KF_REGISTER_COMPONENT(RectTransform);
+
+RectTransform* RectTransform::Of(const GameObject& go) {
+  // RectTransform is final: an exact type test is enough and costs no cast.
+  for (auto& c : go.components())
+    if (typeid(*c) == typeid(RectTransform)) return c->IsDestroying() ? nullptr : static_cast<RectTransform*>(c.get());
+  return nullptr;
+}
+
+const UiParts& RectTransform::parts() const {
+  const auto& comps = gameObject().components();
+  bool valid = partsCount_ == comps.size();
+  for (std::size_t i = 0; valid && i < partRefs_.size(); ++i) valid = partRefs_[i].alive() && !partRefs_[i]->IsDestroying();
+  if (valid) return parts_;
+  parts_ = UiParts{};
+  partRefs_.clear();
+  for (auto& c : comps) {
+    if (c->IsDestroying()) continue;
+    if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+      parts_.graphics.push_back(g);
+      partRefs_.emplace_back(c.get());
+    } else if (auto* cg = dynamic_cast<CanvasGroup*>(c.get())) {
+      parts_.group = cg;
+      partRefs_.emplace_back(c.get());
+    } else if (dynamic_cast<RectMask2D*>(c.get())) {
+      parts_.mask = true;
+      partRefs_.emplace_back(c.get());
+    }
+  }
+  partsCount_ = comps.size();
+  return parts_;
+}
 
 void RectTransform::Describe(FieldVisitor& f) {
   f("anchorMin", anchorMin);

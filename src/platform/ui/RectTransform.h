@@ -13,13 +13,26 @@
 // The root of a canvas takes its rect from the Canvas (the scaled screen, or the
 // sizeDelta of a world-space canvas) and ignores its anchors.
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 #include "platform/ui/UiGeometry.h"
 
 namespace kf {
 
 class Canvas;
+class CanvasGroup;
+class Graphic;
+class GameObject;
+
+// The interface components on one object, found once and kept while the
+// object's components stay the same (the per-frame walks never search).
+struct UiParts {
+  std::vector<Graphic*> graphics;
+  CanvasGroup* group = nullptr;
+  bool mask = false;
+};
 
 class RectTransform final : public Component {
  public:
@@ -67,6 +80,15 @@ class RectTransform final : public Component {
   void LayoutIn(const UiRect& parent, UiRect& ownRect, Affine2& toParent) const;
   // Scale and rotation from the Transform as a 2D map.
   Affine2 scaleRotation() const;
+  // This object's graphics, canvas group and mask.
+  const UiParts& parts() const;
+  // The RectTransform of an object, without a type search for most objects.
+  static RectTransform* Of(const GameObject& go);
+
+ private:
+  mutable UiParts parts_;
+  mutable std::vector<Ref<Component>> partRefs_;
+  mutable std::size_t partsCount_ = static_cast<std::size_t>(-1);
 };
 
 }  // namespace kf

@@ -16,19 +16,25 @@ void UiMesh::AddTriangle(const UiMeshVertex& a, const UiMeshVertex& b, const UiM
 void UiDrawList::Append(const UiMesh& mesh, const Affine2& m, const Color& color, const UiRect* clip) {
   if (mesh.vertices.empty() || color.a <= 0.0f) return;
   std::uint32_t packed = PackColor(color);
+  vertices.reserve(vertices.size() + mesh.vertices.size());
+  int lastPage = -2;
+  UiDrawCmd* cmd = nullptr;
   for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
     const UiMeshVertex& v = mesh.vertices[i];
-    UiDrawCmd* cmd = cmds.empty() ? nullptr : &cmds.back();
-    bool same = cmd && cmd->page == v.page && cmd->clipped == (clip != nullptr) &&
-                (!clip || (cmd->clip.min == clip->min && cmd->clip.size == clip->size));
-    if (!same) {
-      UiDrawCmd c;
-      c.page = v.page;
-      c.first = static_cast<std::uint32_t>(vertices.size());
-      c.clipped = clip != nullptr;
-      if (clip) c.clip = *clip;
-      cmds.push_back(c);
-      cmd = &cmds.back();
+    if (v.page != lastPage) {  // the run only changes where the page does
+      lastPage = v.page;
+      cmd = cmds.empty() ? nullptr : &cmds.back();
+      bool same = cmd && cmd->page == v.page && cmd->clipped == (clip != nullptr) &&
+                  (!clip || (cmd->clip.min == clip->min && cmd->clip.size == clip->size));
+      if (!same) {
+        UiDrawCmd c;
+        c.page = v.page;
+        c.first = static_cast<std::uint32_t>(vertices.size());
+        c.clipped = clip != nullptr;
+        if (clip) c.clip = *clip;
+        cmds.push_back(c);
+        cmd = &cmds.back();
+      }
     }
     std::uint32_t col = packed;
     if (v.alpha < 1.0f) col = PackColor(Color(color.r, color.g, color.b, color.a * v.alpha));

@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasWalker.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiAtlas.h"
 
 namespace kf {
@@ -25,9 +26,8 @@ std::vector<PageTex>& Pages() {
 
 void UiRenderer::BuildCanvas(Canvas& canvas, UiDrawList& out) {
   WalkCanvas(canvas, [&](const UiNode& n) {
-    for (auto& c : n.object->components()) {
-      auto* g = dynamic_cast<Graphic*>(c.get());
-      if (!g || !g->enabled() || g->IsDestroying()) continue;
+    for (Graphic* g : n.rect->parts().graphics) {
+      if (!g->enabled() || g->IsDestroying()) continue;
       Color col = g->drawColor();
       col.a *= n.alpha;
       if (col.a <= 0.0f) continue;
