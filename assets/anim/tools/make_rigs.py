@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""Writes the humanoid rig templates under assets/anim/rigs.
+
+Humanoid.json: the bone hierarchy with HumanoidRig and an Animator on the
+root, and primitive model parts as children of the bones. HumanoidRagdoll.json
+is the same with one rigid body, collider and joint per main bone, kinematic
+while the animation plays. Run: python3 assets/anim/tools/make_rigs.py
+"""
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "rigs")
+
+# name, parent, local position
+BONES = [
+    ("Hips", None, [0, 0.95, 0]),
+    ("Spine", "Hips", [0, 0.1, 0]),
+    ("Chest", "Spine", [0, 0.2, 0]),
+    ("Head", "Chest", [0, 0.3, 0]),
+    ("LeftUpperArm", "Chest", [-0.21, 0.22, 0]),
+    ("LeftLowerArm", "LeftUpperArm", [0, -0.28, 0]),
+    ("LeftHand", "LeftLowerArm", [0, -0.26, 0]),
+    ("RightUpperArm", "Chest", [0.21, 0.22, 0]),
+    ("RightLowerArm", "RightUpperArm", [0, -0.28, 0]),
+    ("RightHand", "RightLowerArm", [0, -0.26, 0]),
+    ("RightHandSlot", "RightHand", [0, -0.08, 0.02]),
+    ("LeftUpperLeg", "Hips", [-0.1, -0.05, 0]),
+    ("LeftLowerLeg", "LeftUpperLeg", [0, -0.42, 0]),
+    ("LeftFoot", "LeftLowerLeg", [0, -0.42, 0]),
+    ("RightUpperLeg", "Hips", [0.1, -0.05, 0]),
+    ("RightLowerLeg", "RightUpperLeg", [0, -0.42, 0]),
+    ("RightFoot", "RightLowerLeg", [0, -0.42, 0]),
+]
+
+# bone -> [(part name, mesh, position, scale)]
+PARTS = {
+    "Hips": [("Pelvis", "RoundedBox(0.3)", [0, 0.0, 0], [0.32, 0.2, 0.21])],
+    "Spine": [("Belly", "RoundedBox(0.3)", [0, 0.1, 0], [0.3, 0.22, 0.19])],
+    "Chest": [("Torso", "RoundedBox(0.25)", [0, 0.13, 0], [0.42, 0.32, 0.24])],
+    "Head": [("Neck", "Cylinder", [0, 0.03, 0], [0.09, 0.04, 0.09]),
+             ("Skull", "Sphere", [0, 0.15, 0.0], [0.24, 0.27, 0.25]),
+             ("Visor", "RoundedBox(0.4)", [0, 0.16, 0.11], [0.18, 0.06, 0.06])],
+    "UpperArm": [("Mesh", "Capsule", [0, -0.14, 0], [0.1, 0.15, 0.1])],
+    "LowerArm": [("Mesh", "Capsule", [0, -0.13, 0], [0.085, 0.14, 0.085])],
+    "Hand": [("Mesh", "Sphere", [0, -0.05, 0], [0.09, 0.11, 0.09])],
+    "UpperLeg": [("Mesh", "Capsule", [0, -0.21, 0], [0.15, 0.22, 0.15])],
+    "LowerLeg": [("Mesh", "Capsule", [0, -0.21, 0], [0.12, 0.22, 0.12])],
+    "Foot": [("Mesh", "RoundedBox(0.3)", [0, -0.03, 0.06], [0.11, 0.07, 0.25])],
+}
+
+# The ragdoll: bone -> (collider, mass, joint limits [twist low, high, swing1, swing2] in degrees).
+RAGDOLL = {
+    "Hips": ({"type": "BoxCollider", "center": [0, 0.0, 0], "size": [0.32, 0.2, 0.21]}, 3.0, None),
+    "Chest": ({"type": "BoxCollider", "center": [0, 0.08, 0], "size": [0.4, 0.44, 0.24]}, 3.0, [-20, 30, 20, 25]),
+    "Head": ({"type": "SphereCollider", "center": [0, 0.15, 0], "radius": 0.13}, 1.0, [-40, 40, 30, 40]),
+    "LeftUpperArm": ({"type": "CapsuleCollider", "center": [0, -0.14, 0], "radius": 0.05, "height": 0.3, "direction": 1}, 0.8, [-70, 20, 80, 60]),
+    "LeftLowerArm": ({"type": "CapsuleCollider", "center": [0, -0.15, 0], "radius": 0.045, "height": 0.32, "direction": 1}, 0.6, [-120, 0, 10, 10]),
+    "RightUpperArm": ({"type": "CapsuleCollider", "center": [0, -0.14, 0], "radius": 0.05, "height": 0.3, "direction": 1}, 0.8, [-70, 20, 80, 60]),
+    "RightLowerArm": ({"type": "CapsuleCollider", "center": [0, -0.15, 0], "radius": 0.045, "height": 0.32, "direction": 1}, 0.6, [-120, 0, 10, 10]),
+    "LeftUpperLeg": ({"type": "CapsuleCollider", "center": [0, -0.21, 0], "radius": 0.075, "height": 0.44, "direction": 1}, 1.5, [-20, 70, 30, 20]),
+    "LeftLowerLeg": ({"type": "CapsuleCollider", "center": [0, -0.23, 0], "radius": 0.06, "height": 0.48, "direction": 1}, 1.0, [0, 120, 10, 10]),
+    "RightUpperLeg": ({"type": "CapsuleCollider", "center": [0, -0.21, 0], "radius": 0.075, "height": 0.44, "direction": 1}, 1.5, [-20, 70, 30, 20]),
+    "RightLowerLeg": ({"type": "CapsuleCollider", "center": [0, -0.23, 0], "radius": 0.06, "height": 0.48, "direction": 1}, 1.0, [0, 120, 10, 10]),
+}
+# Which body each ragdoll bone hangs from (the next main bone up).
+JOINT_PARENT = {
+    "Chest": "Hips", "Head": "Chest",
+    "LeftUpperArm": "Chest", "LeftLowerArm": "LeftUpperArm",
+    "RightUpperArm": "Chest", "RightLowerArm": "RightUpperArm",
+    "LeftUpperLeg": "Hips", "LeftLowerLeg": "LeftUpperLeg",
+    "RightUpperLeg": "Hips", "RightLowerLeg": "RightUpperLeg",
+}
+
+
+def part_key(bone):
+    for k in ("UpperArm", "LowerArm", "Hand", "UpperLeg", "LowerLeg", "Foot"):
+        if bone.endswith(k) and bone != "RightHandSlot":
+            return k
+    return bone
+
+
+def path_of(bone):
+    chain = []
+    b = bone
+    while b:
+        chain.append(b)
+        b = next(p for n, p, _ in BONES if n == b)
+    return "/".join(reversed(chain))
+
+
+def build(ragdoll):
+    nodes = {}
+    for name, parent, pos in BONES:
+        node = {"name": name, "position": pos, "children": []}
+        comps = []
+        if ragdoll and name in RAGDOLL:
+            collider, mass, limits = RAGDOLL[name]
+            comps.append({"type": "Rigidbody", "mass": mass, "isKinematic": True, "angularDrag": 0.5})
+            comps.append(dict(collider))
+            if limits:
+                comps.append({"type": "CharacterJoint", "connectedBody": path_of(JOINT_PARENT[name]),
+                              "lowTwistLimit": limits[0], "highTwistLimit": limits[1],
+                              "swing1Limit": limits[2], "swing2Limit": limits[3]})
+        if comps:
+            node["components"] = comps
+        for pname, mesh, ppos, pscale in PARTS.get(part_key(name), []):
+            node["children"].append({"name": pname, "position": ppos, "scale": pscale,
+                                     "components": [{"type": "MeshRenderer", "mesh": mesh}]})
+        nodes[name] = node
+        if parent:
+            nodes[parent]["children"].append(node)
+    root_comps = [{"type": "HumanoidRig"}, {"type": "Animator"}]
+    if ragdoll:
+        root_comps.append({"type": "RagdollRig"})
+        root_comps.append({"type": "RagdollGetUp"})
+    for n in nodes.values():
+        if not n["children"]:
+            del n["children"]
+    root = {"name": "HumanoidRagdoll" if ragdoll else "Humanoid", "components": root_comps,
+            "children": [nodes["Hips"]]}
+    return {"objects": [root]}
+
+
+if __name__ == "__main__":
+    os.makedirs(OUT, exist_ok=True)
+    for ragdoll, name in ((False, "Humanoid"), (True, "HumanoidRagdoll")):
+        with open(os.path.join(OUT, name + ".json"), "w") as f:
+            json.dump(build(ragdoll), f, indent=1)
+            f.write("\n")

@@ -1,0 +1,164 @@
+// The authored controllers drive the way the game's code expects. The game's
+// own state behaviours are not linked into this test, so stand-ins with the
+// same names and the same rules take their place.
+#include <gtest/gtest.h>
+
+#include "AnimFixture.h"
+#include "platform/assets/Template.h"
+#include "platform/log/Log.h"
+
+namespace kf::test {
+namespace {
+
+bool& GroundNear() {
+  static bool g = false;
+  return g;
+}
+int& GotUpCalls() {
+  static int n = 0;
+  return n;
+}
+
+// As the hero's: landing is signalled once the flight has lasted longer (in
+// normalised time) than the clip is long in seconds, with ground below.
+class FlyBehaviour : public StateBehaviour {
+ public:
+  void OnStateUpdate(Animator& a, const AnimatorStateInfo& s, int) override {
+    if (s.normalizedTime > s.length && GroundNear()) a.SetBool("Landing", true);
+  }
+};
+KF_REGISTER_STATE_BEHAVIOUR(FlyBehaviour);
+class PlayerAttackBehaviour : public StateBehaviour {
+ public:
+  void OnStateEnter(Animator& a, const AnimatorStateInfo&, int) override { a.SetLayerWeight(1, 1); }
+  void OnStateExit(Animator& a, const AnimatorStateInfo&, int) override { a.SetLayerWeight(1, 0); }
+};
+KF_REGISTER_STATE_BEHAVIOUR(PlayerAttackBehaviour);
+class GetUpBehaviour : public StateBehaviour {
+ public:
+  void OnStateExit(Animator&, const AnimatorStateInfo&, int) override { ++GotUpCalls(); }
+};
+KF_REGISTER_STATE_BEHAVIOUR(GetUpBehaviour);
+
+class ShippedControllerTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    RegisterAnimationAssetKinds();
+    GroundNear() = false;
+    GotUpCalls() = 0;
+  }
+  // A character from the shared rig with the named controller.
+  Animator* Character(const std::string& controller) {
+    auto rig = std::dynamic_pointer_cast<Template>(AssetDatabase::Load("rig", "Humanoid"));
+    EXPECT_TRUE(rig);
+    if (!rig) return nullptr;
+    GameObject* go = Instantiate(*rig);
+    auto* a = go->GetComponent<Animator>();
+    EXPECT_TRUE(a);
+    a->SetController(std::dynamic_pointer_cast<AnimatorController>(
+        AssetDatabase::Load(AnimatorController::kAssetKind, controller)));
+    EXPECT_FALSE(a->runtimeController()->broken());
+    return a;
+  }
+  std::string State(Animator* a, int layer = 0) { return a->GetCurrentStateInfo(layer).name; }
+  void Run(Animator* a, float seconds) {
+    for (float t = 0; t < seconds; t += 1.0f / 60) a->Evaluate(1.0f / 60);
+  }
+};
+
+TEST_F(ShippedControllerTest, HeroJumpsFliesAndLands) {
+  Animator* a = Character("Hero");
+  ASSERT_TRUE(a);
+  Run(a, 0.1f);
+  EXPECT_EQ(State(a), "Stay");
+  // Launch from the ground: JumpT, Landing cleared.
+  a->SetTrigger("JumpT");
+  a->SetBool("Landing", false);
+  a->SetBool("IsGrounded", false);
+  Run(a, 0.1f);
+  EXPECT_EQ(State(a), "Jump");
+  Run(a, 0.6f);
+  EXPECT_EQ(State(a), "Fly");
+  // A mid-air somersault returns to the flight.
+  a->SetTrigger("SaltoFly");
+  Run(a, 0.1f);
+  EXPECT_EQ(State(a), "Salto");
+  Run(a, 0.6f);
+  EXPECT_EQ(State(a), "Fly");
+  // Ground near but the flight is short: no landing signal yet.
+  GroundNear() = true;
+  a->SetBool("IsGrounded", true);
+  Run(a, 0.3f);
+  EXPECT_FALSE(a->GetBool("Landing"));
+  Run(a, 1.0f);
+  EXPECT_TRUE(a->GetBool("Landing"));
+  EXPECT_TRUE(State(a) == "Landing" || State(a) == "Stay") << State(a);
+  Run(a, 0.8f);
+  EXPECT_EQ(State(a), "Stay");
+}
+
+TEST_F(ShippedControllerTest, HeroAttackBlendsTheUpperBodyLayer) {
+  Animator* a = Character("Hero");
+  ASSERT_TRUE(a);
+  a->SetTrigger("Run");
+  Run(a, 0.3f);
+  EXPECT_FLOAT_EQ(a->GetLayerWeight(1), 0);
+  a->SetTrigger("Attack");
+  Run(a, 0.05f);
+  EXPECT_EQ(State(a, 1), "Attack");
+  EXPECT_FLOAT_EQ(a->GetLayerWeight(1), 1);
+  EXPECT_EQ(State(a), "Run");  // the legs keep running
+  Run(a, 0.6f);
+  EXPECT_EQ(State(a, 1), "Idle");
+  EXPECT_FLOAT_EQ(a->GetLayerWeight(1), 0);
+}
+
+TEST_F(ShippedControllerTest, HeroTriggersReachTheirStates) {
+  Animator* a = Character("Hero");
+  ASSERT_TRUE(a);
+  const std::pair<const char*, const char*> cases[] = {
+      {"Run", "Run"}, {"Slide", "Slide"}, {"LandingWall", "WallLanding"}, {"Stay", "Stay"}, {"Fly", "Fly"}};
+  for (auto& [trigger, state] : cases) {
+    a->SetTrigger(trigger);
+    Run(a, 0.3f);
+    EXPECT_EQ(State(a), state) << trigger;
+  }
+}
+
+TEST_F(ShippedControllerTest, EnemyGetUpReportsItsEnd) {
+  Animator* a = Character("Enemy");
+  ASSERT_TRUE(a);
+  a->Play("GetUp");
+  Run(a, 0.5f);
+  EXPECT_EQ(State(a), "GetUp");
+  EXPECT_EQ(GotUpCalls(), 0);
+  Run(a, 1.3f);
+  EXPECT_EQ(State(a), "Idle");
+  EXPECT_EQ(GotUpCalls(), 1);
+}
+
+TEST_F(ShippedControllerTest, InterfacePulseAndShow) {
+  auto* panel = Create("Panel");
+  auto* a = panel->AddComponent<Animator>();
+  a->SetController(std::dynamic_pointer_cast<AnimatorController>(AssetDatabase::Load("animator", "UiPulse")));
+  Run(a, 0.1f);
+  EXPECT_FLOAT_EQ(panel->transform().localScale().x, 1);
+  a->SetTrigger("Pulse");
+  Run(a, 0.12f);
+  EXPECT_GT(panel->transform().localScale().x, 1.1f);
+  Run(a, 0.5f);
+  EXPECT_NEAR(panel->transform().localScale().x, 1, 1e-4f);
+
+  a->SetController(std::dynamic_pointer_cast<AnimatorController>(AssetDatabase::Load("animator", "UiShow")));
+  Run(a, 0.1f);
+  a->SetBool("Show", false);
+  Run(a, 0.5f);
+  EXPECT_LT(panel->transform().localScale().x, 0.01f);
+  a->SetBool("Show", true);
+  Run(a, 0.5f);
+  EXPECT_NEAR(panel->transform().localScale().x, 1, 1e-4f);
+}
+
+}  // namespace
+}  // namespace kf::test
