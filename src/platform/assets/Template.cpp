@@ -278,7 +278,10 @@ class Loader {
         --depth_;
         return;
       }
-      auto nested = AssetDatabase::Load<Template>(tname);
+      // Character rigs (kind "rig", kept with the animation data) nest like templates.
+      auto nested = !AssetDatabase::Exists(Template::kAssetKind, tname) && AssetDatabase::Exists("rig", tname)
+                        ? std::dynamic_pointer_cast<Template>(AssetDatabase::Load("rig", tname))
+                        : AssetDatabase::Load<Template>(tname);
       --depth_;
       if (!nested || !nested->root()) {
         Fail(path, "no template named \"" + tname + "\"");
