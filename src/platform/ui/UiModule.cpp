@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/render/RenderModule.h"
+#include "platform/ui/Canvas.h"
 #include "platform/time/Time.h"
 #include "platform/ui/DevOverlay.h"
 #include "platform/ui/EventSystem.h"
@@ -12,21 +14,21 @@
 #include "platform/ui/UiAtlas.h"
 #include "platform/ui/UiRenderer.h"
 
-// The interface links before the render module's implementation exists in
-// every build of the tree; until then these references stay weak and the
-// interface draws nowhere (RenderModuleLinked() is false).
-extern "C" void _ZN2kf12RenderModule3GetEv() __attribute__((weak));
-extern "C" void _ZN2kf12RenderModule10AddOverlayESt8functionIFvRNS_7Batch2DEEEi() __attribute__((weak));
-extern "C" void _ZN2kf12RenderModule13RemoveOverlayEi() __attribute__((weak));
-
 namespace kf {
 
 namespace {
-bool RenderModuleLinked() {
-  return _ZN2kf12RenderModule3GetEv && _ZN2kf12RenderModule10AddOverlayESt8functionIFvRNS_7Batch2DEEEi &&
-         _ZN2kf12RenderModule13RemoveOverlayEi;
+RenderModule* Renderer() { return RenderModule::Get(); }
+
+// World-space canvases stand where the main camera sees their object.
+bool ProjectWithMainCamera(const glm::vec3& world, glm::vec2& screen, float& pixelsPerUnit) {
+  Camera* cam = Camera::main();
+  if (!cam) return false;
+  glm::vec3 p = cam->WorldToScreenPoint(world);
+  if (p.z <= cam->nearClipPlane) return false;  // behind the camera
+  screen = {p.x, p.y};
+  pixelsPerUnit = cam->PixelsPerUnitAt(p.z);
+  return true;
 }
-RenderModule* Renderer() { return RenderModuleLinked() ? RenderModule::Get() : nullptr; }
 UiModule* g_ui = nullptr;
 const bool kRegistered = ModuleRegistry::Register("ui", [] { return std::make_unique<UiModule>(); });
 }  // namespace
@@ -43,6 +45,7 @@ bool UiModule::Init(Engine&, const EngineOptions& options) {
   // SVGs rasterise for the screen they will be shown on.
   Sprites::SetRasterScale(std::max(1.0f, static_cast<float>(Screen::height()) / 1080.0f));
   if (options.dev) dev_ = std::make_unique<DevOverlay>();
+  if (!Canvas::worldProjector()) Canvas::SetWorldProjector(ProjectWithMainCamera);
   if (RenderModule* r = Renderer()) {
     overlayToken_ = r->AddOverlay([this](Batch2D& b) { DrawInto(b); }, 0);
     if (dev_)
