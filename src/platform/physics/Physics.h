@@ -1,0 +1,72 @@
+#pragma once
+// The scene-wide physics calls behaviours make: gravity, the automatic
+// simulation switch and queries by layer mask over every loaded scene.
+#include <limits>
+#include <vector>
+
+#include "platform/physics/PhysicsTypes.h"
+
+namespace kf {
+
+class Physics {
+ public:
+  static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  // Every layer but "Ignore Raycast".
+  static constexpr int kDefaultRaycastLayers = ~(1 << 2);
+  static constexpr int kAllLayers = ~0;
+
+  static Vec3 gravity();
+  // Reaches every body, sleeping ones included.
+  static void SetGravity(const Vec3& g);
+
+  // Off: no fixed steps run (no FixedUpdate, no physics); bodies keep their state.
+  static bool autoSimulation();
+  static void SetAutoSimulation(bool on);
+  // Steps every loaded scene's physics once by `step` and delivers its reports.
+  static void Simulate(float step);
+
+  static bool queriesHitTriggers();
+  static void SetQueriesHitTriggers(bool hit);
+
+  static void IgnoreLayerCollision(int a, int b, bool ignore = true);
+  static bool GetIgnoreLayerCollision(int a, int b);
+
+  using Q = QueryTriggerInteraction;
+
+  static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
+                      int layerMask = kDefaultRaycastLayers, Q q = Q::UseGlobal);
+  static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = kInfinity,
+                      int layerMask = kDefaultRaycastLayers, Q q = Q::UseGlobal);
+  // Every hit along the ray, nearest first.
+  static std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
+                                            int layerMask = kDefaultRaycastLayers, Q q = Q::UseGlobal);
+  static bool Linecast(const Vec3& start, const Vec3& end, int layerMask = kDefaultRaycastLayers, Q q = Q::UseGlobal);
+  static bool Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, int layerMask = kDefaultRaycastLayers,
+                       Q q = Q::UseGlobal);
+  static bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
+                         float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers, Q q = Q::UseGlobal);
+  // point1 and point2 are the centres of the capsule's end spheres.
+  static bool CapsuleCast(const Vec3& point1, const Vec3& point2, float radius, const Vec3& direction,
+                          float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers, Q q = Q::UseGlobal);
+  static bool CapsuleCast(const Vec3& point1, const Vec3& point2, float radius, const Vec3& direction,
+                          RaycastHit& hit, float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
+                          Q q = Q::UseGlobal);
+  static bool BoxCast(const Vec3& center, const Vec3& halfExtents, const Vec3& direction, RaycastHit& hit,
+                      const Quat& orientation = Quat(1, 0, 0, 0), float maxDistance = kInfinity,
+                      int layerMask = kDefaultRaycastLayers, Q q = Q::UseGlobal);
+
+  static std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, int layerMask = kAllLayers,
+                                              Q q = Q::UseGlobal);
+  static std::vector<Collider*> OverlapCapsule(const Vec3& point0, const Vec3& point1, float radius,
+                                               int layerMask = kAllLayers, Q q = Q::UseGlobal);
+  static std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents,
+                                           const Quat& orientation = Quat(1, 0, 0, 0), int layerMask = kAllLayers,
+                                           Q q = Q::UseGlobal);
+  static bool CheckSphere(const Vec3& center, float radius, int layerMask = kDefaultRaycastLayers, Q q = Q::UseGlobal);
+  static bool CheckCapsule(const Vec3& start, const Vec3& end, float radius, int layerMask = kDefaultRaycastLayers,
+                           Q q = Q::UseGlobal);
+  static bool CheckBox(const Vec3& center, const Vec3& halfExtents, const Quat& orientation = Quat(1, 0, 0, 0),
+                       int layerMask = kDefaultRaycastLayers, Q q = Q::UseGlobal);
+};
+
+}  // namespace kf

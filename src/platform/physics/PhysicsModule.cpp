@@ -1,0 +1,32 @@
+#include "platform/physics/PhysicsModule.h"
+
+#include <memory>
+
+#include "platform/physics/PhysicsSettings.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace kf {
+namespace {
+const bool kRegistered =
+    ModuleRegistry::Register("physics", [] { return std::unique_ptr<EngineModule>(new PhysicsModule()); });
+}
+
+bool PhysicsModule::Init(Engine&, const EngineOptions&) {
+  PhysicsSettings::Get();  // read the project's settings before the first world is made
+  return true;
+}
+
+void PhysicsModule::FixedStep(float dt) { StepAll(dt); }
+
+void PhysicsModule::StepAll(float dt) {
+  Engine* e = Engine::TryGet();
+  if (!e) return;
+  // Every world steps before any report goes out, so reports see one consistent moment.
+  std::vector<PhysicsWorld*> worlds;
+  for (Scene* s : e->scenes().loaded())
+    if (auto* w = s->GetSystem<PhysicsWorld>()) worlds.push_back(w);
+  for (PhysicsWorld* w : worlds) w->Step(dt);
+  for (PhysicsWorld* w : worlds) w->DeliverReports();
+}
+
+}  // namespace kf

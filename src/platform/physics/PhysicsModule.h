@@ -1,0 +1,19 @@
+#pragma once
+// The engine module that steps every loaded scene's physics in the engine's
+// fixed steps, then delivers the step's contact and trigger reports.
+#include "platform/scene/Engine.h"
+
+namespace kf {
+
+class PhysicsModule final : public EngineModule {
+ public:
+  const char* Name() const override { return "physics"; }
+  int Order() const override { return 100; }
+  bool Init(Engine& e, const EngineOptions&) override;
+  void FixedStep(float dt) override;
+
+  // Steps and reports once (Physics::Simulate, and FixedStep).
+  static void StepAll(float dt);
+};
+
+}  // namespace kf

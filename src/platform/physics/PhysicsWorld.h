@@ -1,0 +1,82 @@
+#pragma once
+// The physics of one scene: its bodies, colliders and joints, stepped by the
+// physics module in fixed steps. Behaviours use the Physics facade and the
+// components; this class is what those reach.
+#include <memory>
+#include <vector>
+
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/scene/Scene.h"
+
+namespace kf {
+
+class Collider;
+class Rigidbody;
+class CharacterJoint;
+
+namespace phys {
+struct WorldImpl;
+}
+
+// What a query looks at.
+struct QueryFilter {
+  int layerMask = ~0;
+  bool hitTriggers = true;
+};
+
+class PhysicsWorld final : public SceneSystem {
+ public:
+  explicit PhysicsWorld(Scene& scene);
+  ~PhysicsWorld() override;
+
+  Scene& scene() const { return scene_; }
+
+  // One step: transforms moved by code reach the bodies, the simulation runs,
+  // poses go back to the transforms and the step's contacts are collected.
+  void Step(float dt);
+  // Calls the contact and trigger hooks of the last step.
+  void DeliverReports();
+
+  // Queries; directions need not be normalised. Distances are in world units.
+  bool Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, const QueryFilter& f, RaycastHit* hit) const;
+  void RaycastAll(const Vec3& origin, const Vec3& dir, float maxDistance, const QueryFilter& f,
+                  std::vector<RaycastHit>& out) const;
+  bool SphereCast(const Vec3& origin, float radius, const Vec3& dir, float maxDistance, const QueryFilter& f,
+                  RaycastHit* hit) const;
+  bool CapsuleCast(const Vec3& p1, const Vec3& p2, float radius, const Vec3& dir, float maxDistance,
+                   const QueryFilter& f, RaycastHit* hit) const;
+  bool BoxCast(const Vec3& center, const Vec3& halfExtents, const Quat& orientation, const Vec3& dir,
+               float maxDistance, const QueryFilter& f, RaycastHit* hit) const;
+  // Appends the colliders overlapping the shape; stops after the first when `firstOnly`.
+  void OverlapSphere(const Vec3& c, float r, const QueryFilter& f, std::vector<Collider*>& out, bool firstOnly) const;
+  void OverlapCapsule(const Vec3& p1, const Vec3& p2, float r, const QueryFilter& f, std::vector<Collider*>& out,
+                      bool firstOnly) const;
+  void OverlapBox(const Vec3& c, const Vec3& halfExtents, const Quat& q, const QueryFilter& f,
+                  std::vector<Collider*>& out, bool firstOnly) const;
+
+  // Component bookkeeping (called by the components' enable/disable hooks).
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c);
+  void RefreshCollider(Collider& c);  // shape, trigger flag or layer changed
+  void AddBody(Rigidbody& rb);
+  void RemoveBody(Rigidbody& rb);
+  void RefreshBody(Rigidbody& rb);  // kinematic flag, mass, constraints...
+  void AddJoint(CharacterJoint& j);
+  void RemoveJoint(CharacterJoint& j);
+
+  // Project-wide changes.
+  void SetGravity(const Vec3& g);
+  void RefilterAll();
+
+  // Counts, for tests and the diagnostics panel.
+  int bodyCount() const;
+  int colliderCount() const;
+
+  phys::WorldImpl& impl() const { return *impl_; }
+
+ private:
+  Scene& scene_;
+  std::unique_ptr<phys::WorldImpl> impl_;
+};
+
+}  // namespace kf
