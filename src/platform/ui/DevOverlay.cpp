@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/input/Input.h"
@@ -42,6 +43,11 @@ DevOverlay::DevOverlay() {
 
 DevOverlay::~DevOverlay() { ImGui::DestroyContext(static_cast<ImGuiContext*>(context_)); }
 
+bool DevOverlay::Covers(glm::vec2 p) const {
+  return visible_ && p.x >= windowMin_.x && p.y >= windowMin_.y && p.x <= windowMax_.x && p.y <= windowMax_.y &&
+         windowMax_.x > windowMin_.x;
+}
+
 void DevOverlay::FeedInput(float dt, int w, int h) {
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
@@ -59,6 +65,7 @@ void DevOverlay::Window() {
   ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(340, 0), ImGuiCond_FirstUseEver);
   ImGui::Begin("Developer (F1)");
+  ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
   ImGui::Text("frame %.2f ms  (%.0f fps)", avgFrame_ * 1000.0f, avgFrame_ > 0 ? 1.0f / avgFrame_ : 0.0f);
   float scale = Time::timeScale();
   if (ImGui::SliderFloat("time scale", &scale, 0.0f, 2.0f, "%.2f")) Time::SetTimeScale(scale);
@@ -74,17 +81,30 @@ void DevOverlay::Window() {
     if (ImGui::CollapsingHeader(p.name.c_str(), ImGuiTreeNodeFlags_DefaultOpen) && p.draw) p.draw();
     ImGui::PopID();
   }
+  size = ImGui::GetWindowSize();
   ImGui::End();
+  const float h = static_cast<float>(screenH_);
+  windowMin_ = {pos.x, h - (pos.y + size.y)};
+  windowMax_ = {pos.x + size.x, h - pos.y};
 }
 
 void DevOverlay::Draw(Batch2D& batch, float dt) {
-  // Smoothed, so the number can be read while it changes every frame.
-  avgFrame_ = avgFrame_ <= 0 ? dt : avgFrame_ + (dt - avgFrame_) * 0.05f;
-  if (!visible_) return;
+  // A rolling mean, so the number can be read while it changes every frame.
+  frames_[frameIndex_] = dt;
+  frameIndex_ = (frameIndex_ + 1) % static_cast<int>(frames_.size());
+  frameCount_ = std::min(frameCount_ + 1, static_cast<int>(frames_.size()));
+  float sum = 0;
+  for (int i = 0; i < frameCount_; ++i) sum += frames_[i];
+  avgFrame_ = sum / static_cast<float>(frameCount_);
+  if (!visible_) {
+    windowMin_ = windowMax_ = glm::vec2(0);
+    return;
+  }
   ImGuiContext* previous = ImGui::GetCurrentContext();
   ImGui::SetCurrentContext(static_cast<ImGuiContext*>(context_));
   const int w = batch.screenWidth() > 0 ? batch.screenWidth() : Screen::width();
   const int h = batch.screenHeight() > 0 ? batch.screenHeight() : Screen::height();
+  screenH_ = h;
   FeedInput(dt, w, h);
   ImGui::NewFrame();
   Window();

@@ -16,6 +16,7 @@ namespace {
 struct State {
   std::map<int, PointerEventData> pointers;
   Ref<GameObject> focus;
+  std::function<bool(glm::vec2)> overlay;
 };
 State& S() {
   static State s;
@@ -88,7 +89,7 @@ void ProcessPointer(const Sample& s) {
   p.pointerId = s.id;
   p.delta = tracked ? s.pos - p.position : glm::vec2(0);
   p.position = s.pos;
-  Graphic* g = EventSystem::Raycast(s.pos);
+  Graphic* g = EventSystem::OverlayHit(s.pos) ? nullptr : EventSystem::Raycast(s.pos);
   p.hit = g ? &g->gameObject() : nullptr;
 
   // Hover: the mouse hovers freely; a finger is over things only while down.
@@ -164,14 +165,19 @@ std::vector<Graphic*> EventSystem::RaycastAll(glm::vec2 screen) {
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) {
   glm::vec2 pos;
-  return PointerPosition(pointerId, pos) && Raycast(pos) != nullptr;
+  return PointerPosition(pointerId, pos) && (OverlayHit(pos) || Raycast(pos) != nullptr);
 }
 
 bool EventSystem::IsAnyPointerOverGameObject() {
-  for (int i = 0; i < Input::touchCount(); ++i)
-    if (Raycast(Input::GetTouch(i).position)) return true;
+  for (int i = 0; i < Input::touchCount(); ++i) {
+    glm::vec2 p = Input::GetTouch(i).position;
+    if (OverlayHit(p) || Raycast(p)) return true;
+  }
   return IsPointerOverGameObject(kMouse);
 }
+
+void EventSystem::SetOverlayHitTest(std::function<bool(glm::vec2)> test) { S().overlay = std::move(test); }
+bool EventSystem::OverlayHit(glm::vec2 screen) { return S().overlay && S().overlay(screen); }
 
 GameObject* EventSystem::FindHandler(GameObject* from, unsigned mask) {
   for (Transform* t = from ? &from->transform() : nullptr; t; t = t->parent()) {
@@ -245,7 +251,11 @@ const PointerEventData* EventSystem::Pointer(int pointerId) {
 
 float EventSystem::DragThreshold() { return 10.0f * std::max(1.0f, Canvas::ScreenSize().y / 1080.0f); }
 
-void EventSystem::Reset() { S() = State{}; }
+void EventSystem::Reset() {
+  auto overlay = std::move(S().overlay);  // installed by a module, outlives scenes
+  S() = State{};
+  S().overlay = std::move(overlay);
+}
 
 void EventSystem::SetFocus(GameObject* go) { S().focus = go; }
 GameObject* EventSystem::focus() { return S().focus.get(); }

@@ -14,6 +14,7 @@
 //
 // IsPointerOverGameObject answers from the pointer's position at the moment of
 // the call, so game code sees the same answer whatever runs first in a frame.
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -95,6 +96,12 @@ class EventSystem {
   static float DragThreshold();
   // Forgets every pointer (scene loads, tests).
   static void Reset();
+
+  // Something drawn over every canvas (the developer overlay) that takes the
+  // pointer where it lies: such points count as over the interface and reach
+  // no widget under them.
+  static void SetOverlayHitTest(std::function<bool(glm::vec2 screen)> test);
+  static bool OverlayHit(glm::vec2 screen);
 
   // Focused text input (InputField) receives typed text.
   static void SetFocus(GameObject* go);

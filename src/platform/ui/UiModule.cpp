@@ -44,7 +44,10 @@ bool UiModule::Init(Engine&, const EngineOptions& options) {
   g_ui = this;
   // SVGs rasterise for the screen they will be shown on.
   Sprites::SetRasterScale(std::max(1.0f, static_cast<float>(Screen::height()) / 1080.0f));
-  if (options.dev) dev_ = std::make_unique<DevOverlay>();
+  if (options.dev) {
+    dev_ = std::make_unique<DevOverlay>();
+    EventSystem::SetOverlayHitTest([this](glm::vec2 p) { return dev_ && dev_->Covers(p); });
+  }
   if (!Canvas::worldProjector()) Canvas::SetWorldProjector(ProjectWithMainCamera);
   if (RenderModule* r = Renderer()) {
     overlayToken_ = r->AddOverlay([this](Batch2D& b) { DrawInto(b); }, 0);
@@ -60,6 +63,7 @@ void UiModule::Shutdown() {
     if (devToken_) r->RemoveOverlay(devToken_);
   }
   overlayToken_ = devToken_ = 0;
+  if (dev_) EventSystem::SetOverlayHitTest(nullptr);
   dev_.reset();
   EventSystem::Reset();
   if (g_ui == this) g_ui = nullptr;

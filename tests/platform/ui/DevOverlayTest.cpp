@@ -5,6 +5,7 @@
 #include "platform/render/Batch2D.h"
 #include "platform/ui/DevOverlay.h"
 #include "platform/ui/DevPanels.h"
+#include "platform/ui/EventSystem.h"
 
 namespace kf::test {
 namespace {
@@ -16,6 +17,13 @@ class DevOverlayTest : public EngineTest {
     o.dev = dev;
     engine->SetOptions(o);
     engine->AddModule(std::make_unique<UiModule>());
+  }
+  void Pointer(InputEvent::Type t, glm::vec2 p) {
+    InputEvent e;
+    e.type = t;
+    e.position = p;
+    Input::Push(e);
+    Step();
   }
   void PressF1() {
     InputEvent e;
@@ -61,6 +69,12 @@ TEST_F(DevOverlayTest, F1ShowsThePanelsAndDrawsThemIntoTheBatch) {
     EXPECT_GE(v.position.y, -1.0f);
     EXPECT_LE(v.position.y, 721.0f);
   }
+  // Its window takes the pointer: the play area under it is "over the interface".
+  EXPECT_TRUE(dev->Covers({20, 700}));
+  EXPECT_FALSE(dev->Covers({1200, 20}));
+  Pointer(InputEvent::Type::PointerDown, {20, 700});
+  EXPECT_TRUE(EventSystem::IsPointerOverGameObject());
+  Pointer(InputEvent::Type::PointerUp, {20, 700});
   DevPanels::Remove(token);
   batch.Begin(1280, 720);
   dev->Draw(batch, 1.0f / 60);
