@@ -9,7 +9,7 @@
 
 #include "platform/assets/Asset.h"
 #include "platform/input/Input.h"
-#include "platform/render/Batch2D.h"
+#include "platform/render/RenderModule.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -34,6 +34,11 @@ struct Screen150 {
     AssetDatabase::SetRoot(KF_SOURCE_ASSETS_DIR);
     engine = std::make_unique<Engine>(std::make_unique<ManualClock>());
     Screen::SetSize(1280, 720);
+    EngineOptions o;
+    o.headless = true;
+    engine->SetOptions(o);
+    // The render module without a window: the null backend counts what it would draw.
+    engine->AddModule(std::make_unique<RenderModule>());
     engine->AddModule(std::make_unique<UiModule>());
     Scene& s = engine->scenes().active();
     GameObject* root = s.CreateObject("Canvas");
@@ -80,20 +85,17 @@ struct Screen150 {
 
 void BM_UiFrame150Widgets40ChangingTexts(benchmark::State& state) {
   Screen150 screen;
-  Batch2D batch;
   long long n = 0;
   for (auto _ : state) {
     for (std::size_t i = 0; i < screen.counters.size(); ++i)
       screen.counters[i]->text = std::to_string((n * 7 + static_cast<long long>(i) * 131) % 100000);
     ++n;
-    screen.engine->Step();  // events, LateUpdate tints, and the geometry (no render module)
-    batch.Begin(1280, 720);
-    UiRenderer::Emit(UiModule::Get()->lastDrawList(), batch);
-    benchmark::DoNotOptimize(batch.vertices().data());
+    screen.engine->Step();  // events, tints, layout, text, geometry and the 2D batch
   }
+  const RenderStats& st = RenderModule::Get()->stats();
   state.counters["widgets"] = screen.widgets;
-  state.counters["draw_calls"] = static_cast<double>(batch.commands().size());
-  state.counters["vertices"] = static_cast<double>(batch.vertices().size());
+  state.counters["draw_calls_2d"] = st.drawCalls2D;
+  state.counters["vertices"] = static_cast<double>(UiModule::Get()->lastDrawList().vertices.size());
 }
 BENCHMARK(BM_UiFrame150Widgets40ChangingTexts)->Unit(benchmark::kMicrosecond);
 
