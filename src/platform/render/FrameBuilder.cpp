@@ -91,7 +91,8 @@ void FrameBuilder::AddMesh(const Mesh* mesh, const Material* material, const glm
     // Material first (state changes cost most), then mesh.
     const std::uint64_t key = (static_cast<std::uint64_t>(material->id()) << 32) |
                               (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(mesh)) & 0xffffffffu);
-    opaque_.push_back({key, mesh, material, index});
+    const glm::vec3 centre(world[3]);
+    opaque_.push_back({key, glm::dot(centre - camPos_, camForward_), mesh, material, index});
   }
 }
 
@@ -106,7 +107,10 @@ DynamicVertex* FrameBuilder::AddDynamic(const Material* material, int vertexCoun
 
 void FrameBuilder::Finish(FrameView& out) {
   std::sort(opaque_.begin(), opaque_.end(), [](const OpaqueItem& a, const OpaqueItem& b) {
-    return a.key < b.key || (a.key == b.key && a.mesh < b.mesh);
+    // Within a batch, near to far: the depth test then skips hidden pixels.
+    if (a.key != b.key) return a.key < b.key;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    return a.depth < b.depth;
   });
   out.instances.reserve(matrices_.size());
   for (const OpaqueItem& it : opaque_) {

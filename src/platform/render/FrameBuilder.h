@@ -35,6 +35,7 @@ class FrameBuilder {
  private:
   struct OpaqueItem {
     std::uint64_t key;
+    float depth;
     const Mesh* mesh;
     const Material* material;
     std::uint32_t matrix;

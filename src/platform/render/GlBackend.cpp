@@ -389,9 +389,31 @@ void GlBackend::DrawView(const FrameView& v) {
   }
   gl.Disable(GL_SCISSOR_TEST);
 
+  // Instances of every batch, uploaded once for the view.
+  gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.instances.size() * sizeof(glm::mat4)), v.instances.data(),
+                GL_STREAM_DRAW);
+  gl.BindBuffer(GL_ARRAY_BUFFER, dynVbo_);
+  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.dynamicVertices.size() * sizeof(DynamicVertex)),
+                v.dynamicVertices.data(), GL_STREAM_DRAW);
+
+  // A mirrored projection turns the winding of every triangle around.
+  gl.FrontFace(v.mirrored ? GL_CCW : GL_CW);
+  gl.CullFace(GL_BACK);
+  gl.Enable(GL_DEPTH_TEST);
+  gl.DepthFunc(GL_LEQUAL);
+
+  gl.Disable(GL_BLEND);
+  gl.DepthMask(GL_TRUE);
+  gl.Enable(GL_CULL_FACE);
+  DrawMeshBatches(v, v.opaque, false);
+  DrawDynamic(v, v.dynamicOpaque, false);
+
   if (v.clear == CameraClear::Skybox && v.sky) {
     const Material& s = *v.sky;
-    gl.Disable(GL_DEPTH_TEST);
+    // After the opaque scene, at the far plane: only uncovered pixels are shaded.
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
     gl.DepthMask(GL_FALSE);
     gl.Disable(GL_BLEND);
     gl.Disable(GL_CULL_FACE);
@@ -414,27 +436,9 @@ void GlBackend::DrawView(const FrameView& v) {
     gl.DrawArrays(GL_TRIANGLES, 0, 3);
     stats_.drawCalls++;
     stats_.triangles++;
+    gl.DepthMask(GL_TRUE);
   }
 
-  // Instances of every batch, uploaded once for the view.
-  gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.instances.size() * sizeof(glm::mat4)), v.instances.data(),
-                GL_STREAM_DRAW);
-  gl.BindBuffer(GL_ARRAY_BUFFER, dynVbo_);
-  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.dynamicVertices.size() * sizeof(DynamicVertex)),
-                v.dynamicVertices.data(), GL_STREAM_DRAW);
-
-  // A mirrored projection turns the winding of every triangle around.
-  gl.FrontFace(v.mirrored ? GL_CCW : GL_CW);
-  gl.CullFace(GL_BACK);
-  gl.Enable(GL_DEPTH_TEST);
-  gl.DepthFunc(GL_LEQUAL);
-
-  gl.Disable(GL_BLEND);
-  gl.DepthMask(GL_TRUE);
-  gl.Enable(GL_CULL_FACE);
-  DrawMeshBatches(v, v.opaque, false);
-  DrawDynamic(v, v.dynamicOpaque, false);
 
   gl.Enable(GL_BLEND);
   gl.DepthMask(GL_FALSE);
