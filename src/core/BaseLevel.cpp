@@ -1,0 +1,255 @@
+#include "core/BaseLevel.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "core/FlowServices.h"
+#include "core/Pause.h"
+#include "core/PlaceholderEnemy.h"
+#include "core/Stage.h"
+#include "core/StaticGameObserver.h"
+#include "platform/assets/Fields.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Objects.h"
+#include "platform/storage/Prefs.h"
+#include "platform/time/Time.h"
+
+namespace kf {
+
+void BaseLevel::Describe(FieldVisitor& f) {
+  f("BossAttackSpeed", BossAttackSpeed);
+  f("player", player_);
+  f("bossPrefab", bossPrefab_);
+  f("stages", stages);
+  f("StageColorScheme", stageColorScheme);
+  f("LevelMenuBackground", LevelMenuBackground);
+  f("LevelMenuColor", LevelMenuColor);
+  f("bossFadeTime", bossFadeTime);
+}
+
+void BaseLevel::Awake() {
+  auto& fs = FlowServices::Get();
+  int level = 1, stage = 0;
+  // The hero died and the application was left before a new try: back to stage 0.
+  if (player_ && fs.HeroHealth(*player_) == 0) {
+    currStageNumber_ = 0;
+    StaticGameObserver::LoadStartProgress(level, stage);
+    StaticGameObserver::SaveProgress(level, 0);
+  }
+  StaticGameObserver::LoadStartProgress(level, stage);
+  if (stage == 0 && player_) fs.HeroSetHealth(*player_, fs.HeroMaxHealth(*player_));
+  // The main camera is reached through FlowServices::SetCameraMirrored.
+}
+
+void BaseLevel::Update() {
+  if (Input::GetKeyDown("D")) {  // developer shortcut: the level at once, as skipped
+    currStageNumber_ = StageCountOnLevel;
+    StageFinish(true);
+  }
+}
+
+void BaseLevel::RestartStage() {
+  if (currentStage_) UnloadStage(currentStage_.get());
+  if (player_) FlowServices::Get().HeroRespawn(*player_);
+  LoadStage(currStageNumber_);
+}
+
+void BaseLevel::LoadNextStage(float delay) { StartRoutine(LoadNextStageWithDelay(delay)); }
+
+Routine BaseLevel::LoadNextStageWithDelay(float delay) {
+  co_await WaitSeconds{delay};
+  co_await WaitWhile{[] { return Pause::IsPause; }};
+  if (currentStage_) UnloadStage(currentStage_.get());
+  LoadStage(currStageNumber_);
+}
+
+Routine BaseLevel::EnemiesStartAttack(float delay) {
+  co_await WaitSeconds{delay};
+  Stage* stage = currentStage_.get();
+  if (!stage) co_return;
+  for (auto* e : stage->gameObject().GetComponentsInChildren<PlaceholderEnemy>())
+    FlowServices::Get().EnemyStartAttack(e->gameObject());
+}
+
+void BaseLevel::LoadStage(int num) {
+  auto& fs = FlowServices::Get();
+  const auto& list = GetStages();
+  if (num < 0 || num >= static_cast<int>(list.size()) || !list[static_cast<std::size_t>(num)]) {
+    Log::Error("level ", GetNumLevel(), " has no stage template at index ", num, " (", list.size(),
+               " templates); nothing loaded");
+    return;
+  }
+  if (player_) fs.HeroResetCounters(*player_);
+  // Chest reward items lying in the scene are cleared here by the chest subsystem.
+  cameraMirrored_ = num == 0 && GetNumLevel() % 2 == 0;
+  fs.SetCameraMirrored(cameraMirrored_);
+  Load.Invoke();
+
+  GameObject* go = Instantiate(*list[static_cast<std::size_t>(num)], glm::vec3(0), glm::quat(1, 0, 0, 0));
+  Stage* stage = go ? go->GetComponent<Stage>() : nullptr;
+  if (!stage) {
+    Log::Error("stage template \"", list[static_cast<std::size_t>(num)]->assetName(), "\" has no Stage on its root");
+    if (go) Destroy(go);
+    return;
+  }
+  currentStage_ = Ref<Stage>(stage);
+  stage->SetLevel(this);
+
+  if (!stageColorScheme || stageColorScheme->assetName() != "Japan3ColorScheme")
+    if (Transform* star = go->transform().Find("StarBlink")) star->gameObject().SetActive(false);
+
+  fs.UnpauseTimeControl();
+  Time::SetTimeScale(1.0f);
+  Time::SetFixedDeltaTime(0.02f);
+  fs.SetLevelAndStageText(GetNumLevel(), num + 1);
+  fs.SetDifficultyText(fs.DifficultyIndex() + 1);
+  if (stageColorScheme) stageColorScheme->Apply(*stage);
+
+  if (!fs.StartStageDialogue(*this, *stage)) StartRoutine(EnemiesStartAttack(0.5f));
+
+  if (num == static_cast<int>(list.size()) - 1) {
+    if (bossPrefab_ && stage->BossPlace) {
+      const Template& t = *bossPrefab_;
+      const glm::quat rot = t.root() ? t.root()->transform().rotation() : glm::quat(1, 0, 0, 0);
+      GameObject* boss = SpawnBoss(&t, stage->BossPlace->position(), rot);
+      boss_ = Ref<GameObject>(boss);
+      if (boss) boss->transform().SetParent(&stage->transform());
+    } else {
+      Log::Warning("level ", GetNumLevel(), ": the boss stage has no boss template or no BossPlace; no boss");
+    }
+  }
+
+  stage->InitStage(player_.get());
+  CallLoadStage();
+  fs.StartStageTimer();
+}
+
+void BaseLevel::AttachStageAndRespawn() {
+  if (Stage* s = currentStage_.get()) {
+    s->StageComplete.Remove(this, &BaseLevel::StageFinish);
+    s->StageComplete.Add(this, &BaseLevel::StageFinish);
+  }
+  if (player_) FlowServices::Get().HeroRespawn(*player_);
+}
+
+void BaseLevel::UnloadStage(Stage* stage) {
+  if (!stage) return;
+  stage->DisableStage();
+  stage->StageComplete.Remove(this, &BaseLevel::StageFinish);
+  Destroy(&stage->gameObject());
+  if (currentStage_.get() == stage) currentStage_.Reset();
+  CallUnloadStage();
+}
+
+void BaseLevel::RestartLevel() {
+  if (currentStage_) UnloadStage(currentStage_.get());
+  boss_.Reset();
+  currStageNumber_ = 0;
+  LoadStage(0);
+}
+
+GameObject* BaseLevel::SpawnBoss(const Template* prefab, const glm::vec3& position, const glm::quat& rotation) {
+  if (!prefab) return nullptr;
+  GameObject* boss = Instantiate(*prefab, position, rotation);
+  if (!boss) return nullptr;
+  if (auto* e = boss->GetComponent<PlaceholderEnemy>()) {
+    e->StartAttackDelay = 0;
+    if (BossAttackSpeed > 0) e->speedAttack = BossAttackSpeed;
+  }
+  FlowServices::Get().SetBossBar(boss);
+  return boss;
+}
+
+void BaseLevel::StageFinish(bool skip) {
+  const int old = currStageNumber_;
+  currStageNumber_ += 1;
+  if (old < static_cast<int>(GetStages().size()) - 1) {
+    StaticGameObserver::SaveProgress(GetNumLevel(), currStageNumber_);
+    StageComplete.Invoke(skip);
+    return;
+  }
+  FinishLastStage(skip);
+}
+
+void BaseLevel::FinishLastStage(bool skip) {
+  UpdatePrevBosses(BossName());
+  const int last = static_cast<int>(GetStages().size()) - 1;
+  SetPrevStageLevelIdx(std::clamp(GetNumLevel() - 1, 0, std::max(last, 0)));
+  StaticGameObserver::SaveProgress(GetNumLevel() + 1, 0);
+  LevelComplete.Invoke(skip);
+}
+
+std::string BaseLevel::BossName() const {
+  if (!bossPrefab_) return "";
+  return bossPrefab_->root() ? bossPrefab_->root()->name : bossPrefab_->assetName();
+}
+
+std::vector<std::string> BaseLevel::GetPrevLevelBosses() {
+  const std::string v = Prefs::GetString(PrevLevelBossesKey, "");
+  std::vector<std::string> out;
+  if (v.empty()) return out;
+  std::stringstream s(v);
+  std::string item;
+  while (std::getline(s, item, ',')) out.push_back(item);
+  if (!v.empty() && v.back() == ',') out.push_back("");
+  return out;
+}
+
+void BaseLevel::UpdatePrevBosses(const std::string& bossName) {
+  auto list = GetPrevLevelBosses();
+  if (list.size() > 2) {
+    list[0] = list[1];
+    list[1] = list[2];
+    list[2] = bossName;
+  } else {
+    list.push_back(bossName);
+  }
+  std::string joined;
+  for (std::size_t i = 0; i < list.size(); ++i) joined += (i ? "," : "") + list[i];
+  Prefs::SetString(PrevLevelBossesKey, joined);  // reaches storage with the next flush
+}
+
+int BaseLevel::PrevStageLevelIdx() { return Prefs::GetInt(PrevStageLevelIdxKey, 0); }
+void BaseLevel::SetPrevStageLevelIdx(int value) {
+  Prefs::SetInt(PrevStageLevelIdxKey, value);
+  Prefs::Save();
+}
+
+std::vector<StageIconParams> BaseLevel::GetStageIconParams() const {
+  const int n = static_cast<int>(GetStages().size());
+  std::vector<StageIconParams> out;
+  for (int i = 0; i + 1 < n; ++i) {
+    StageIconParams p;
+    p.Bonus = false;
+    p.Boss = i + 1 == n - 1;
+    p.Completed = i + 1 < currStageNumber_;
+    p.Current = i + 1 == currStageNumber_;
+    p.Skin = FlowServices::Get().SkinUnlockedAt(GetNumLevel(), i + 2);
+    out.push_back(p);
+  }
+  return out;
+}
+
+int BaseLevel::GetRandomWithExclusion(std::mt19937& random, int start, int end, const std::vector<int>& exclude) {
+  const int span = end - start - static_cast<int>(exclude.size());
+  if (span < 0) {
+    // One stage set or one boss leaves nothing to draw from; the validator rejects such data.
+    Log::Error("GetRandomWithExclusion: nothing to choose in [", start, ", ", end, "] without ", exclude.size(),
+               " excluded values; using ", start);
+    return start;
+  }
+  int r = std::uniform_int_distribution<int>(0, span)(random) + start;
+  std::size_t i = 0;
+  while (i < exclude.size() && r + static_cast<int>(i) >= exclude[i]) ++i;
+  return r + static_cast<int>(i);
+}
+
+int BaseLevel::GetCyclicValue(int repeatFromValue, int value, int valueCount) {
+  if (value < valueCount) return valueCount == 0 ? 0 : value % valueCount;
+  const int n = valueCount - repeatFromValue + 1;
+  if (n <= 0) return repeatFromValue;
+  return repeatFromValue + (value - repeatFromValue) % n;
+}
+
+}  // namespace kf

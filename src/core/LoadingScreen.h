@@ -1,0 +1,28 @@
+#pragma once
+// The loading screen, shown once per run of the application: the first level
+// scene shows it for LoadingScreenDuration seconds, later ones hide it at once.
+#include "platform/events/Event.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+
+namespace kf {
+
+class LoadingScreen final : public Component {
+ public:
+  static LoadingScreen* Instance;
+  static bool IsShown;
+
+  Event<> OnShown;
+  float LoadingScreenDuration = 1.5f;
+  Ref<GameObject> LoadingScreenPanel;
+
+  void Describe(FieldVisitor& f) override;
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  Routine Show();
+};
+
+}  // namespace kf

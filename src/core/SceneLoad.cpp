@@ -1,0 +1,117 @@
+#include "core/SceneLoad.h"
+
+#include "platform/log/Log.h"
+#include "platform/scene/Engine.h"
+
+namespace kf {
+
+std::optional<std::vector<Level>> SceneLoad::levelsCash;
+
+namespace {
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
+std::optional<Level> SceneLoad::ParseLevelName(const std::string& name) {
+  if (name.size() < 3 || name[0] != 'L' || name[1] != 'V' || name[2] != 'L') return std::nullopt;
+  Level level;
+  level.FullName = name;
+  std::size_t i = 3;
+  while (i < name.size() && name[i] != '$') ++i;
+  if (i >= name.size()) return std::nullopt;
+  level.StartIndexComent = static_cast<int>(i);
+  ++i;
+  while (i < name.size() && name[i] != '$') ++i;
+  if (i >= name.size()) return std::nullopt;
+  level.EndIndexComent = static_cast<int>(i);
+  ++i;
+  // A later "$" before the number closes the comment there instead.
+  while (i < name.size() && !IsDigit(name[i])) {
+    if (name[i] == '$') level.EndIndexComent = static_cast<int>(i);
+    ++i;
+  }
+  if (i >= name.size()) return std::nullopt;
+  long long number = 0;
+  for (std::size_t k = i; k < name.size(); ++k) {
+    if (!IsDigit(name[k])) {
+      Log::Error("scene \"", name, "\" is named like a level but its number \"", name.substr(i),
+                 "\" is not a whole number; it is left out of the level list");
+      return std::nullopt;
+    }
+    number = number * 10 + (name[k] - '0');
+    if (number > 1000000) {
+      Log::Error("scene \"", name, "\": level number too large; it is left out of the level list");
+      return std::nullopt;
+    }
+  }
+  level.NumerLevel = static_cast<int>(number);
+  return level;
+}
+
+const std::vector<Level>& SceneLoad::GetListLevels() {
+  if (!levelsCash) {
+    std::vector<Level> list;
+    if (Engine* e = Engine::TryGet())
+      for (auto& s : e->scenes().buildList())
+        if (auto l = ParseLevelName(s.name)) list.push_back(*l);
+    levelsCash = std::move(list);
+  }
+  return *levelsCash;
+}
+
+void SceneLoad::ResetCache() { levelsCash.reset(); }
+
+std::optional<Level> SceneLoad::GetCurrentLevel() {
+  Engine* e = Engine::TryGet();
+  if (!e) return std::nullopt;
+  const std::string& active = e->scenes().active().name();
+  for (auto& l : GetListLevels())
+    if (l.FullName == active) return l;
+  return std::nullopt;
+}
+
+void SceneLoad::LoadLevel(const Level& level) {
+  Engine& e = Engine::Get();
+  if (e.scenes().active().name() != level.FullName) e.scenes().LoadScene(level.FullName);
+}
+
+void SceneLoad::LoadRepeatLevel() {
+  Engine& e = Engine::Get();
+  bool found = false;
+  for (auto& s : e.scenes().buildList())
+    if (s.name.find("REP") != std::string::npos) {
+      e.scenes().LoadScene(s.name);  // the active one restarts too
+      found = true;
+    }
+  if (!found) Log::Error("the build has no repeat scene (a scene whose name contains \"REP\")");
+}
+
+void SceneLoad::LevelPassed() {
+  const auto cur = GetCurrentLevel();
+  const auto& levels = GetListLevels();
+  if (!cur || cur->NumerLevel == static_cast<int>(levels.size())) {
+    LoadRepeatLevel();
+    return;
+  }
+  for (auto& l : levels)
+    if (l.NumerLevel > cur->NumerLevel) {
+      LoadLevel(l);
+      return;
+    }
+  for (auto& l : levels)
+    if (l.NumerLevel == 1) {
+      LoadLevel(l);
+      return;
+    }
+  Log::Error("no level scene to go to after level ", cur->NumerLevel);
+}
+
+void SceneLoad::LoadMenu() { Engine::Get().scenes().LoadScene(0); }
+void SceneLoad::Level1Load() { Engine::Get().scenes().LoadScene(0); }
+
+std::string SceneLoad::GetNameSceneFromPath(const std::string& path) {
+  std::string s = path.size() > 6 ? path.substr(0, path.size() - 6) : std::string();
+  const auto slash = s.find_last_of("/\\");
+  return slash == std::string::npos ? s : s.substr(slash + 1);
+}
+
+}  // namespace kf

@@ -1,0 +1,118 @@
+#include "core/Stage.h"
+
+#include "core/BaseLevel.h"
+#include "core/EventManager.h"
+#include "core/FlowServices.h"
+#include "core/GameHandler.h"
+#include "player/HeroTargets.h"
+#include "platform/assets/Fields.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/scene/Objects.h"
+
+namespace kf {
+
+KF_REGISTER_COMPONENT(Stage);
+
+void Stage::Describe(FieldVisitor& f) {
+  f("widthStage", widthStage);
+  f("hegihtStage", hegihtStage);
+  f("startElevator", startElevator);
+  f("endElevator", endElevator);
+  f("Wallstripes", Wallstripes);
+  f("Walls", Walls);
+  f("Floor", Floor);
+  f("ElevatorDoors", ElevatorDoors);
+  f("ElevatorFrames", ElevatorFrames);
+  f("Balks", Balks);
+  f("Windows", Windows);
+  f("Background", Background);
+  f("BossPlace", BossPlace);
+  f("NarrativeBossPlace", NarrativeBossPlace);
+  f("EnvVisualType", EnvVisualType);
+  f("stageEvents", stageEvents);
+}
+
+namespace {
+template <class T>
+void CollectActive(GameObject& go, std::vector<T*>& out) {
+  if (!go.activeInHierarchy()) return;
+  for (auto& c : go.components())
+    if (!c->IsDestroying())
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  for (Transform* ch : go.transform().children()) CollectActive(ch->gameObject(), out);
+}
+}  // namespace
+
+void Stage::Awake() {
+  breakables_.clear();
+  if (Engine* e = Engine::TryGet())
+    for (GameObject* root : e->scenes().active().rootObjects()) CollectActive(*root, breakables_);
+}
+
+void Stage::SetLevel(BaseLevel* level) { level_ = Ref<BaseLevel>(level); }
+
+void Stage::InitStage(GameObject* player) {
+  // Debris of walls broken on an earlier try is cleared by the breakables subsystem here.
+  FlowServices::Get().ClearStats();
+  EventManager::OnStageInited().Invoke(*this);
+  playerStage_ = Ref<GameObject>(player);
+  if (player) {
+    player->SetActive(true);
+    FlowServices::Get().HeroSetKilledEnemies(*player, 0);
+    if (startElevator) FlowServices::Get().HeroTeleport(*player, startElevator->position());
+  }
+  for (auto& ev : stageEvents) {
+    if (!ev) continue;
+    ev->SetStage(this);
+    ev->CallLoadStage();
+  }
+}
+
+bool Stage::IsBossDead() const {
+  BaseLevel* level = level_.get();
+  if (!level && GameHandler::Singleton) level = GameHandler::Singleton->Level();
+  GameObject* boss = level ? level->Boss() : nullptr;
+  return !boss || FlowServices::Get().IsEnemyDead(*boss);
+}
+
+float Stage::GetDistToEnd() const {
+  if (!playerStage_ || !endElevator) return 1e30f;
+  return glm::distance(FlowServices::Get().HeroPosition(*playerStage_), endElevator->position());
+}
+
+glm::vec2 Stage::GetWidth() const {
+  const float z = transform().position().z;
+  return {z - widthStage / 2, z + widthStage / 2};
+}
+
+void Stage::Update() {
+  if (!stageCompleted_ && playerStage_ && endElevator && IsBossDead() && GetDistToEnd() < CompletionDistance) {
+    // Marked first: a listener that reloads the stage must not see this one finish twice.
+    stageCompleted_ = true;
+    StageComplete.Invoke(false);
+    enemyOver_ = false;
+  }
+  for (auto& ev : stageEvents)
+    if (ev) ev->CallUpdateStage();
+}
+
+void Stage::LateUpdate() {
+  for (auto& ev : stageEvents)
+    if (ev) ev->CallLateUpdateStage();
+}
+
+void Stage::DisableStage() {
+  for (auto& ev : stageEvents)
+    if (ev) ev->CallUnLoadStage();
+}
+
+void Stage::SingletonOnEnemyDead() {
+  if (playerStage_) {
+    auto& fs = FlowServices::Get();
+    fs.HeroSetKilledEnemies(*playerStage_, fs.HeroKilledEnemies(*playerStage_) + 1);
+  }
+}
+
+void Stage::EnemyKillOnStage() { enemyOver_ = true; }
+
+}  // namespace kf

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include "FlowFixture.h"
+#include "core/PlaceholderEnemy.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/storage/Prefs.h"
+
+namespace kf {
+namespace {
+
+class LevelFlowTest : public test::FlowTest {
+ protected:
+  void PressKey(const std::string& key) {
+    InputEvent e;
+    e.type = InputEvent::Type::KeyDown;
+    e.key = key;
+    Input::Push(e);
+    Step();
+    e.type = InputEvent::Type::KeyUp;
+    Input::Push(e);
+    Step();
+  }
+  // Finishes the live stage by walking the hero to its end elevator.
+  void FinishStage() {
+    WalkToEnd();
+    Step();
+  }
+  int LoadedLocation() { return level->CurrentStage() ? StageIndexOf(level->CurrentStage()) : -1; }
+};
+
+TEST_F(LevelFlowTest, PlayingALevelSavesAfterEveryStageAndTheLastPointsAtTheNextLevel) {
+  BuildLevel("LVL$City$1", 1);
+  Step();
+  level->StartGame();
+  ASSERT_EQ(LoadedLocation(), 1);
+
+  // The opening stage: no screen, no report, no difficulty change; the next stage 1.5 s later.
+  FinishStage();
+  EXPECT_EQ(Saved(), (GameFile{1, 1}));
+  EXPECT_TRUE(services.reports.empty());
+  EXPECT_EQ(services.difficultyUps, 0);
+  EXPECT_EQ(services.completionScreens, 0);
+  EXPECT_EQ(services.interstitials.size(), 1u);
+  Step(80);
+  EXPECT_EQ(level->CurrStageNumber(), 1);
+  Step(20);
+  ASSERT_EQ(LoadedLocation(), 2);
+  EXPECT_NEAR(hero()->transform().position().x, 0, 1e-4);  // placed at the start elevator
+
+  for (int index = 1; index <= 6; ++index) {
+    FinishStage();
+    EXPECT_EQ(Saved(), (GameFile{1, index + 1})) << index;
+    Step();  // the default completion screen leads on to the next stage
+    ASSERT_EQ(LoadedLocation(), index + 2) << index;
+  }
+  // Boss stage: next to the elevator with the boss alive nothing happens.
+  ASSERT_TRUE(level->Boss());
+  EXPECT_EQ(level->Boss()->transform().parent(), &level->CurrentStage()->transform());
+  FinishStage();
+  Step(5);
+  EXPECT_EQ(level->CurrStageNumber(), 7);
+  EXPECT_EQ(Saved(), (GameFile{1, 7}));
+  // The boss dies: the stage finishes at once.
+  level->Boss()->GetComponent<PlaceholderEnemy>()->TakeDamage(1);
+  Step();
+  EXPECT_EQ(Saved(), (GameFile{2, 0}));
+  EXPECT_EQ(Prefs::GetString("PrevLvlBosses"), "BossA");
+  EXPECT_EQ(Prefs::GetInt("PrevStageLevelIdx", -1), 0);
+  EXPECT_EQ(services.Results(),
+            (std::vector<std::string>{"win@1", "win@2", "win@3", "win@4", "win@5", "win@6", "win@7"}));
+  EXPECT_EQ(services.reports.back().level, 1);
+  EXPECT_EQ(services.reports.back().location, 8);
+  EXPECT_EQ(services.difficultyUps, 7);
+  EXPECT_EQ(services.interstitials.size(), 8u);
+  // The completion screen then leaves for the next level's scene.
+  LogCapture log;
+  Step(2);
+  EXPECT_TRUE(log.Contains("scene \"LVL$City$2\"")) << log.Errors();
+}
+
+TEST_F(LevelFlowTest, ReenteringASceneLoadsTheSavedStageAndKeepsTheHealth) {
+  Save(1, 3);
+  Prefs::SetInt("CurrHP", 2);
+  BuildLevel();
+  Step();
+  level->StartGame();
+  EXPECT_EQ(LoadedLocation(), 4);
+  EXPECT_EQ(services.HeroHealth(*hero()), 2);
+}
+
+TEST_F(LevelFlowTest, AHeroLeftDeadStartsTheLevelAgainFromStageZero) {
+  Save(1, 5);
+  Prefs::SetInt("CurrHP", 0);
+  BuildLevel();
+  EXPECT_EQ(Saved(), (GameFile{1, 0}));
+  EXPECT_EQ(level->CurrStageNumber(), 0);
+  EXPECT_EQ(services.HeroHealth(*hero()), services.HeroMaxHealth(*hero()));
+}
+
+TEST_F(LevelFlowTest, SkippingTheStageBeforeTheLastReportsASkipOnly) {
+  Save(1, 6);
+  Prefs::SetInt("CurrHP", 1);
+  BuildLevel();
+  Step();
+  level->StartGame();
+  int completeSkip = -1;
+  level->StageComplete.Add([&](bool skip) { completeSkip = skip; });
+  handler->SkipStage();
+  EXPECT_EQ(completeSkip, 1);
+  EXPECT_EQ(level->CurrStageNumber(), 7);
+  EXPECT_EQ(Saved(), (GameFile{1, 7}));
+  EXPECT_EQ(services.Results(), (std::vector<std::string>{"lose_skip@6"}));
+  EXPECT_TRUE(services.interstitials.empty());
+  EXPECT_EQ(services.difficultyUps, 0);
+  EXPECT_EQ(services.HeroHealth(*hero()), handler->Config().HealthAfterSkipStage);
+}
+
+TEST_F(LevelFlowTest, SkippingTheLastStageCompletesTheLevel) {
+  Save(1, 7);
+  BuildLevel();
+  Step();
+  level->StartGame();
+  int levelSkip = -1;
+  level->LevelComplete.Add([&](bool skip) { levelSkip = skip; });
+  PressKey("A");  // the developer shortcut is SkipStage
+  EXPECT_EQ(levelSkip, 1);
+  EXPECT_EQ(Saved(), (GameFile{2, 0}));
+  EXPECT_EQ(services.Results(), (std::vector<std::string>{"lose_skip@7"}));
+  EXPECT_TRUE(services.interstitials.empty());
+}
+
+TEST_F(LevelFlowTest, KeyDFinishesTheLevelAsSkippedFromAnyStage) {
+  Save(1, 2);
+  BuildLevel();
+  Step();
+  level->StartGame();
+  PressKey("D");
+  EXPECT_EQ(Saved(), (GameFile{2, 0}));
+  EXPECT_TRUE(services.reports.empty());
+  EXPECT_TRUE(services.interstitials.empty());
+  EXPECT_EQ(services.difficultyUps, 0);
+  EXPECT_EQ(Prefs::GetString("PrevLvlBosses"), "BossA");
+}
+
+TEST_F(LevelFlowTest, LosingRestartsTheLevelAtStageZeroWithFullHealth) {
+  Save(1, 4);
+  Prefs::SetInt("CurrHP", 1);
+  BuildLevel();
+  Step();
+  level->StartGame();
+  handler->PlayerDead();
+  Step(60);  // one second: no panel yet
+  EXPECT_FALSE(services.failureClose);
+  engine->time().timeScale = 0.1f;  // the panel waits for real time, whatever the time scale
+  Step(70);
+  ASSERT_TRUE(services.failureClose);
+  services.failureClose();
+  EXPECT_EQ(services.Results(), (std::vector<std::string>{"lose_lose@4"}));
+  EXPECT_EQ(services.difficultyDowns, 1);
+  EXPECT_EQ(Saved(), (GameFile{1, 0}));
+  EXPECT_EQ(level->CurrStageNumber(), 0);
+  EXPECT_EQ(LoadedLocation(), 1);
+  EXPECT_EQ(services.HeroHealth(*hero()), services.HeroMaxHealth(*hero()));
+  EXPECT_TRUE(handler->EventHandler()->events().empty());
+}
+
+TEST_F(LevelFlowTest, LosingOnTheOpeningStageSendsNoReport) {
+  BuildLevel();
+  Step();
+  level->StartGame();
+  handler->PlayerDead();
+  Step(130);
+  ASSERT_TRUE(services.failureClose);
+  services.failureClose();
+  EXPECT_TRUE(services.reports.empty());
+  EXPECT_EQ(services.difficultyDowns, 1);
+  EXPECT_EQ(Saved(), (GameFile{1, 0}));
+}
+
+TEST_F(LevelFlowTest, SkipAfterDeathWatchesAnAdvertisementOrLoses) {
+  Save(1, 3);
+  BuildLevel();
+  Step();
+  level->StartGame();
+  handler->PlayerDead();
+  Step(130);
+  ASSERT_TRUE(services.failureSkip);
+  services.failureSkip();
+  EXPECT_EQ(services.rewardedAsked, (std::vector<std::string>{"RewardAds_SkipLevel"}));
+  EXPECT_EQ(Saved(), (GameFile{1, 4}));
+  EXPECT_EQ(services.Results(), (std::vector<std::string>{"lose_skip@3"}));
+
+  // A second death; this time the advertisement is declined: that is a loss.
+  services.rewardedWatched = false;
+  services.failureSkip = nullptr;
+  Step();
+  handler->PlayerDead();
+  Step(130);
+  ASSERT_TRUE(services.failureSkip);
+  services.failureSkip();
+  EXPECT_EQ(Saved(), (GameFile{1, 0}));
+  EXPECT_EQ(services.Results().back(), "lose_lose@4");
+}
+
+TEST_F(LevelFlowTest, ContinueKeepsTheStageAndTheQueueLosesTheFailure) {
+  Save(1, 2);
+  BuildLevel();
+  Step();
+  level->StartGame();
+  Stage* before = level->CurrentStage();
+  handler->PlayerDead();
+  Step(130);
+  handler->ContinueStage(false);
+  EXPECT_EQ(level->CurrentStage(), before);
+  EXPECT_EQ(services.Results(), (std::vector<std::string>{"lose_continue@2"}));
+  EXPECT_TRUE(handler->EventHandler()->events().empty());
+  EXPECT_EQ(Saved(), (GameFile{1, 2}));
+}
+
+TEST_F(LevelFlowTest, EvenLevelsMirrorOnlyTheOpeningStage) {
+  BuildLevel("LVL$City$2", 1);
+  Save(2, 0);
+  Step();
+  level->StartGame();
+  EXPECT_TRUE(level->cameraMirrored());
+  level->SetCurrStageNumber(1);
+  level->LoadNextStage(0);
+  Step(2);
+  EXPECT_FALSE(level->cameraMirrored());
+}
+
+TEST_F(LevelFlowTest, OddLevelsNeverMirror) {
+  Save(3, 0);
+  BuildLevel("LVL$Industrial$3", 1);
+  Step();
+  level->StartGame();
+  EXPECT_FALSE(level->cameraMirrored());
+}
+
+TEST_F(LevelFlowTest, StartGameForwardsToTheSavedLevelsScene) {
+  Save(2, 3);
+  BuildLevel("LVL$City$1");
+  Step();
+  LogCapture log;
+  level->StartGame();
+  EXPECT_FALSE(level->CurrentStage());
+  Step();
+  EXPECT_TRUE(log.Contains("scene \"LVL$City$2\"")) << log.Errors();
+}
+
+TEST_F(LevelFlowTest, PreviousBossesKeepTheLastThree) {
+  struct Case {
+    const char* before;
+    const char* after;
+  } cases[] = {{"A,B,C", "B,C,BossA"}, {"A", "A,BossA"}, {"", "BossA"}, {"A,B", "A,B,BossA"}};
+  for (auto& c : cases) {
+    Prefs::SetString("PrevLvlBosses", c.before);
+    Save(1, 7);
+    BuildLevel();
+    level->StageFinish(false);
+    EXPECT_EQ(Prefs::GetString("PrevLvlBosses"), c.after) << c.before;
+    engine->scenes().ResetActive();
+  }
+}
+
+TEST_F(LevelFlowTest, StageIconsDescribeStagesOneToSeven) {
+  Save(1, 3);
+  BuildLevel();
+  auto icons = level->GetStageIconParams();
+  ASSERT_EQ(icons.size(), 7u);
+  EXPECT_TRUE(icons[0].Completed);  // stage 1
+  EXPECT_TRUE(icons[1].Completed);  // stage 2
+  EXPECT_TRUE(icons[2].Current);    // stage 3
+  EXPECT_FALSE(icons[3].Completed || icons[3].Current);
+  EXPECT_TRUE(icons[6].Boss);
+  for (int i = 0; i < 6; ++i) EXPECT_FALSE(icons[i].Boss);
+}
+
+}  // namespace
+}  // namespace kf
