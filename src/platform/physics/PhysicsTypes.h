@@ -1,6 +1,7 @@
 #pragma once
 // Plain types the physics calls pass around: hits, contacts, bounds and the
 // flag values behaviours and authored data use for rigid-body constraints.
+#include "platform/scene/Bounds.h"
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -35,18 +36,7 @@ enum class RigidbodyInterpolation { None = 0, Interpolate = 1, Extrapolate = 2 }
 // Whether a query sees trigger colliders; UseGlobal follows Physics::queriesHitTriggers.
 enum class QueryTriggerInteraction { UseGlobal = 0, Ignore = 1, Collide = 2 };
 
-// An axis-aligned box in world space.
-struct Bounds {
-  Vec3 center{0.0f};
-  Vec3 extents{0.0f};  // half the size
-  Vec3 size() const { return extents * 2.0f; }
-  Vec3 min() const { return center - extents; }
-  Vec3 max() const { return center + extents; }
-  bool Contains(const Vec3& p) const;
-  bool Intersects(const Bounds& o) const;
-  Vec3 ClosestPoint(const Vec3& p) const;
-  void Encapsulate(const Bounds& o);
-};
+// Bounds (an axis-aligned box in world space) is the engine-wide type of platform/scene/Bounds.h.
 
 // The answer of a ray, line, sphere or capsule cast. The pointers are valid for
 // the frame in which the query ran (destruction is deferred to the frame's end).

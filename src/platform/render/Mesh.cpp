@@ -21,11 +21,12 @@ void Mesh::Changed() {
     bounds_ = {};
     return;
   }
-  bounds_.min = bounds_.max = vertices[0].position;
+  glm::vec3 lo = vertices[0].position, hi = vertices[0].position;
   for (auto& v : vertices) {
-    bounds_.min = glm::min(bounds_.min, v.position);
-    bounds_.max = glm::max(bounds_.max, v.position);
+    lo = glm::min(lo, v.position);
+    hi = glm::max(hi, v.position);
   }
+  bounds_ = Bounds::FromMinMax(lo, hi);
 }
 
 namespace {

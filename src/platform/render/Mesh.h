@@ -6,6 +6,7 @@
 // a 1x1 quad facing -z (towards a camera that looks along +z) and a unit
 // rounded box. Triangles wind clockwise seen from outside (left-handed front
 // faces).
+#include "platform/scene/Bounds.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,11 +22,6 @@ struct MeshVertex {
   glm::vec2 uv{0};  // v up: (0,0) is the image's bottom-left
 };
 
-struct Bounds {
-  glm::vec3 min{0}, max{0};
-  glm::vec3 center() const { return (min + max) * 0.5f; }
-  glm::vec3 extents() const { return (max - min) * 0.5f; }
-};
 
 class Mesh {
  public:
@@ -64,13 +60,13 @@ class Mesh {
 
 namespace primitives {
 std::shared_ptr<Mesh> Box();
-std::shared_ptr<Mesh> Sphere(int segments = 24, int rings = 16);
-std::shared_ptr<Mesh> Capsule(int segments = 20, int rings = 8);
-std::shared_ptr<Mesh> Cylinder(int segments = 24);
+std::shared_ptr<Mesh> Sphere(int segments = 18, int rings = 12);
+std::shared_ptr<Mesh> Capsule(int segments = 16, int rings = 5);
+std::shared_ptr<Mesh> Cylinder(int segments = 20);
 std::shared_ptr<Mesh> Cone(int segments = 24);
 std::shared_ptr<Mesh> Plane();
 std::shared_ptr<Mesh> Quad();
-std::shared_ptr<Mesh> RoundedBox(float radius, int cornerSegments = 4);
+std::shared_ptr<Mesh> RoundedBox(float radius, int cornerSegments = 2);
 }  // namespace primitives
 
 }  // namespace kf

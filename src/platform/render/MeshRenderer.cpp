@@ -24,20 +24,21 @@ void MeshRenderer::Submit(FrameBuilder& frame) {
 
 Bounds MeshRenderer::worldBounds() const {
   const glm::mat4& world = transform().localToWorldMatrix();
-  Bounds out{glm::vec3(1e30f), glm::vec3(-1e30f)};
+  glm::vec3 lo(1e30f), hi(-1e30f);
   auto add = [&](const Bounds& b, const glm::mat4& m) {
+    const glm::vec3 bmin = b.min(), bmax = b.max();
     for (int i = 0; i < 8; ++i) {
-      const glm::vec3 c((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z);
+      const glm::vec3 c((i & 1) ? bmax.x : bmin.x, (i & 2) ? bmax.y : bmin.y, (i & 4) ? bmax.z : bmin.z);
       const glm::vec3 w(m * glm::vec4(c, 1));
-      out.min = glm::min(out.min, w);
-      out.max = glm::max(out.max, w);
+      lo = glm::min(lo, w);
+      hi = glm::max(hi, w);
     }
   };
   if (const Mesh* m = mesh.mesh()) add(m->bounds(), world);
   else if (const Model* model = mesh.model())
     for (const ModelPart& p : model->parts) add(p.mesh->bounds(), world * p.local);
-  if (out.min.x > out.max.x) out = {glm::vec3(world[3]), glm::vec3(world[3])};
-  return out;
+  if (lo.x > hi.x) return Bounds{glm::vec3(world[3]), glm::vec3(0.0f)};
+  return Bounds::FromMinMax(lo, hi);
 }
 
 }  // namespace kf
