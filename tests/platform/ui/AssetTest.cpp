@@ -1,7 +1,9 @@
 // Screens as data: sprites and fonts by name, widgets from templates, and the
 // fallbacks for missing or broken assets.
 #include "UiTestKit.h"
+#include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Template.h"
+#include "platform/ui/UiActions.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -86,6 +88,38 @@ TEST_F(AssetTest, UnknownWidgetFieldFailsTheLoadWithItsName) {
                               "typo screen", error);
   EXPECT_FALSE(t);
   EXPECT_NE(error.find("fillAmmount"), std::string::npos) << error;
+}
+
+struct MenuStub : Component {
+  int plays = 0;
+  void Play() { ++plays; }
+};
+KF_REGISTER_UI_ACTION(MenuStub, Play);
+
+TEST_F(AssetTest, AuthoredClickActionsRunOnTheirTarget) {
+  ComponentRegistry::Register<MenuStub>("MenuStub");
+  std::string error;
+  auto t = Template::FromText(R"({"objects": [{"name": "Menu",
+    "components": [{"type": "RectTransform"}, {"type": "Canvas"}, {"type": "MenuStub"}],
+    "children": [{"name": "Play", "components": [
+      {"type": "RectTransform", "sizeDelta": [300, 150]}, {"type": "Image"},
+      {"type": "Button", "onClick": [{"target": "", "action": "MenuStub.Play"}, {"target": "", "action": "MenuStub.Nope"}]}]}]}]})",
+                              "menu", error);
+  ASSERT_TRUE(t) << error;
+  LogCapture log;
+  GameObject* menu = Instantiate(*t);
+  Step();
+  EXPECT_TRUE(log.Contains("MenuStub.Nope", LogLevel::Error));  // named at start-up
+  auto* button = menu->transform().Find("Play")->gameObject().GetComponent<Button>();
+  int listeners = 0;
+  button->onClick.Add([&] { ++listeners; });
+  Tap({640, 360});
+  EXPECT_EQ(menu->GetComponent<MenuStub>()->plays, 1);
+  EXPECT_EQ(listeners, 1);
+  button->onClick.Clear();  // code listeners go; the authored action stays
+  Tap({640, 360});
+  EXPECT_EQ(menu->GetComponent<MenuStub>()->plays, 2);
+  EXPECT_EQ(listeners, 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Toggles and toggle groups, sliders, text fields.
 #include "UiTestKit.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -152,6 +153,28 @@ TEST_F(WidgetTest, InputFieldTakesTypedTextWhileFocused) {
   EXPECT_FALSE(field->isFocused());
   EXPECT_EQ(ended, "Урове");
   EXPECT_EQ(label->text, "Урове");
+}
+
+TEST_F(WidgetTest, LayoutGroupLinesUpChildrenAddedAtRunTime) {
+  // A 1000x100 strip at the centre of the 1920x1080 canvas: x 460..1460 in canvas units.
+  RectTransform* strip = MakeRect(canvas, "Stages", {0.5f, 0.5f}, {0, 0}, {1000, 100});
+  auto* row = strip->gameObject().AddComponent<HorizontalLayoutGroup>();
+  row->spacing = 20;
+  row->padding = {10, 0, 10, 0};
+  std::vector<RectTransform*> icons;
+  for (int i = 0; i < 3; ++i) icons.push_back(MakeRect(strip, "Icon", {0, 0}, {0, 0}, {100, 60}));
+  Step();
+  auto canvasX = [&](RectTransform* rt) { return rt->screenCenter().x * 1.5f; };  // 1280 px -> 1920 units
+  // Centred: 340 units wide in all, from 790 to 1130.
+  EXPECT_NEAR(canvasX(icons[0]), 840, 0.01f);
+  EXPECT_NEAR(canvasX(icons[1]), 960, 0.01f);
+  EXPECT_NEAR(canvasX(icons[2]), 1080, 0.01f);
+  row->childAlignment = TextAnchor::MiddleLeft;
+  icons[1]->gameObject().SetActive(false);  // hidden icons leave no gap
+  Step();
+  EXPECT_NEAR(canvasX(icons[0]), 460 + 10 + 50, 0.01f);
+  EXPECT_NEAR(canvasX(icons[2]), 460 + 10 + 100 + 20 + 50, 0.01f);
+  EXPECT_NEAR(icons[2]->screenCenter().y, 360, 0.01f);
 }
 
 }  // namespace
