@@ -1,0 +1,62 @@
+#include "core/ArrowToElevator.h"
+
+#include <cmath>
+
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/scene/Objects.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+namespace kf {
+
+KF_REGISTER_COMPONENT(ArrowToElevator);
+
+ArrowToElevator* ArrowToElevator::Singleton = nullptr;
+
+void ArrowToElevator::Describe(FieldVisitor& f) {
+  f("arrow", arrow);
+  f("arrowSprite", arrowSprite);
+}
+
+void ArrowToElevator::Awake() {
+  if (!SingletonKeepFirst(Singleton, this)) return;
+  if (arrowSprite)
+    if (auto* rt = arrowSprite->rectTransform()) StartSize = glm::vec3(rt->sizeDelta, 0.0f);
+}
+
+void ArrowToElevator::OnDestroy() { SingletonClear(Singleton, this); }
+
+void ArrowToElevator::Show() {
+  if (arrowSprite) arrowSprite->SetEnabled(true);
+}
+
+void ArrowToElevator::Hide() {
+  if (arrowSprite) arrowSprite->SetEnabled(false);
+}
+
+bool ArrowToElevator::shown() const { return arrowSprite && arrowSprite->enabled(); }
+
+void ArrowToElevator::SetPositionAndDirect(const glm::vec3& direction) {
+  if (!arrow || (direction.x == 0 && direction.y == 0)) return;
+  const float degrees = glm::degrees(std::atan2(direction.y, direction.x));
+  arrow->SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, degrees));
+}
+
+void ArrowToElevator::SetAlpha(float a) {
+  if (arrowSprite) arrowSprite->color.a = a;
+}
+
+float ArrowToElevator::alpha() const { return arrowSprite ? arrowSprite->color.a : 0.0f; }
+
+void ArrowToElevator::SetSize(float width, float height) {
+  if (!arrowSprite) return;
+  if (auto* rt = arrowSprite->rectTransform()) rt->sizeDelta = glm::vec2(width, height);
+}
+
+glm::vec2 ArrowToElevator::size() const {
+  if (!arrowSprite) return glm::vec2(0.0f);
+  auto* rt = arrowSprite->rectTransform();
+  return rt ? rt->sizeDelta : glm::vec2(0.0f);
+}
+
+}  // namespace kf
