@@ -14,8 +14,10 @@ namespace kf {
 namespace phys {
 namespace {
 
-// Points closer than this count as touching (Bullet keeps points a little apart too).
-constexpr float kContactOffset = 0.01f;
+// Every point Bullet keeps in a manifold (closer than its breaking threshold, 2 cm)
+// counts as touching: the solver already acts on such points, so the report of the
+// impact comes with the velocities from before it.
+constexpr float kContactOffset = 0.05f;
 
 bool KeyLess(std::uint64_t a1, std::uint64_t b1, bool t1, std::uint64_t a2, std::uint64_t b2, bool t2) {
   if (a1 != a2) return a1 < a2;
@@ -217,25 +219,38 @@ void WorldImpl::Deliver() {
     for (std::size_t e = 0; e < events.size(); ++e) {
       const ReportEvent& ev = events[e];
       if (ev.type != pass) continue;
-      Collider* a = ev.activeIndex >= 0 ? active[static_cast<std::size_t>(ev.activeIndex)].a.get() : ev.a.get();
-      Collider* b = ev.activeIndex >= 0 ? active[static_cast<std::size_t>(ev.activeIndex)].b.get() : ev.b.get();
-      if (!a || !b) continue;  // one side no longer exists
+      // Looked up afresh before every call: a hook may have destroyed either side.
+      auto resolve = [&](int side) -> Collider* {
+        if (ev.activeIndex >= 0) {
+          const ActivePair& p = active[static_cast<std::size_t>(ev.activeIndex)];
+          return side == 0 ? p.a.get() : p.b.get();
+        }
+        return side == 0 ? ev.a.get() : ev.b.get();
+      };
       for (int side = 0; side < 2; ++side) {
-        Collider* self = side == 0 ? a : b;
-        Collider* other = side == 0 ? b : a;
+        Collider* self = resolve(side);
+        Collider* other = resolve(1 - side);
+        if (!self || !other) break;  // one side no longer exists
         if (!self->rec() && ev.type != ReportEvent::Exit) continue;
         GameObject* objs[2];
         receivers(self, objs);
-        for (GameObject* go : objs) {
-          if (!go || go->IsDestroying() || !go->activeInHierarchy()) continue;
-          if (!HasListeners(*go, self, bodyOf(self))) continue;
+        Ref<GameObject> targets[2];
+        for (int k = 0; k < 2; ++k)
+          if (objs[k] && HasListeners(*objs[k], self, bodyOf(self))) targets[k] = Ref<GameObject>(objs[k]);
+        for (Ref<GameObject>& target : targets) {
+          GameObject* go = target.get();
+          self = resolve(side);
+          other = resolve(1 - side);
+          if (!go || !self || !other) continue;
+          if (go->IsDestroying() || !go->activeInHierarchy()) continue;
           if (ev.trigger) {
             Ref<Collider> keepOther(other);
             SendTo(*go, [&](Component& c) {
-              if (!keepOther) return;
-              if (ev.type == ReportEvent::Enter) c.OnTriggerEnter(*other);
-              else if (ev.type == ReportEvent::Stay) c.OnTriggerStay(*other);
-              else c.OnTriggerExit(*other);
+              Collider* o = keepOther.get();
+              if (!o) return;
+              if (ev.type == ReportEvent::Enter) c.OnTriggerEnter(*o);
+              else if (ev.type == ReportEvent::Stay) c.OnTriggerStay(*o);
+              else c.OnTriggerExit(*o);
             });
             continue;
           }

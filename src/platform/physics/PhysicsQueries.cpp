@@ -54,7 +54,7 @@ bool Inside(const ColliderRec& c, const btVector3& pWorld) {
     case Collider::Shape::Capsule: {
       const int axis = static_cast<int>(c.dims.z);
       const float half = std::max(0.0f, c.dims.y * 0.5f - c.dims.x);
-      btVector3 q = p;
+      btVector3 q(0, 0, 0);  // the nearest point of the capsule's core segment
       q[axis] = std::clamp(p[axis], -half, half);
       return (p - q).length2() < c.dims.x * c.dims.x;
     }

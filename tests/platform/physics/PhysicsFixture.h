@@ -12,11 +12,13 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/physics/PhysicsSettings.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Objects.h"
+#include "platform/storage/Files.h"
 
 namespace kf::test {
 
@@ -61,6 +63,7 @@ class PhysicsTest : public ::testing::Test {
     engine_ = std::make_unique<Engine>();
     engine_->AddModule(std::make_unique<PhysicsModule>());
     scene_ = &engine_->scenes().active();
+    engine_->Step(0);  // the engine's first frame only starts its clock
   }
   void TearDown() override {
     engine_.reset();
