@@ -48,6 +48,10 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
       s.event.key = j["key"].get<std::string>();
       s.event.type = what == "keyup" ? T::KeyUp : T::KeyDown;
       if (what == "key") s.event.finger = -1;  // marks a press that is released the next frame
+    } else if (what == "text") {
+      if (!j.contains("text") || !j["text"].is_string()) return fail("\"text\" needs \"text\" (a string)");
+      s.event.type = T::Text;
+      s.event.key = j["text"].get<std::string>();
     } else if (what == "quit") {
       s.event.type = T::Quit;
     } else {
@@ -82,7 +86,7 @@ void InputScript::Feed(long long frame, double realtime) {
     if (!due) break;
     InputEvent e = s.event;
     using T = InputEvent::Type;
-    if (e.type != T::KeyDown && e.type != T::KeyUp && e.type != T::Quit)
+    if (e.type != T::KeyDown && e.type != T::KeyUp && e.type != T::Quit && e.type != T::Text)
       e.position.y = static_cast<float>(Screen::height()) - e.position.y;  // the engine's y grows upward
     Input::Push(e);
     if (s.event.type == InputEvent::Type::KeyDown && s.event.finger == -1) keysToRelease_.push_back(s.event.key);

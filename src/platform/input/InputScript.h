@@ -5,6 +5,7 @@
 //   {"frame": 60, "do": "up", "x": 500, "y": 420}
 //   {"frame": 90, "do": "key", "key": "A"}          (down this frame, up the next)
 //   {"frame": 91, "do": "keydown", "key": "D"}  /  "keyup"
+//   {"frame": 95, "do": "text", "text": "Привет"}     (typed text, UTF-8)
 //   {"frame": 400, "do": "quit"}
 // "frame" counts frames from 1; "t" is real seconds since start. x and y are
 // window pixels with the origin at the top-left, as in a screenshot. Optional

@@ -61,5 +61,19 @@ TEST_F(TouchTest, TouchPositionsAreBottomLeftPixels) {
   EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(100, 700));  // 720 - 20
 }
 
+TEST_F(TouchTest, ScriptedTextIsTypedForOneFrame) {
+  InputScript script;
+  std::string error;
+  ASSERT_TRUE(script.Parse(R"({"frame": 1, "do": "text", "text": "Жёлтый"})", error)) << error;
+  script.Feed(1, 0);
+  Step();
+  EXPECT_EQ(Input::inputString(), "Жёлтый");
+  script.Feed(2, 0);
+  Step();
+  EXPECT_EQ(Input::inputString(), "");
+  EXPECT_FALSE(script.Parse(R"({"frame": 1, "do": "text"})", error));
+  EXPECT_NE(error.find("needs \"text\""), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace kf::test
