@@ -1,6 +1,9 @@
 #include "platform/render/FrameBuilder.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -13,9 +16,42 @@
 
 namespace kf {
 
+namespace {
+// The light's view of the camera's frustum up to `distance`: an orthographic
+// box around the slice's bounding sphere, moved in whole shadow-map texels so
+// the shadows do not shimmer while the camera follows the hero.
+glm::mat4 ShadowMatrix(const Camera& camera, float aspect, float distance, const glm::vec3& lightDir, int resolution) {
+  const float n = std::max(1e-3f, camera.nearClipPlane);
+  const float f = std::max(n * 1.01f, std::min(camera.farClipPlane, distance));
+  const glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), std::max(1e-3f, aspect), n, f);
+  const glm::mat4 inv = glm::inverse(proj * camera.viewMatrix());
+  glm::vec3 corners[8];
+  glm::vec3 centre(0);
+  for (int i = 0; i < 8; ++i) {
+    glm::vec4 c = inv * glm::vec4((i & 1) ? 1 : -1, (i & 2) ? 1 : -1, (i & 4) ? 1 : -1, 1);
+    corners[i] = glm::vec3(c) / c.w;
+    centre += corners[i] / 8.0f;
+  }
+  float radius = 0;
+  for (auto& c : corners) radius = std::max(radius, glm::length(c - centre));
+  radius = std::ceil(radius * 16.0f) / 16.0f;
+  const glm::vec3 up = std::abs(lightDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  const glm::mat4 lightView = glm::lookAtLH(glm::vec3(0), lightDir, up);
+  glm::vec3 lc = glm::vec3(lightView * glm::vec4(centre, 1));
+  const float texel = 2 * radius / static_cast<float>(resolution);
+  lc.x = std::floor(lc.x / texel) * texel;
+  lc.y = std::floor(lc.y / texel) * texel;
+  // Casters up to 60 units towards the light still throw their shadow in.
+  const glm::mat4 ortho = glm::orthoLH_NO(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, lc.z - radius - 60.0f,
+                                          lc.z + radius);
+  return ortho * lightView;
+}
+}  // namespace
+
 void FrameView::Clear() {
   instances.clear();
   opaque.clear();
+  shadowCasters.clear();
   blended.clear();
   dynamicVertices.clear();
   dynamicOpaque.clear();
@@ -69,6 +105,15 @@ void FrameBuilder::Build(const Camera& camera, int width, int height, FrameView&
     L.lightIntensity = 1.0f;
   }
 
+  L.shadows = rs.shadows && rs.shadowStrength > 0 && rs.shadowDistance > camera.nearClipPlane;
+  if (L.shadows) {
+    L.shadowStrength = glm::clamp(rs.shadowStrength, 0.0f, 1.0f);
+    L.shadowResolution = glm::clamp(rs.shadowResolution, 256, 4096);
+    L.shadowViewProjection = ShadowMatrix(camera, static_cast<float>(out.viewport.z) / std::max(1, out.viewport.w),
+                                          rs.shadowDistance, L.lightDirection, L.shadowResolution);
+  }
+
+  shadows_ = L.shadows;
   const std::uint32_t mask = camera.cullingMask;
   for (Renderer* r : Renderer::Enabled()) {
     const GameObject& go = r->gameObject();
@@ -80,7 +125,7 @@ void FrameBuilder::Build(const Camera& camera, int width, int height, FrameView&
   Finish(out);
 }
 
-void FrameBuilder::AddMesh(const Mesh* mesh, const Material* material, const glm::mat4& world) {
+void FrameBuilder::AddMesh(const Mesh* mesh, const Material* material, const glm::mat4& world, bool castShadows) {
   if (!mesh || !material) return;
   const auto index = static_cast<std::uint32_t>(matrices_.size());
   matrices_.push_back(world);
@@ -92,7 +137,8 @@ void FrameBuilder::AddMesh(const Mesh* mesh, const Material* material, const glm
     const std::uint64_t key = (static_cast<std::uint64_t>(material->id()) << 32) |
                               (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(mesh)) & 0xffffffffu);
     const glm::vec3 centre(world[3]);
-    opaque_.push_back({key, glm::dot(centre - camPos_, camForward_), mesh, material, index});
+    opaque_.push_back({key, glm::dot(centre - camPos_, camForward_), mesh, material, index,
+                       castShadows && material->shader != ShaderKind::Additive});
   }
 }
 
@@ -120,6 +166,21 @@ void FrameBuilder::Finish(FrameView& out) {
       out.opaque.back().count++;
     else
       out.opaque.push_back({it.mesh, it.material, at, 1});
+  }
+  // Shadow casters by mesh alone: the depth pass needs no material, so every
+  // instance of a mesh goes in one draw.
+  if (shadows_) {
+    std::vector<const OpaqueItem*> casters;
+    casters.reserve(opaque_.size());
+    for (const OpaqueItem& it : opaque_)
+      if (it.casts) casters.push_back(&it);
+    std::stable_sort(casters.begin(), casters.end(), [](const OpaqueItem* a, const OpaqueItem* b) { return a->mesh < b->mesh; });
+    for (const OpaqueItem* it : casters) {
+      const auto at = static_cast<std::uint32_t>(out.instances.size());
+      out.instances.push_back(matrices_[it->matrix]);
+      if (!out.shadowCasters.empty() && out.shadowCasters.back().mesh == it->mesh) out.shadowCasters.back().count++;
+      else out.shadowCasters.push_back({it->mesh, nullptr, at, 1});
+    }
   }
   std::stable_sort(blended_.begin(), blended_.end(), [](const BlendedItem& a, const BlendedItem& b) { return a.depth > b.depth; });
   for (const BlendedItem& it : blended_) {

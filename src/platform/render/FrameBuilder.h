@@ -18,7 +18,7 @@ class FrameBuilder {
   void Build(const Camera& camera, int width, int height, FrameView& out);
 
   // What renderers call from Submit.
-  void AddMesh(const Mesh* mesh, const Material* material, const glm::mat4& world);
+  void AddMesh(const Mesh* mesh, const Material* material, const glm::mat4& world, bool castShadows = true);
   // Room for `vertexCount` vertices (a triangle list) drawn with `material`;
   // `centre` sorts blended geometry. The pointer is valid until the next call.
   DynamicVertex* AddDynamic(const Material* material, int vertexCount, const glm::vec3& centre,
@@ -39,6 +39,7 @@ class FrameBuilder {
     const Mesh* mesh;
     const Material* material;
     std::uint32_t matrix;
+    bool casts;
   };
   struct BlendedItem {
     float depth;
@@ -53,6 +54,7 @@ class FrameBuilder {
     float depth;
   };
   void Finish(FrameView& out);
+  bool shadows_ = false;
 
   glm::vec3 camPos_{0}, camRight_{1, 0, 0}, camUp_{0, 1, 0}, camForward_{0, 0, 1};
   std::vector<glm::mat4> matrices_;

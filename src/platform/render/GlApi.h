@@ -77,7 +77,10 @@ namespace kf {
   X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)          \
   X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                        \
   X(PFNGLREADPIXELSPROC, ReadPixels)                                  \
-  X(PFNGLFINISHPROC, Finish)
+  X(PFNGLFINISHPROC, Finish)                                          \
+  X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                            \
+  X(PFNGLDRAWBUFFERSPROC, DrawBuffers)                                \
+  X(PFNGLREADBUFFERPROC, ReadBuffer)
 
 struct GlApi {
 #define KF_GL_MEMBER(type, name) type name = nullptr;

@@ -16,7 +16,8 @@ namespace kf {
 
 namespace {
 std::string Header(bool gles) {
-  return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+  return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n"
+              : "#version 330 core\n";
 }
 }  // namespace
 
@@ -96,8 +97,13 @@ bool GlBackend::Init(bool keepLastFrame, std::string& error) {
   if (!MakeProgram(mesh_, shaders::kMeshVertex, shaders::kMeshFragment, error) ||
       !MakeProgram(dynamic_, shaders::kDynamicVertex, shaders::kDynamicFragment, error) ||
       !MakeProgram(sky_, shaders::kSkyVertex, shaders::kSkyFragment, error) ||
-      !MakeProgram(ui_, shaders::k2DVertex, shaders::k2DFragment, error))
+      !MakeProgram(ui_, shaders::k2DVertex, shaders::k2DFragment, error) ||
+      !MakeProgram(shadow_, shaders::kShadowVertex, shaders::kShadowFragment, error))
     return false;
+  shadowMapLoc_ = gl.GetUniformLocation(mesh_.id, "uShadowMap");
+  shadowMatrixLoc_ = gl.GetUniformLocation(mesh_.id, "uShadowMatrix");
+  shadowParamsLoc_ = gl.GetUniformLocation(mesh_.id, "uShadow");
+  EnsureShadowMap(256);
 
   gl.GenBuffers(1, &instanceVbo_);
   gl.GenVertexArrays(1, &skyVao_);
@@ -162,6 +168,9 @@ GlBackend::~GlBackend() {
   gl.DeleteTextures(1, &white_);
   for (GLuint p : {mesh_.id, dynamic_.id, sky_.id, ui_.id})
     if (p) gl.DeleteProgram(p);
+  if (shadow_.id) gl.DeleteProgram(shadow_.id);
+  if (shadowFbo_) gl.DeleteFramebuffers(1, &shadowFbo_);
+  if (shadowTex_) gl.DeleteTextures(1, &shadowTex_);
   if (fbo_) gl.DeleteFramebuffers(1, &fbo_);
   if (fboColor_) gl.DeleteRenderbuffers(1, &fboColor_);
   if (fboDepth_) gl.DeleteRenderbuffers(1, &fboDepth_);
@@ -275,6 +284,63 @@ void GlBackend::EnsureTarget(int w, int h) {
   fboH_ = h;
 }
 
+void GlBackend::EnsureShadowMap(int resolution) {
+  if (shadowTex_ && shadowRes_ == resolution) return;
+  GlApi& gl = Gl();
+  if (!shadowTex_) {
+    gl.GenTextures(1, &shadowTex_);
+    gl.GenFramebuffers(1, &shadowFbo_);
+  }
+  gl.BindTexture(GL_TEXTURE_2D, shadowTex_);
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+  const GLenum none = GL_NONE;
+  gl.DrawBuffers(1, &none);
+  gl.ReadBuffer(GL_NONE);
+  if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("render: the shadow map target is incomplete");
+  gl.BindFramebuffer(GL_FRAMEBUFFER, keep_ ? fbo_ : 0);
+  shadowRes_ = resolution;
+}
+
+// Depth of every opaque mesh seen from the light.
+void GlBackend::DrawShadowPass(const FrameView& v) {
+  GlApi& gl = Gl();
+  EnsureShadowMap(v.lighting.shadowResolution);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  gl.Viewport(0, 0, shadowRes_, shadowRes_);
+  gl.Disable(GL_SCISSOR_TEST);
+  gl.DepthMask(GL_TRUE);
+  gl.Clear(GL_DEPTH_BUFFER_BIT);
+  gl.Enable(GL_DEPTH_TEST);
+  gl.DepthFunc(GL_LEQUAL);
+  gl.Disable(GL_BLEND);
+  gl.Disable(GL_CULL_FACE);
+  gl.Enable(GL_POLYGON_OFFSET_FILL);
+  gl.PolygonOffset(1.5f, 3.0f);
+  gl.UseProgram(shadow_.id);
+  gl.UniformMatrix4fv(shadow_.viewProj, 1, GL_FALSE, glm::value_ptr(v.lighting.shadowViewProjection));
+  for (const MeshBatch& b : v.shadowCasters) {
+    GpuMesh& g = EnsureMesh(*b.mesh);
+    gl.BindVertexArray(g.vao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const std::size_t base = static_cast<std::size_t>(b.firstInstance) * sizeof(glm::mat4);
+    for (GLuint c = 0; c < 4; ++c)
+      gl.VertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4), reinterpret_cast<void*>(base + c * sizeof(glm::vec4)));
+    gl.DrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+    stats_.drawCalls++;
+  }
+  gl.Disable(GL_POLYGON_OFFSET_FILL);
+  gl.BindVertexArray(0);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, keep_ ? fbo_ : 0);
+}
+
 void GlBackend::BeginFrame(int width, int height) {
   stats_ = {};
   GlApi& gl = Gl();
@@ -304,6 +370,17 @@ void GlBackend::SetFrameUniforms(const Program& p, const FrameView& v) {
   gl.Uniform3f(p.fogColor, L.fogColor.x, L.fogColor.y, L.fogColor.z);
   gl.Uniform1f(p.fogOn, L.fog ? 1.0f : 0.0f);
   gl.Uniform1i(p.texture, 0);
+  if (&p == &mesh_) {
+    gl.ActiveTexture(GL_TEXTURE1);
+    gl.BindTexture(GL_TEXTURE_2D, shadowTex_);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.Uniform1i(shadowMapLoc_, 1);
+    gl.UniformMatrix4fv(shadowMatrixLoc_, 1, GL_FALSE, glm::value_ptr(L.shadowViewProjection));
+    const float worldTexel = 2.0f / std::max(1e-6f, glm::length(glm::vec3(L.shadowViewProjection[0][0], L.shadowViewProjection[1][0],
+                                                                            L.shadowViewProjection[2][0]))) /
+                             static_cast<float>(std::max(1, shadowRes_));
+    gl.Uniform4f(shadowParamsLoc_, shadowActive_ ? 1.0f : 0.0f, L.shadowStrength, worldTexel, 1.0f / static_cast<float>(std::max(1, shadowRes_)));
+  }
 }
 
 void GlBackend::SetMaterial(const Program& p, const Material& m, const Texture* overrideTexture) {
@@ -374,6 +451,17 @@ void GlBackend::DrawDynamic(const FrameView& v, const std::vector<DynamicBatch>&
 
 void GlBackend::DrawView(const FrameView& v) {
   GlApi& gl = Gl();
+  // Instances of every batch, uploaded once for the view.
+  gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.instances.size() * sizeof(glm::mat4)), v.instances.data(),
+                GL_STREAM_DRAW);
+  gl.BindBuffer(GL_ARRAY_BUFFER, dynVbo_);
+  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.dynamicVertices.size() * sizeof(DynamicVertex)),
+                v.dynamicVertices.data(), GL_STREAM_DRAW);
+
+  // Without casters the map would hold an older frame: no shadows then.
+  shadowActive_ = v.lighting.shadows && !v.shadowCasters.empty();
+  if (shadowActive_) DrawShadowPass(v);
   gl.Viewport(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
   gl.Enable(GL_SCISSOR_TEST);
   gl.Scissor(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
@@ -388,14 +476,6 @@ void GlBackend::DrawView(const FrameView& v) {
     case CameraClear::Nothing: break;
   }
   gl.Disable(GL_SCISSOR_TEST);
-
-  // Instances of every batch, uploaded once for the view.
-  gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.instances.size() * sizeof(glm::mat4)), v.instances.data(),
-                GL_STREAM_DRAW);
-  gl.BindBuffer(GL_ARRAY_BUFFER, dynVbo_);
-  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.dynamicVertices.size() * sizeof(DynamicVertex)),
-                v.dynamicVertices.data(), GL_STREAM_DRAW);
 
   // A mirrored projection turns the winding of every triangle around.
   gl.FrontFace(v.mirrored ? GL_CCW : GL_CW);

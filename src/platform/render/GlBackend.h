@@ -52,7 +52,13 @@ class GlBackend final : public RenderBackend {
   void ApplyBlend(const Material& m);
   void EnsureTarget(int w, int h);
 
-  Program mesh_, dynamic_, sky_, ui_;
+  Program mesh_, dynamic_, sky_, ui_, shadow_;
+  GLint shadowMapLoc_ = -1, shadowMatrixLoc_ = -1, shadowParamsLoc_ = -1;
+  GLuint shadowFbo_ = 0, shadowTex_ = 0;
+  int shadowRes_ = 0;
+  bool shadowActive_ = false;
+  void EnsureShadowMap(int resolution);
+  void DrawShadowPass(const FrameView& v);
   std::vector<GpuMesh> meshes_;
   std::vector<std::uint32_t> freeMeshes_;
   GLuint instanceVbo_ = 0;

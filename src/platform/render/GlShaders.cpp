@@ -59,6 +59,23 @@ uniform vec3 uLightDir;   // the direction the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform vec4 uShadow;  // on, strength, one texel in world units, one texel in map units
+// 1 where the light reaches, 0 in full shadow; four filtered taps soften the edge.
+float LightReach(vec3 world, vec3 n) {
+  if (uShadow.x < 0.5) return 1.0;
+  vec4 s = uShadowMatrix * vec4(world + n * (uShadow.z * 1.5), 1.0);
+  vec3 c = s.xyz / s.w * 0.5 + 0.5;
+  if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+  float d = c.z - 0.0008;
+  float t = uShadow.w * 1.25;
+  float sum = texture(uShadowMap, vec3(c.xy + vec2(-t, -t * 0.4), d));
+  sum += texture(uShadowMap, vec3(c.xy + vec2(t, t * 0.4), d));
+  sum += texture(uShadowMap, vec3(c.xy + vec2(-t * 0.4, t), d));
+  sum += texture(uShadowMap, vec3(c.xy + vec2(t * 0.4, -t), d));
+  return sum * 0.25;
+}
 void main() {
   vec4 base = uColor * texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
   vec3 toEye = uCameraPos - vWorld;
@@ -75,10 +92,11 @@ void main() {
     float ndl = dot(n, l);
     float wrapped = clamp((ndl + 0.4) / 1.4, 0.0, 1.0);
     float band = smoothstep(0.15, 0.75, wrapped);
-    float diffuse = mix(wrapped, band, 0.6);
+    float lit = mix(1.0, LightReach(vWorld, n), uShadow.y);
+    float diffuse = mix(wrapped, band, 0.6) * lit;
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), mix(6.0, 80.0, uGloss)) * uGloss * band;
+    float spec = pow(max(dot(n, h), 0.0), mix(6.0, 80.0, uGloss)) * uGloss * band * lit;
     float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0) * uRim.a;
     col = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * spec * 0.6 + uRim.rgb * rim * (0.35 + 0.65 * band);
   }
@@ -89,6 +107,20 @@ void main() {
     oColor = vec4(mix(col, uFogColor, fog), base.a * uFade);
   }
 }
+)";
+
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0)); }
+)";
+
+const char* const kShadowFragment = R"(
+void main() {}
 )";
 
 const char* const kDynamicVertex = R"(

@@ -16,9 +16,9 @@ void MeshRenderer::Describe(FieldVisitor& f) {
 void MeshRenderer::Submit(FrameBuilder& frame) {
   const glm::mat4& world = transform().localToWorldMatrix();
   if (const Mesh* m = mesh.mesh()) {
-    frame.AddMesh(m, MaterialForSlot(0, nullptr), world);
+    frame.AddMesh(m, MaterialForSlot(0, nullptr), world, castShadows);
   } else if (const Model* model = mesh.model()) {
-    for (const ModelPart& p : model->parts) frame.AddMesh(p.mesh.get(), MaterialForSlot(p.materialSlot, model), world * p.local);
+    for (const ModelPart& p : model->parts) frame.AddMesh(p.mesh.get(), MaterialForSlot(p.materialSlot, model), world * p.local, castShadows);
   }
 }
 

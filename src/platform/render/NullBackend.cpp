@@ -7,6 +7,7 @@ namespace kf {
 void NullBackend::BeginFrame(int, int) { stats_ = {}; }
 
 void NullBackend::DrawView(const FrameView& v) {
+  if (v.lighting.shadows) stats_.drawCalls += static_cast<int>(v.shadowCasters.size());
   if (v.clear == CameraClear::Skybox && v.sky) stats_.drawCalls++;
   for (const auto* list : {&v.opaque, &v.blended})
     for (const MeshBatch& b : *list) {

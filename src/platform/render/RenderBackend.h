@@ -54,6 +54,12 @@ struct FrameLighting {
   FogMode fogMode = FogMode::Linear;
   glm::vec3 fogColor{0.7f, 0.78f, 0.88f};
   float fogStart = 20.0f, fogEnd = 80.0f, fogDensity = 0.02f;
+  // Shadows of opaque meshes from the directional light, over the part of
+  // the view nearer than the shadow distance.
+  bool shadows = false;
+  float shadowStrength = 0.75f;
+  int shadowResolution = 2048;
+  glm::mat4 shadowViewProjection{1.0f};  // world -> light clip space
 };
 
 enum class CameraClear : std::uint8_t { Skybox = 0, SolidColor = 1, Depth = 2, Nothing = 3 };
@@ -71,6 +77,7 @@ struct FrameView {
   std::vector<glm::mat4> instances;
   std::vector<MeshBatch> opaque;       // grouped by material, then mesh
   std::vector<MeshBatch> blended;      // back to front, one instance each (or runs of equals)
+  std::vector<MeshBatch> shadowCasters;  // by mesh alone (material null), when shadows are on
   std::vector<DynamicVertex> dynamicVertices;
   std::vector<DynamicBatch> dynamicOpaque;
   std::vector<DynamicBatch> dynamicBlended;  // back to front

@@ -32,6 +32,10 @@ void RenderSettingsData::Describe(FieldVisitor& f) {
   f("ambientSkyColor", ambientSkyColor);
   f("ambientGroundColor", ambientGroundColor);
   f("ambientIntensity", ambientIntensity);
+  f("shadows", shadows);
+  f("shadowStrength", shadowStrength);
+  f("shadowDistance", shadowDistance);
+  f("shadowResolution", shadowResolution);
 }
 
 void RenderSettings::OnEnable() {

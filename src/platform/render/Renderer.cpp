@@ -17,7 +17,10 @@ Renderer::~Renderer() {
   if (listIndex_ >= 0) OnDisable();
 }
 
-void Renderer::Describe(FieldVisitor& f) { f("materials", materials); }
+void Renderer::Describe(FieldVisitor& f) {
+  f("materials", materials);
+  f("castShadows", castShadows);
+}
 
 void Renderer::OnEnable() {
   if (listIndex_ >= 0) return;

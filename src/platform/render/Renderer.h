@@ -19,6 +19,7 @@ class Renderer : public Component {
  public:
   ~Renderer() override;
   std::vector<AssetRef<Material>> materials;
+  bool castShadows = true;
 
   void Describe(FieldVisitor& f) override;
   void OnEnable() override;

@@ -69,7 +69,7 @@ void SkinnedMeshRenderer::Submit(FrameBuilder& frame) {
     const ModelPart& p = model->parts[i];
     Transform* bone = i < bones_.size() ? bones_[i].get() : nullptr;
     const glm::mat4& base = bone ? bone->localToWorldMatrix() : rootWorld;
-    frame.AddMesh(p.mesh.get(), MaterialForSlot(p.materialSlot, model), base * p.local);
+    frame.AddMesh(p.mesh.get(), MaterialForSlot(p.materialSlot, model), base * p.local, castShadows);
   }
 }
 
