@@ -49,19 +49,29 @@ PARTS = {
     "Foot": [("Mesh", "RoundedBox(0.3)", [0, -0.03, 0.06], [0.11, 0.07, 0.25])],
 }
 
-# The ragdoll: bone -> (collider, mass, joint limits [twist low, high, swing1, swing2] in degrees).
+# Colliders of bodies that are not joined must not overlap in the rest pose:
+# the solver would push them apart against the joints and jam the body.
+# The ragdoll: bone -> (collider, mass, joint limits or None for the root body).
+# Joint limits are [low twist, high twist, swing 1, swing 2] in degrees. The
+# twist axis is the bone's x (the way the limb swings forward and back: -x
+# forward, so a knee bends over [0, 130] and an elbow over [-130, 0]); swing 1
+# turns about z (sideways), swing 2 about y (along the bone).
+def capsule(y, radius, height):
+    return {"type": "CapsuleCollider", "center": [0, y, 0], "radius": radius, "height": height, "direction": 1}
+
+
 RAGDOLL = {
     "Hips": ({"type": "BoxCollider", "center": [0, 0.0, 0], "size": [0.32, 0.2, 0.21]}, 3.0, None),
-    "Chest": ({"type": "BoxCollider", "center": [0, 0.08, 0], "size": [0.4, 0.44, 0.24]}, 3.0, [-20, 30, 20, 25]),
+    "Chest": ({"type": "BoxCollider", "center": [0, 0.1, 0], "size": [0.32, 0.36, 0.24]}, 3.0, [-15, 35, 15, 20]),
     "Head": ({"type": "SphereCollider", "center": [0, 0.15, 0], "radius": 0.13}, 1.0, [-40, 40, 30, 40]),
-    "LeftUpperArm": ({"type": "CapsuleCollider", "center": [0, -0.14, 0], "radius": 0.05, "height": 0.3, "direction": 1}, 0.8, [-70, 20, 80, 60]),
-    "LeftLowerArm": ({"type": "CapsuleCollider", "center": [0, -0.15, 0], "radius": 0.045, "height": 0.32, "direction": 1}, 0.6, [-120, 0, 10, 10]),
-    "RightUpperArm": ({"type": "CapsuleCollider", "center": [0, -0.14, 0], "radius": 0.05, "height": 0.3, "direction": 1}, 0.8, [-70, 20, 80, 60]),
-    "RightLowerArm": ({"type": "CapsuleCollider", "center": [0, -0.15, 0], "radius": 0.045, "height": 0.32, "direction": 1}, 0.6, [-120, 0, 10, 10]),
-    "LeftUpperLeg": ({"type": "CapsuleCollider", "center": [0, -0.21, 0], "radius": 0.075, "height": 0.44, "direction": 1}, 1.5, [-20, 70, 30, 20]),
-    "LeftLowerLeg": ({"type": "CapsuleCollider", "center": [0, -0.23, 0], "radius": 0.06, "height": 0.48, "direction": 1}, 1.0, [0, 120, 10, 10]),
-    "RightUpperLeg": ({"type": "CapsuleCollider", "center": [0, -0.21, 0], "radius": 0.075, "height": 0.44, "direction": 1}, 1.5, [-20, 70, 30, 20]),
-    "RightLowerLeg": ({"type": "CapsuleCollider", "center": [0, -0.23, 0], "radius": 0.06, "height": 0.48, "direction": 1}, 1.0, [0, 120, 10, 10]),
+    "LeftUpperArm": (capsule(-0.14, 0.05, 0.3), 0.8, [-140, 50, 70, 30]),
+    "LeftLowerArm": (capsule(-0.13, 0.04, 0.24), 0.6, [-130, 0, 5, 10]),
+    "RightUpperArm": (capsule(-0.14, 0.05, 0.3), 0.8, [-140, 50, 70, 30]),
+    "RightLowerArm": (capsule(-0.13, 0.04, 0.24), 0.6, [-130, 0, 5, 10]),
+    "LeftUpperLeg": (capsule(-0.21, 0.075, 0.44), 1.5, [-90, 25, 25, 15]),
+    "LeftLowerLeg": (capsule(-0.23, 0.06, 0.48), 1.0, [0, 130, 5, 5]),
+    "RightUpperLeg": (capsule(-0.21, 0.075, 0.44), 1.5, [-90, 25, 25, 15]),
+    "RightLowerLeg": (capsule(-0.23, 0.06, 0.48), 1.0, [0, 130, 5, 5]),
 }
 # Which body each ragdoll bone hangs from (the next main bone up).
 JOINT_PARENT = {
@@ -100,7 +110,7 @@ def build(ragdoll):
             comps.append(dict(collider))
             if limits:
                 comps.append({"type": "CharacterJoint", "connectedBody": path_of(JOINT_PARENT[name]),
-                              "lowTwistLimit": limits[0], "highTwistLimit": limits[1],
+                              "axis": [1, 0, 0], "swingAxis": [0, 0, 1], "lowTwistLimit": limits[0], "highTwistLimit": limits[1],
                               "swing1Limit": limits[2], "swing2Limit": limits[3]})
         if comps:
             node["components"] = comps
@@ -113,7 +123,7 @@ def build(ragdoll):
     root_comps = [{"type": "HumanoidRig"}, {"type": "Animator"}]
     if ragdoll:
         root_comps.append({"type": "RagdollRig"})
-        root_comps.append({"type": "RagdollGetUp"})
+        root_comps.append({"type": "RagdollGetUp", "getUpState": "GetUp", "getUpFaceDownState": "GetUpFront"})
     for n in nodes.values():
         if not n["children"]:
             del n["children"]
