@@ -1,5 +1,7 @@
 #include "platform/ui/InputField.h"
 
+#include <SDL.h>
+
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Fields.h"
 #include "platform/input/Input.h"
@@ -51,6 +53,7 @@ void InputField::ActivateInputField() {
   editing_ = true;
   caretTime_ = 0;
   EventSystem::SetFocus(&gameObject());
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();  // the phone's keyboard comes up
   Refresh();
 }
 
@@ -58,6 +61,7 @@ void InputField::DeactivateInputField() {
   if (!editing_) return;
   editing_ = false;
   if (EventSystem::focus() == &gameObject()) EventSystem::SetFocus(nullptr);
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
   Refresh();
   onEndEdit.Invoke(text_);
 }

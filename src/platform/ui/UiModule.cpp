@@ -1,5 +1,7 @@
 #include "platform/ui/UiModule.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "platform/input/Input.h"
@@ -29,6 +31,19 @@ bool ProjectWithMainCamera(const glm::vec3& world, glm::vec2& screen, float& pix
   pixelsPerUnit = cam->PixelsPerUnitAt(p.z);
   return true;
 }
+// Typed text reaches the game only through SDL's text events; the window
+// module polls the queue, so the interface watches it as events arrive.
+int WatchText(void*, SDL_Event* e) {
+  if (e->type == SDL_TEXTINPUT) {
+    InputEvent ie;
+    ie.type = InputEvent::Type::Text;
+    ie.key = e->text.text;
+    Input::Push(ie);
+  }
+  return 1;
+}
+bool g_watching = false;
+
 UiModule* g_ui = nullptr;
 const bool kRegistered = ModuleRegistry::Register("ui", [] { return std::make_unique<UiModule>(); });
 }  // namespace
@@ -44,6 +59,12 @@ bool UiModule::Init(Engine&, const EngineOptions& options) {
   g_ui = this;
   // SVGs rasterise for the screen they will be shown on.
   Sprites::SetRasterScale(std::max(1.0f, static_cast<float>(Screen::height()) / 1080.0f));
+  if (SDL_WasInit(SDL_INIT_VIDEO) && !g_watching) {
+    SDL_AddEventWatch(WatchText, nullptr);
+    g_watching = true;
+    // No on-screen keyboard until a text field asks for one.
+    if (SDL_IsTextInputActive()) SDL_StopTextInput();
+  }
   if (options.dev) {
     dev_ = std::make_unique<DevOverlay>();
     EventSystem::SetOverlayHitTest([this](glm::vec2 p) { return dev_ && dev_->Covers(p); });
@@ -63,6 +84,10 @@ void UiModule::Shutdown() {
     if (devToken_) r->RemoveOverlay(devToken_);
   }
   overlayToken_ = devToken_ = 0;
+  if (g_watching) {
+    SDL_DelEventWatch(WatchText, nullptr);
+    g_watching = false;
+  }
   if (dev_) EventSystem::SetOverlayHitTest(nullptr);
   dev_.reset();
   EventSystem::Reset();

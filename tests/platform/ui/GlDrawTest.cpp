@@ -1,4 +1,6 @@
 // The interface through the real OpenGL path on a small offscreen frame.
+#include <SDL.h>
+
 #include "platform/render/RenderFixture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -44,6 +46,21 @@ TEST(GlDrawTest, RadialFillOfAQuarterDrawsAQuarterOnScreen) {
     EXPECT_NEAR(lit(0, 0, 100, 100), 1600, 80);
   }
   ResetUiCaches();
+}
+
+TEST(GlDrawTest, TypedTextFromTheWindowReachesInputOnce) {
+  RenderEngine re(true, 64, 64);
+  if (!re.ok || !re.window->hasGl()) GTEST_SKIP() << "no offscreen window here";
+  ASSERT_TRUE(re.engine->AddModule(std::make_unique<UiModule>()));
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  SDL_strlcpy(e.text.text, "Да!", sizeof(e.text.text));
+  SDL_PushEvent(&e);
+  re.engine->Step();
+  std::string typed = Input::inputString();
+  re.engine->Step();
+  typed += Input::inputString();
+  EXPECT_EQ(typed, "Да!");
 }
 
 }  // namespace
