@@ -9,6 +9,7 @@
 #include "platform/ui/CanvasWalker.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/UiAtlas.h"
 
 namespace kf {
@@ -39,6 +40,7 @@ void UiRenderer::BuildCanvas(Canvas& canvas, UiDrawList& out) {
 }
 
 void UiRenderer::BuildAll(UiDrawList& out) {
+  SpriteRenderer::BuildAll(out);  // world sprites lie under every canvas
   for (Canvas* c : Canvas::RootCanvasesInDrawOrder()) BuildCanvas(*c, out);
 }
 

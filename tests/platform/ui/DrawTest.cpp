@@ -3,6 +3,7 @@
 #include "SoftRaster.h"
 #include "UiTestKit.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRenderer.h"
 
@@ -142,6 +143,23 @@ TEST_F(DrawTest, WorldCanvasFollowsItsObjectOnScreen) {
   EXPECT_FALSE(world->visible());
   UiDrawList list;
   UiRenderer::BuildCanvas(*world, list);
+  EXPECT_TRUE(list.vertices.empty());
+
+  // A sprite in the world: half a unit wide at (2, 1) is 5 px around (660, 370).
+  GameObject* heartObj = Create("HeartSprite");
+  heartObj->transform().SetPosition({2, 1, 0});
+  auto* sr = heartObj->AddComponent<SpriteRenderer>();
+  sr->size = {0.5f, 0.5f};
+  list.Clear();
+  UiRenderer::BuildAll(list);
+  ASSERT_EQ(list.vertices.size(), 6u);
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (auto& v : list.vertices) lo = glm::min(lo, v.pos), hi = glm::max(hi, v.pos);
+  EXPECT_NEAR(lo.x, 657.5f, 0.01f);
+  EXPECT_NEAR(hi.y, 372.5f, 0.01f);
+  sr->SetEnabled(false);  // hidden: nothing drawn
+  list.Clear();
+  UiRenderer::BuildAll(list);
   EXPECT_TRUE(list.vertices.empty());
   Canvas::SetWorldProjector(nullptr);
 }
