@@ -13,6 +13,7 @@ std::function<void(int)> GameLinks::vibrate;
 std::function<std::vector<int>*()> GameLinks::reachedCheckpoints;
 std::function<void(int)> GameLinks::reportCheckpoint;
 std::function<void(int)> GameLinks::boosterUsed;
+Event<> GameLinks::LevelLoad;
 
 void GameLinks::ResetAll() {
   isPaused = nullptr;
@@ -26,6 +27,7 @@ void GameLinks::ResetAll() {
   reachedCheckpoints = nullptr;
   reportCheckpoint = nullptr;
   boosterUsed = nullptr;
+  LevelLoad.Clear();
 }
 
 }  // namespace kf

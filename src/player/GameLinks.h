@@ -13,6 +13,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/events/Event.h"
+
 namespace kf {
 
 struct GameLinks {
@@ -37,6 +39,9 @@ struct GameLinks {
   static std::function<void(int checkpointId)> reportCheckpoint;
   // The level statistics' BoosterUsage count for a booster name.
   static std::function<void(int boosterName)> boosterUsed;
+
+  // Raised by the level controller with its Load event (the camera's fade listens).
+  static Event<> LevelLoad;
 
   // Safe calls: an unset link does nothing (or answers its default).
   static bool IsPaused() { return isPaused && isPaused(); }

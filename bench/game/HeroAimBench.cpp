@@ -1,0 +1,100 @@
+// The hero's aiming frame in a stage: the aim step, ten trajectory points, the
+// capsule casts that trim the drawn path, the breakable-assist line cast and
+// the enemy-in-path line cast. Target: under 100 microseconds per frame on one core.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "core/TimeControll.h"
+#include "platform/assets/Asset.h"
+#include "platform/assets/Template.h"
+#include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsModule.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/Objects.h"
+#include "platform/storage/Prefs.h"
+#include "player/HoverJump.h"
+#include "player/LineTrajectory.h"
+#include "player/Player.h"
+
+namespace kf {
+namespace {
+
+struct AimWorld {
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<PrefsStore> prefs;
+  Player* hero = nullptr;
+  bool realStage = false;
+
+  GameObject* Box(const char* name, Vec3 c, Vec3 s, const char* layer) {
+    GameObject* go = engine->scenes().active().CreateObject(name);
+    go->transform().SetPosition(c);
+    go->SetLayer(Layers::NameToLayer(layer));
+    go->AddComponent<BoxCollider>()->SetSize(s);
+    return go;
+  }
+
+  AimWorld() {
+    AssetDatabase::SetRoot(KF_SOURCE_ASSETS_DIR);
+    engine = std::make_unique<Engine>(std::make_unique<ManualClock>());
+    prefs = std::make_unique<PrefsStore>(":memory:");
+    Prefs::SetStore(prefs.get());
+    Screen::SetSize(1280, 720);
+    engine->AddModule(std::make_unique<PhysicsModule>());
+    Scene& s = engine->scenes().active();
+    s.CreateObject("Time")->AddComponent<TimeControll>();
+    GameObject* cam = s.CreateObject("Camera");
+    cam->AddComponent<Camera>();
+    cam->tag = "MainCamera";
+    cam->transform().SetPosition(Vec3(0, 3, -18));
+    GameObject* line = s.CreateObject("Line");
+    auto* lr = line->AddComponent<LineRenderer>();
+    auto* lt = s.CreateObject("LineTrajectory")->AddComponent<LineTrajectory>();
+    lt->baseLine = lr;
+    lt->point = &s.CreateObject("Marker")->transform();
+    // A stage template when the level data has one, else a floor of the same build.
+    if (auto stage = AssetDatabase::Exists("template", "Location 1") ? AssetDatabase::Load<Template>("Location 1")
+                                                                        : nullptr) {
+      Instantiate(*stage);
+      realStage = true;
+    } else {
+      Box("Floor", Vec3(0, -0.5f, 0), Vec3(36, 1, 6), "Map");
+      Box("Ceiling", Vec3(0, 9.5f, 0), Vec3(36, 1, 6), "Map");
+      Box("WallL", Vec3(-18.5f, 4.5f, 0), Vec3(1, 11, 6), "Map");
+      Box("WallR", Vec3(18.5f, 4.5f, 0), Vec3(1, 11, 6), "Map");
+      Box("Ledge", Vec3(6, 4, 0), Vec3(6, 0.5f, 6), "Map");
+      Box("Glass", Vec3(10, 1.5f, 0), Vec3(0.3f, 3, 6), "Breakable");
+      Box("BorderFront", Vec3(0, 4.5f, -3.5f), Vec3(36, 11, 1), "Border");
+    }
+    auto hero_t = AssetDatabase::Load<Template>("Hero");
+    hero = Instantiate(*hero_t, Vec3(0, 0.9f, 0), Quat(1, 0, 0, 0))->GetComponent<Player>();
+    engine->StepFrames(3);
+  }
+  ~AimWorld() {
+    engine.reset();
+    Prefs::SetStore(nullptr);
+  }
+};
+
+void BM_HeroAimingFrame(benchmark::State& state) {
+  AimWorld w;
+  HoverJump& aim = w.hero->hoverJump();
+  aim.StartAt(glm::vec2(640, 360));
+  Input::Push({InputEvent::Type::PointerMove, glm::vec2(760, 470)});
+  Input::BeginFrame();
+  for (auto _ : state) {
+    aim.Update(*w.hero);  // aim step, points, trimmed line (capsule casts), assist line cast
+    benchmark::DoNotOptimize(aim.GetEnemyInTrajectory());  // the second line cast
+  }
+  state.SetLabel(w.realStage ? "stage template" : "built floor");
+}
+BENCHMARK(BM_HeroAimingFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace kf
+
+BENCHMARK_MAIN();

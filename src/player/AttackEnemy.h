@@ -1,0 +1,31 @@
+#pragma once
+// The hero's attack test, every frame: the enemy, chest or breakable that the
+// hero's body touches is hit, provided a straight line from the body to it is
+// not blocked by the scenery ("Map"); a blocked line ends the test for the frame.
+#include "platform/events/Event.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Transform.h"
+
+namespace kf {
+
+class CapsuleCollider;
+class Player;
+
+class AttackEnemy {
+ public:
+  static constexpr float EnemyPushImpulse = 100.0f;
+
+  Event<> PlayerAttack;
+
+  void Init(CapsuleCollider* capsule, Player* player);
+  void UpdateAttack();
+
+  // Is the straight line from the hero's body centre to `target` free of "Map"?
+  bool ClearLine(const Vec3& target) const;
+
+ private:
+  Player* player = nullptr;
+  Ref<CapsuleCollider> capsule;
+};
+
+}  // namespace kf

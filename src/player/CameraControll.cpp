@@ -1,0 +1,58 @@
+#include "player/CameraControll.h"
+
+#include <cmath>
+
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/Fields.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Objects.h"
+#include "player/BlackoutCamera.h"
+#include "player/GameLinks.h"
+
+namespace kf {
+
+CameraControll* CameraControll::Singleton = nullptr;
+KF_REGISTER_COMPONENT(CameraControll);
+
+void CameraControll::Describe(FieldVisitor& f) {
+  f("GameCamera", GameCamera);
+  f("Blackout", Blackout);
+  f("BiasCamera", BiasCamera);
+  f("distZ", distZ);
+}
+
+void CameraControll::Awake() { SingletonKeepFirst(Singleton, this); }
+void CameraControll::OnDestroy() { SingletonClear(Singleton, this); }
+
+float CameraControll::ClampedHeight(float y, float h, const glm::vec2& stage) {
+  const float lower = stage.x + h, upper = stage.y - h;
+  // Lower bound first: on a stage lower than the view the upper one wins for values above it.
+  if (y < lower) return lower;
+  if (y > upper) return upper;
+  return y;
+}
+
+void CameraControll::SetPosition(const Vec3& pos) {
+  Camera* cam = GameCamera.get();
+  if (!cam) return;
+  float h = std::tan(glm::radians(cam->fieldOfView) * 0.5f);
+  const auto stage = GameLinks::CurrentStageHeight();
+  if (!stage) return;
+  h *= std::fabs(distZ - (pos.z + BiasCamera.z));
+  const float y = ClampedHeight(pos.y + BiasCamera.y, h, *stage);
+  cam->transform().SetPosition(Vec3(pos.x + BiasCamera.x, y, distZ));
+}
+
+Vec3 CameraControll::CameraRight() const {
+  return GameCamera ? GameCamera->transform().right() : Vec3(1, 0, 0);
+}
+
+Vec3 CameraControll::TransformFromCameraToWorld(const glm::vec2& direct) const {
+  return CameraRight() * direct.x + Vec3(0, 1, 0) * direct.y;
+}
+
+void CameraControll::InitGame() {
+  if (Blackout) Blackout->Init();
+}
+
+}  // namespace kf

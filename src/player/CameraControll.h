@@ -1,0 +1,38 @@
+#pragma once
+// The game camera: follows a point sideways without limit and vertically only
+// as far as the stage's height allows, so the view never shows above or below
+// the stage; and turns a screen-space drag into a world vector in the play plane.
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Transform.h"
+
+namespace kf {
+
+class Camera;
+class BlackoutCamera;
+
+class CameraControll final : public Component {
+ public:
+  static CameraControll* Singleton;
+
+  Ref<Camera> GameCamera;
+  Ref<BlackoutCamera> Blackout;
+  Vec3 BiasCamera{0.0f, 1.5f, 0.0f};
+  float distZ = -18.0f;
+
+  void Describe(FieldVisitor& f) override;
+  void Awake() override;
+  void OnDestroy() override;
+
+  // Places the camera for a followed point (no stage: nothing moves).
+  void SetPosition(const Vec3& pos);
+  // cameraRight x direct.x + worldUp x direct.y.
+  Vec3 TransformFromCameraToWorld(const glm::vec2& direct) const;
+  Vec3 CameraRight() const;
+  void InitGame();
+
+  // The camera height for a followed point in a stage of the given vertical extent.
+  static float ClampedHeight(float y, float halfVisibleHeight, const glm::vec2& stageHeight);
+};
+
+}  // namespace kf

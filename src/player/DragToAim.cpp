@@ -1,0 +1,31 @@
+#include "player/DragToAim.h"
+
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/Fields.h"
+#include "platform/scene/Objects.h"
+
+namespace kf {
+
+DragToAim* DragToAim::Singleton = nullptr;
+KF_REGISTER_COMPONENT(DragToAim);
+
+void DragToAim::Describe(FieldVisitor& f) { f("uiObject", uiObject); }
+void DragToAim::Awake() { SingletonKeepFirst(Singleton, this); }
+void DragToAim::OnDestroy() { SingletonClear(Singleton, this); }
+
+void DragToAim::Show() {
+  if (uiObject) uiObject->SetActive(true);
+}
+
+void DragToAim::Hide() {
+  if (uiObject) uiObject->SetActive(false);
+}
+
+void DragToAim::Hide(float delay) { hide_ = StartRoutine(HideAfter(delay)); }
+
+Routine DragToAim::HideAfter(float delay) {
+  co_await WaitRealtime{delay};
+  Hide();
+}
+
+}  // namespace kf

@@ -1,0 +1,443 @@
+#include "player/Player.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "core/TimeControll.h"
+#include "platform/anim/Animator.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/Fields.h"
+#include "platform/assets/StateSnapshot.h"
+#include "platform/assets/Template.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/Objects.h"
+#include "platform/storage/Prefs.h"
+#include "platform/time/Time.h"
+#include "player/AnimationControll.h"
+#include "player/AnimationMaterial.h"
+#include "player/AttackEnemy.h"
+#include "player/CameraControll.h"
+#include "player/ContactPhysics.h"
+#include "player/GameLinks.h"
+#include "player/GroundDetect.h"
+#include "player/HeroInventory.h"
+#include "player/HoverJump.h"
+#include "player/PhysicsBridge.h"
+#include "player/PlayerPhysics.h"
+#include "player/PlayerStateController.h"
+#include "player/TakeDamag.h"
+
+namespace kf {
+
+KF_REGISTER_COMPONENT(Player);
+
+std::function<std::unique_ptr<IHeroInventory>(const std::string&)> InventoryLinks::fromJson;
+std::function<std::unique_ptr<IHeroInventory>()> InventoryLinks::makeEmpty;
+std::function<bool()> InventoryLinks::needFtue;
+
+namespace {
+void Play(const Ref<ParticleSystem>& ps) {
+  if (ps) ps->Play();
+}
+void Stop(const Ref<ParticleSystem>& ps) {
+  if (ps) ps->Stop();
+}
+}  // namespace
+
+Player::Player() = default;
+Player::~Player() {
+  // The animation mapping unsubscribes from the attack test and the body: it goes first.
+  animationControll_.reset();
+}
+
+void Player::Describe(FieldVisitor& f) {
+  f("_config", _config);
+  f("rigidbody", rigidbody);
+  f("contactPhysics", contactPhysics);
+  f("groundDetect", groundDetect);
+  f("animationMaterial", animationMaterial);
+  f("EnemyAttackCollider", EnemyAttackCollider);
+  f("takeDamag", takeDamag);
+  f("meshRenderer", meshRenderer);
+  f("SwordSlot", SwordSlot);
+  f("_defaultWeapon", _defaultWeapon);
+  f("bloodEffect", bloodEffect);
+  f("jumpExplosion", jumpExplosion);
+  f("jumpInEnemyTrail", jumpInEnemyTrail);
+  f("ProjectileReflectionFX", ProjectileReflectionFX);
+  f("heartUpEffect", heartUpEffect);
+  f("_shield", _shield);
+}
+
+const PlayerConfig& Player::config() const {
+  static const PlayerConfig fallback;
+  return _config ? *_config : fallback;
+}
+
+void Player::Awake() {
+  if (!_config) Log::Error("Player on \"", gameObject().name, "\" has no PlayerConfig; using built-in values");
+  else _config->Sanitize();
+  // 1. The scripted-control facade.
+  stateController_ = std::make_unique<PlayerStateController>();
+  // 2. Ragdoll bodies and the animator among the children.
+  ragdoll.clear();
+  for (Rigidbody* rb : gameObject().GetComponentsInChildren<Rigidbody>(true))
+    if (rb != rigidbody.get()) ragdoll.emplace_back(rb);
+  animator = animationMaterial && animationMaterial->controller ? animationMaterial->controller
+                                                                 : Ref<Animator>(gameObject().GetComponentInChildren<Animator>(true));
+  // The body's renderers, for the blink.
+  bodyRenderers_.clear();
+  if (meshRenderer) {
+    bodyRenderers_.push_back(meshRenderer);
+  } else if (animationMaterial && animationMaterial->PlayerSkin) {
+    for (Renderer* r : animationMaterial->PlayerSkin->gameObject().GetComponentsInChildren<Renderer>(true))
+      if (!SwordSlot || !r->transform().IsChildOf(SwordSlot.get())) bodyRenderers_.emplace_back(r);
+  }
+  // 4. The aim.
+  hoverJump_ = std::make_unique<kf::HoverJump>(config().WallAimAssistSpeed);
+  hoverJump_->SetForce(config().ForceJumpMin, config().ForceJumpMax);
+  // 5. The body, frozen until released.
+  playerPhysics_ = std::make_unique<kf::PlayerPhysics>();
+  CapsuleCollider* body = animationMaterial && animationMaterial->PlayerCollider
+                              ? animationMaterial->PlayerCollider.get()
+                              : gameObject().GetComponent<CapsuleCollider>();
+  playerPhysics_->SetRigidbody(rigidbody.get(), body, contactPhysics.get(), groundDetect.get());
+  // 6. Animation mapping and the attack test.
+  animationControll_ = std::make_unique<AnimationControll>();
+  attackEnemys_ = std::make_unique<AttackEnemy>();
+  attackEnemys_->Init(EnemyAttackCollider ? EnemyAttackCollider.get() : body, this);
+  animationControll_->SetParams(this, playerPhysics_.get(), attackEnemys_.get(), animationMaterial.get());
+  // 7. Damage arrives through the relay.
+  if (takeDamag) {
+    takeDamag->Take.Remove(this, &Player::TakeDamage);
+    takeDamag->Take.Add(this, &Player::TakeDamage);
+  }
+  // 8.
+  stateController_->playerPhysics = playerPhysics_.get();
+  stateController_->player = this;
+
+  // The --state-out snapshot shows the hero.
+  Ref<Player> self(this);
+  snapshotToken_ = StateSnapshot::Register("hero", [self](Json& out) {
+    Player* p = self.get();
+    if (!p) return;
+    const Vec3 pos = p->transform().position();
+    const Vec3 vel = p->playerPhysics_ ? p->playerPhysics_->GetVelocity() : Vec3(0.0f);
+    out = Json::object();
+    out["position"] = {pos.x, pos.y, pos.z};
+    out["velocity"] = {vel.x, vel.y, vel.z};
+    out["health"] = p->Health();
+    out["dead"] = p->IsDead;
+  });
+}
+
+void Player::Start() {
+  if (_defaultWeapon && SwordSlot && SwordSlot->childCount() == 0) ApplyWeaponSkin(_defaultWeapon.shared());
+  OnJumpInEnemy.Remove(this, &Player::OnJumpInEnemyHandler);
+  OnJumpInEnemy.Add(this, &Player::OnJumpInEnemyHandler);
+}
+
+void Player::OnDestroy() {
+  if (snapshotToken_) StateSnapshot::Unregister(snapshotToken_);
+  snapshotToken_ = 0;
+  if (takeDamag) takeDamag->Take.RemoveReceiver(this);
+  if (IHeroEnemy* e = jumpEnemyTarget.get()) e->OnDie().RemoveReceiver(this);
+}
+
+// ---- health ----
+
+int Player::Health() const { return Prefs::GetInt(HealthKey, MaxHealth()); }
+
+void Player::SetHealth(int value) {
+  const int v = std::clamp(value, 0, MaxHealth());
+  Prefs::SetInt(HealthKey, v);
+  Prefs::Save();
+  OnHealthChanged(v);
+}
+
+void Player::TakeDamage(int damage) {
+  if (IsInvulnerable) return;
+  SetHealth(Health() - damage);
+  ++LoseCountHP;
+  GameLinks::Vibrate(200);
+  Play(heartUpEffect);
+  if (Health() <= 0) {
+    Die();
+    return;
+  }
+  Invulnerability(InvulnerabilityDuration());
+  BlinkEffect(BlinkHalfCycle, InvulnerabilityDuration());
+}
+
+void Player::Invulnerability(float duration) {
+  CurrentInvulnerabilityTime = duration;
+  if (invulnerabilityProcess.running()) return;
+  IsInvulnerable = true;
+  invulnerabilityProcess = StartRoutine(InvulnerabilityProcess());
+}
+
+Routine Player::InvulnerabilityProcess() {
+  while (CurrentInvulnerabilityTime > 0) {
+    co_await NextFrame{};
+    CurrentInvulnerabilityTime -= Time::deltaTime();
+  }
+  IsInvulnerable = false;
+  invulnerabilityProcess = RoutineHandle();
+}
+
+void Player::StopInvulnerability() {
+  IsInvulnerable = false;
+  StopRoutine(invulnerabilityProcess);
+}
+
+void Player::SetFade(float f) {
+  fade_ = f;
+  for (auto& r : bodyRenderers_)
+    if (r)
+      for (auto& m : r->GetMaterials())
+        if (m) m->SetFloat("_Fade", f);
+}
+
+void Player::BlinkEffect(float time, float duration) {
+  if (blinkProcess.running()) {
+    StopRoutine(blinkProcess);
+    SetFade(1.0f);
+  }
+  blinkProcess = StartRoutine(Blink(time, duration));
+}
+
+Routine Player::Blink(float time, float duration) {
+  for (int half = 0;; ++half) {
+    if (duration <= 0 || time <= 0) break;
+    const float start = fade_;
+    const float target = half % 2 == 0 ? 0.1f : 1.0f;
+    for (float t = time; t > 0;) {
+      SetFade(start + (target - start) * (1.0f - t / time));
+      co_await NextFrame{};
+      t -= Time::deltaTime();
+      duration -= Time::deltaTime();
+    }
+    co_await NextFrame{};  // one frame between half-cycles
+    duration -= Time::deltaTime();
+  }
+  SetFade(1.0f);
+  blinkProcess = RoutineHandle();
+}
+
+// ---- death, respawn, teleport ----
+
+void Player::SetLayers(const char* body, const char* ragdollLayer) {
+  const int b = Layers::NameToLayer(body), r = Layers::NameToLayer(ragdollLayer);
+  if (b >= 0) gameObject().SetLayer(b);
+  for (auto& rb : ragdoll)
+    if (rb && r >= 0) rb->gameObject().SetLayer(r);
+}
+
+void Player::Die() {
+  if (inventory_) inventory_->DeactivateActiveBoosters();
+  PlayerDeathPosition = transform().position();
+  GameLinks::PlayerDead();
+  if (animator) animator->SetEnabled(false);
+  SetLayers("EnemyDeadParts", "EnemyDeadParts");
+  // The ragdoll takes over with the body's motion; the body itself stops.
+  const Vec3 v = playerPhysics_->GetVelocity();
+  const Vec3 w = rigidbody ? rigidbody->angularVelocity() : Vec3(0.0f);
+  for (auto& rb : ragdoll)
+    if (rb) {
+      rb->SetIsKinematic(false);
+      rb->SetVelocity(v);
+      rb->SetAngularVelocity(w);
+    }
+  if (hoverJump_->Active()) hoverJump_->Disable();
+  Play(bloodEffect);
+  IsDead = true;
+}
+
+void Player::Respawn() {
+  if (animator) animator->SetEnabled(true);
+  animationControll_->ResetAnimator();
+  playerPhysics_->ResetParams();
+  StopInvulnerability();
+  for (auto& rb : ragdoll)
+    if (rb) rb->SetIsKinematic(true);
+  SetLayers("Player", "PlayerRagdoll");
+  IsDead = false;
+}
+
+void Player::PlayerTeleport(const Vec3& pos) {
+  playerPhysics_->SetPosition(Vec3(pos.x, pos.y, transform().position().z));
+  playerPhysics_->ResetParams();
+  animationControll_->ResetAnimator();
+  if (hoverJump_->Active()) hoverJump_->Disable();
+}
+
+void Player::SetActiveShield(bool active) {
+  if (_shield) _shield->SetActive(active);
+}
+
+// ---- inventory and skins ----
+
+void Player::LoadInventory() {
+  if (InventoryLinks::needFtue && InventoryLinks::needFtue()) {
+    Prefs::DeleteKey("Inventory");
+    Prefs::Save();
+  }
+  const std::string text = Prefs::GetString("Inventory", "");
+  if (text.empty() || !InventoryLinks::fromJson) {
+    InitInventory(nullptr);
+    return;
+  }
+  auto inv = InventoryLinks::fromJson(text);
+  if (!inv) Log::Error("the stored inventory cannot be read; starting with an empty one (the stored text is kept)");
+  InitInventory(std::move(inv));
+}
+
+void Player::InitInventory(std::unique_ptr<IHeroInventory> inventory) {
+  if (!inventory && InventoryLinks::makeEmpty) inventory = InventoryLinks::makeEmpty();
+  inventory_ = std::move(inventory);
+  OnInventoryInited(inventory_.get());
+}
+
+void Player::SaveInventory() {
+  if (!inventory_) return;
+  Prefs::SetString("Inventory", inventory_->ToJson());
+  Prefs::Save();
+}
+
+void Player::ApplySkin(const Template* characterSkin) {
+  auto* body = dynamic_cast<SkinnedMeshRenderer*>(meshRenderer.get());
+  if (!characterSkin || !body) return;
+  for (auto& go : characterSkin->prototype().objects())
+    if (auto* smr = go->GetComponent<SkinnedMeshRenderer>()) {
+      body->SetMesh(smr->sharedMesh);  // materials stay
+      return;
+    }
+}
+
+void Player::ApplyWeaponSkin(std::shared_ptr<Template> weaponSkin) {
+  StopRoutine(_applyWeaponSkinCor);
+  if (gameObject().activeInHierarchy()) _applyWeaponSkinCor = StartRoutine(WeaponChange(std::move(weaponSkin)));
+}
+
+Routine Player::WeaponChange(std::shared_ptr<Template> weaponSkin) {
+  if (!SwordSlot) co_return;
+  if (SwordSlot->childCount() > 0) {
+    Destroy(&SwordSlot->GetChild(0)->gameObject());
+    co_await WaitUntil{[this] { return !SwordSlot || SwordSlot->childCount() == 0; }};
+  }
+  if (!weaponSkin || !SwordSlot) co_return;
+  Instantiate(*weaponSkin, SwordSlot.get());
+  co_await WaitUntil{[this] { return !SwordSlot || SwordSlot->childCount() > 0; }};
+}
+
+// ---- the frame ----
+
+void Player::CheckDebugKeys() {
+  if (Input::GetKeyDown("K")) TakeDamage(10);
+  if (Input::GetKeyDown("H") && inventory_) {
+    invJs = inventory_->ToJson();
+    Log::Info("Invent serialized. ", invJs);
+  }
+  if (Input::GetKeyDown("J") && InventoryLinks::fromJson) {
+    InitInventory(InventoryLinks::fromJson(invJs));
+    Log::Info("Invent deserialized! Boosters count ", inventory_ ? inventory_->BoosterCount() : 0, " ");
+  }
+}
+
+void Player::Update() {
+  CheckDebugKeys();
+  if (GameLinks::IsPaused() || IsDead || stateController_->PlayerControll()) {
+    if (hoverJump_->Active()) hoverJump_->Disable();
+    return;
+  }
+  if (!PauseBoosterUpdate && inventory_)
+    for (int i = 0; i < inventory_->BoosterCount(); ++i) inventory_->TickBooster(i, Time::deltaTime());
+  UpdateHoverJump();
+  attackEnemys_->UpdateAttack();
+  SetGrounded();
+}
+
+void Player::SetGrounded() {
+  if (!animator) return;
+  const int mask = groundDetect ? groundDetect->GetMask() : 0;
+  const bool ray = PhysicsBridge::Raycast(transform().position(), Vec3(0, -1, 0), GroundRayLength, mask);
+  const bool stopped = playerPhysics_->isStop && groundDetect && groundDetect->CheckDetect();
+  animator->SetBool("IsGrounded", ray || stopped);
+}
+
+void Player::LateUpdate() {
+  if (IsDead) return;
+  if (GameLinks::CurrentStageNumber() != 0 && CameraControll::Singleton)
+    CameraControll::Singleton->SetPosition(transform().position());
+}
+
+void Player::UpdateHoverJump() {
+  HoverJump& aim = *hoverJump_;
+  if (!aim.Active()) {
+    if (!aim.CheckMouseClickHover(this)) return;
+    aim.StartDetectTrajectory();
+    if (IHeroEnemy* e = jumpEnemyTarget.get()) e->StartMove();
+    JumpingInEnemy = false;
+    InvulnerableToBullets = false;
+    Stop(jumpInEnemyTrail);
+    return;
+  }
+  if (!aim.CheckDisable()) {
+    aim.Update(*this);
+    if (TimeControll::Singleton) TimeControll::Singleton->PauseTimeControl();
+    if (Time::timeScale() > TimeControll::SlowTime) {
+      // Slow toward 0.105 while held; a long frame must not take the scale below zero.
+      const float next = std::max(0.0f, Time::timeScale() - 7.0f * Time::deltaTime());
+      TimeControll::ApplyTimeScale(next);
+    }
+    return;
+  }
+  // Released: full speed at once, then a glide back into slow motion during the flight.
+  if (TimeControll::Singleton)
+    TimeControll::Singleton->ChangeTimeScaleSmoothly(TimeControll::TimeNormal, TimeControll::SlowTime, timeForSlow());
+  aim.Disable();
+  const Vec3 dir = SafeNormalize(aim.GetTrajectory());
+  if (!playerPhysics_->CheckJumpInDirection(dir) && groundDetect && groundDetect->CheckDetect()) return;
+  IHeroEnemy* target = aim.GetEnemyInTrajectory();
+  jumpEnemyTarget = target ? TargetRef<IHeroEnemy>(target->EnemyComponent(), target) : TargetRef<IHeroEnemy>();
+  if (target) OnJumpInEnemy(target, true);
+  else OnJumpInEnemy(nullptr, false);
+  const Vec3 velocity = JumpingInEnemy ? aim.GetTrajectory() * jumpInEnemyVelocityMultiplier() : aim.GetTrajectory();
+  playerPhysics_->SetVelocityFly(velocity);
+  Play(jumpExplosion);
+  GameLinks::PlayJumpSound();
+}
+
+void Player::OnJumpInEnemyHandler(IHeroEnemy* enemy, bool jump) {
+  if (jump && enemy) {
+    enemy->StartMove();
+    enemy->OnDie().Remove(this, &Player::OnJumpEnemyDie);
+    enemy->StopMove();
+    enemy->OnDie().Add(this, &Player::OnJumpEnemyDie);
+    JumpingInEnemy = true;
+    InvulnerableToBullets = true;
+    Play(jumpInEnemyTrail);
+    return;
+  }
+  if (IHeroEnemy* e = jumpEnemyTarget.get()) e->StartMove();
+  // Only a boosted flight has speed to give back. Rescaling a plain flight would be
+  // overwritten by the launch anyway, but would raise a second take-off and turn the
+  // hero back and forth on every launch.
+  if (JumpingInEnemy)
+    playerPhysics_->SetVelocityFly(playerPhysics_->GetVelocity() / jumpInEnemyVelocityMultiplier());
+  JumpingInEnemy = false;
+  InvulnerableToBullets = false;
+  Stop(jumpInEnemyTrail);
+}
+
+void Player::OnJumpEnemyDie() { OnJumpInEnemy(nullptr, false); }
+
+}  // namespace kf

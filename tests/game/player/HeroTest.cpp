@@ -1,0 +1,280 @@
+// The hero on a real physics floor: the frozen start, launches and facing, the
+// time scale while aiming and after release, health, invulnerability, the
+// jump-in-enemy mode and the attack test's line of sight.
+#include "HeroFixture.h"
+
+#include "platform/assets/StateSnapshot.h"
+#include "platform/storage/Prefs.h"
+#include "player/AttackEnemy.h"
+#include "player/ContactPhysics.h"
+#include "player/PlayerStateController.h"
+#include "player/TakeDamag.h"
+#include "player/Trajectory.h"
+
+namespace kf::test {
+namespace {
+
+TEST_F(HeroTest, FrozenUntilLaunchedThenFlies) {
+  const Vec3 start = HeroPos();
+  Step(60);
+  EXPECT_NEAR(HeroPos().y, start.y, 1e-4f) << "the hero must not fall before a launch or a release";
+  EXPECT_TRUE(hero->PlayerPhysics().isStop);
+  EXPECT_EQ(hero->rigidbody->constraints(), 126);
+
+  DragAndRelease({0, 0});
+  EXPECT_EQ(hero->rigidbody->constraints(), 120);
+  EXPECT_FALSE(hero->PlayerPhysics().isStop);
+  Step(10);
+  EXPECT_GT(HeroPos().y, start.y + 0.2f);
+  EXPECT_NEAR(HeroPos().z, 0.0f, 1e-5f);
+}
+
+TEST_F(HeroTest, TapLaunchesStraightUpAtMinimumForceAndQuickTapReusesTheLastForce) {
+  const Vec3 f = DragAndRelease({0, 0}, 1);
+  const float up = hero->forceJumpMin() * HoverJump::ForceToVelocity;
+  EXPECT_NEAR(f.x, 0, 1e-4f);
+  EXPECT_NEAR(f.y, up, 1e-4f);
+  // A press released on the very next frame launches with the force left from before.
+  Step(120);
+  const glm::vec2 s(300, 300);
+  Press(s);
+  Step();
+  Release(s + glm::vec2(200, 0));
+  Step();
+  EXPECT_EQ(hero->hoverJump().GetTrajectory(), f);
+}
+
+TEST_F(HeroTest, FacingFollowsLaunchesOnceReleasedFromScriptedControl) {
+  int rotations = 0;
+  hero->PlayerPhysics().PlayerRotate.Add([&](float) { ++rotations; });
+  // Still blocked from the scene start: a launch leaves the facing alone.
+  DragAndRelease({150, 40});
+  EXPECT_EQ(rotations, 0);
+  EXPECT_EQ(hero->PlayerPhysics().sideMove, 0);
+
+  hero->StateController().BeginControll();
+  hero->StateController().EndControll();
+  Step(60);
+  DragAndRelease({150, 40});  // to the right: facing -1
+  EXPECT_EQ(hero->PlayerPhysics().sideMove, -1);
+  DragAndRelease({150, 40});
+  EXPECT_EQ(rotations, 1) << "two launches the same way turn once";
+  DragAndRelease({0, 0});  // straight up counts as left
+  EXPECT_EQ(hero->PlayerPhysics().sideMove, 1);
+  EXPECT_EQ(rotations, 2);
+}
+
+TEST_F(HeroTest, TimeScaleFallsWhileHeldThenJumpsToOneAndGlides) {
+  const glm::vec2 s(640, 360);
+  Press(s);
+  Step();
+  float prev = Time::timeScale();
+  ASSERT_FLOAT_EQ(prev, 1.0f);
+  bool reachedSlow = false;
+  for (int i = 0; i < 90; ++i) {
+    Move(s + glm::vec2(i, i));
+    Step();
+    const float now = Time::timeScale();
+    EXPECT_LE(now, prev) << "frame " << i;
+    EXPECT_GE(now, 0.0f);
+    if (prev <= TimeControll::SlowTime) {
+      EXPECT_EQ(now, prev) << "it stops falling at 0.105";
+    }
+    EXPECT_NEAR(Time::fixedDeltaTime(), now * 0.02f, 1e-7f);
+    reachedSlow |= now <= TimeControll::SlowTime + 1e-4f;
+    prev = now;
+  }
+  EXPECT_TRUE(reachedSlow);
+  EXPECT_GT(prev, 0.08f);
+
+  Release(s + glm::vec2(90, 90));
+  Step();
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  prev = 1.0f;
+  double gameTime = 0;
+  while (time->smoothChangeRunning() && gameTime < 5) {
+    Step();
+    gameTime += Time::deltaTime();
+    EXPECT_LE(Time::timeScale(), prev);
+    prev = Time::timeScale();
+  }
+  EXPECT_NEAR(gameTime, hero->timeForSlow(), 0.05);
+  EXPECT_LT(prev, TimeControll::SlowTime + 0.05f);
+}
+
+TEST_F(HeroTest, ALongFrameWhileAimingNeverTurnsTimeBack) {
+  const glm::vec2 s(640, 360);
+  Press(s);
+  Step();
+  Move(s + glm::vec2(50, 50));
+  Step(1, 0.3);  // 7 x 0.3 would take the scale to -1.1
+  EXPECT_GE(Time::timeScale(), 0.0f);
+  EXPECT_GE(Time::fixedDeltaTime(), 0.0f);
+  Step(5);
+  Release(s);
+  Step();
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(HeroTest, FlightFollowsTheDrawnPath) {
+  hero->StateController().BeginControll();
+  hero->StateController().EndControll();  // the body falls onto the floor and rests
+  Step(60);
+  const Vec3 from = HeroPos();
+  const Vec3 f = DragAndRelease({120, 160}, 3);
+  // The path of the last held frame, around the position the hero launched from.
+  const auto pts = Trajectory::CreateTrajectory(10, 0.05f, glm::length(f), glm::normalize(f));
+  const Vec3 predicted = from + Vec3(0, -HoverJump::PathDrop, 0) + pts.back();
+  // 0.45 s of simulated flight: the physics steps (0.02 x the gliding time scale) are the flight's clock.
+  const double launchedAt = Time::fixedTime();
+  double t = 0;
+  while (t < 0.45 - 1e-6) {
+    Step();
+    t = Time::fixedTime() - launchedAt;
+  }
+  const Vec3 at = HeroPos();
+  // The drawn path is the point a quarter unit below the hero's centre.
+  const float gap = glm::length(at + Vec3(0, -HoverJump::PathDrop, 0) - predicted);
+  EXPECT_LT(gap, 0.2f) << "hero at " << at.x << "," << at.y << " predicted " << predicted.x << "," << predicted.y;
+}
+
+TEST_F(HeroTest, HealthIsClampedStoredAndEveryWriteIsAnnounced) {
+  std::vector<int> seen;
+  hero->OnHealthChanged.Add([&](int h) { seen.push_back(h); });
+  EXPECT_EQ(hero->Health(), hero->MaxHealth()) << "a missing key reads as the maximum";
+  hero->SetHealth(hero->MaxHealth() + 50);
+  hero->SetHealth(hero->MaxHealth());
+  hero->SetHealth(-7);
+  EXPECT_EQ(seen, (std::vector<int>{hero->MaxHealth(), hero->MaxHealth(), 0}));
+  EXPECT_EQ(Prefs::GetInt("CurrHP", -1), 0);
+  EXPECT_FALSE(prefs->dirty()) << "health is flushed at once";
+}
+
+TEST_F(HeroTest, DamageKillsAtZeroAndInvulnerabilityIgnoresHits) {
+  hero->SetHealth(30);
+  int vibrations = 0;
+  GameLinks::vibrate = [&](int ms) { vibrations += ms == 200; };
+  hero->takeDamag->AddDamag(10);
+  EXPECT_EQ(hero->Health(), 20);
+  EXPECT_EQ(hero->LoseCountHP, 1);
+  EXPECT_TRUE(hero->IsInvulnerable);
+  EXPECT_TRUE(hero->blinking());
+  // Hits during invulnerability change nothing at all.
+  hero->TakeDamage(10);
+  EXPECT_EQ(hero->Health(), 20);
+  EXPECT_EQ(hero->LoseCountHP, 1);
+  EXPECT_EQ(vibrations, 1);
+
+  Step(int(hero->InvulnerabilityDuration() * 60) + 30);
+  EXPECT_FALSE(hero->IsInvulnerable);
+  EXPECT_FALSE(hero->blinking());
+  EXPECT_FLOAT_EQ(hero->fade(), 1.0f);
+
+  int deaths = 0;
+  GameLinks::playerDead = [&] { ++deaths; };
+  hero->SetHealth(3);
+  hero->TakeDamage(10);
+  EXPECT_EQ(Prefs::GetInt("CurrHP", -1), 0);
+  EXPECT_TRUE(hero->IsDead);
+  EXPECT_EQ(deaths, 1);
+  EXPECT_EQ(hero->gameObject().layer(), Layers::NameToLayer("EnemyDeadParts"));
+  hero->Respawn();
+  EXPECT_FALSE(hero->IsDead);
+  EXPECT_EQ(hero->gameObject().layer(), Layers::NameToLayer("Player"));
+}
+
+TEST_F(HeroTest, InvulnerabilityLastsLongerInRealTimeWhenSlowed) {
+  auto realSecondsOfInvulnerability = [&](float scale) {
+    TimeControll::ApplyTimeScale(scale);
+    hero->StopInvulnerability();
+    hero->Invulnerability(1.0f);
+    int frames = 0;
+    while (hero->IsInvulnerable && frames < 10000) {
+      Step();
+      ++frames;
+    }
+    return frames / 60.0;
+  };
+  const double normal = realSecondsOfInvulnerability(1.0f);
+  const double slowed = realSecondsOfInvulnerability(TimeControll::SlowTime);
+  EXPECT_NEAR(normal, 1.0, 0.05);
+  EXPECT_NEAR(slowed, 1.0 / TimeControll::SlowTime, 0.1);
+}
+
+TEST_F(HeroTest, LaunchAtAnEnemyFreezesItUntilItDiesOrTheNextPress) {
+  FakeEnemy* e = Enemy(Vec3(5, 1.5f, 0));
+  hero->StateController().BeginControll();
+  hero->StateController().EndControll();
+  Step(30);
+  const Vec3 f = DragAndRelease({200, 30}, 4);  // the path's chord meets the enemy
+  ASSERT_EQ(hero->jumpEnemyTarget.get(), e);
+  EXPECT_TRUE(hero->JumpingInEnemy);
+  EXPECT_TRUE(hero->InvulnerableToBullets);
+  EXPECT_EQ(e->stops, 1);
+  EXPECT_EQ(e->die.Count(), 1u) << "subscribed exactly once";
+  EXPECT_NEAR(glm::length(HeroVel()), glm::length(f) * hero->jumpInEnemyVelocityMultiplier(), 0.5f);
+
+  e->die();  // the target dies: back to normal speed
+  EXPECT_FALSE(hero->JumpingInEnemy);
+  EXPECT_FALSE(hero->InvulnerableToBullets);
+  EXPECT_GE(e->moves, 2);
+
+  // A new launch at it, then a new press releases it again.
+  Step(120);
+  hero->PlayerTeleport(Vec3(0, 0.9f, 0));
+  Step(30);
+  DragAndRelease({200, 30}, 4);
+  ASSERT_TRUE(hero->JumpingInEnemy);
+  const int movesBefore = e->moves;
+  Press({100, 100});
+  Step();
+  EXPECT_EQ(e->moves, movesBefore + 1);
+  EXPECT_FALSE(hero->JumpingInEnemy);
+  EXPECT_FALSE(hero->InvulnerableToBullets);
+}
+
+TEST_F(HeroTest, AttackHitsATouchingEnemyUnlessAWallBlocksTheLine) {
+  // Inside the attack capsule (radius 0.55) but clear of the body (radius 0.35).
+  FakeEnemy* e = Enemy(Vec3(0.65f, 0.9f, 0), Vec3(0.3f, 1.8f, 1));
+  int attacks = 0;
+  hero->AttackEnemys().PlayerAttack.Add([&] { ++attacks; });
+  // A thin wall between the hero's centre and the enemy's, inside the attack capsule.
+  GameObject* wall = Box("Wall", Vec3(0.42f, 0.9f, 0), Vec3(0.04f, 3, 4), "Map");
+  Step(3);
+  EXPECT_EQ(e->damage, 0);
+  EXPECT_EQ(attacks, 0);
+  Destroy(wall);
+  Step(2);
+  EXPECT_GE(e->damage, 1);
+  EXPECT_GE(attacks, 1);
+  EXPECT_GT(e->pushed.x, 0) << "pushed away from the hero";
+}
+
+TEST_F(HeroTest, PausingDuringAnAimHidesItAndNoLaunchFollows) {
+  bool paused = false;
+  GameLinks::isPaused = [&] { return paused; };
+  const glm::vec2 s(640, 360);
+  Press(s);
+  Step();
+  Move(s + glm::vec2(100, 100));
+  Step(3);
+  ASSERT_TRUE(hero->hoverJump().Active());
+  paused = true;
+  Step();
+  EXPECT_FALSE(hero->hoverJump().Active());
+  Release(s);
+  paused = false;
+  Step(3);
+  EXPECT_TRUE(hero->PlayerPhysics().isStop) << "no launch";
+}
+
+TEST_F(HeroTest, SnapshotShowsPositionVelocityAndHealth) {
+  const std::string snap = StateSnapshot::Capture();
+  EXPECT_NE(snap.find("\"hero\""), std::string::npos) << snap;
+  EXPECT_NE(snap.find("\"position\""), std::string::npos);
+  EXPECT_NE(snap.find("\"velocity\""), std::string::npos);
+  EXPECT_NE(snap.find("\"health\":100"), std::string::npos) << snap;
+}
+
+}  // namespace
+}  // namespace kf::test

@@ -1,0 +1,199 @@
+// Checkpoints, the camera's stage clamp and the fade, and the flight line
+// trimmed at the scenery.
+#include "HeroFixture.h"
+
+#include "core/CheckpointSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/ui/Image.h"
+#include "player/BlackoutCamera.h"
+#include "player/CameraControll.h"
+#include "player/LineTrajectory.h"
+
+namespace kf::test {
+namespace {
+
+class CheckpointTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    GameLinks::ResetAll();
+    GameLinks::reachedCheckpoints = [this] { return &reached; };
+    GameLinks::reportCheckpoint = [this](int id) { reported.push_back(id); };
+    for (int id : {1, 2, 3}) {
+      auto* c = Create("Checkpoint" + std::to_string(id))->AddComponent<Checkpoint>();
+      c->_id = id;
+      cps.push_back(c);
+    }
+    system = Create("Checkpoints")->AddComponent<CheckpointSystem>();
+    for (auto* c : cps) system->_checkpoints.emplace_back(c);
+    heroObject = Create("Hero");
+    heroObject->AddComponent<Player>();
+    Step();
+  }
+  void TearDown() override {
+    GameLinks::ResetAll();
+    EngineTest::TearDown();
+  }
+  std::vector<Checkpoint*> cps;
+  CheckpointSystem* system = nullptr;
+  GameObject* heroObject = nullptr;
+  std::vector<int> reached, reported;
+};
+
+TEST_F(CheckpointTest, NextPointsAfterTheReachedOneAndStatisticsKeepEachIdOnce) {
+  EXPECT_EQ(system->NextCheckpoint(), cps[0]);
+  EXPECT_EQ(system->CurrCheckpoint(), nullptr);
+  cps[1]->Entered(*heroObject);
+  EXPECT_EQ(system->CurrCheckpoint(), cps[1]);
+  EXPECT_EQ(system->NextCheckpoint(), cps[2]);
+  cps[0]->Entered(*heroObject);  // going back points at the one after it again
+  EXPECT_EQ(system->NextCheckpoint(), cps[1]);
+  cps[1]->Entered(*heroObject);
+  cps[2]->Entered(*heroObject);
+  EXPECT_EQ(system->NextCheckpoint(), nullptr) << "empty after the last";
+  EXPECT_EQ(reached, (std::vector<int>{2, 1, 3}));
+  EXPECT_EQ(reported, (std::vector<int>{2, 1, 2, 3})) << "analytics on every entry";
+  // Anything but the hero is ignored.
+  GameObject* other = Create("Crate");
+  cps[0]->Entered(*other);
+  EXPECT_EQ(reported.size(), 4u);
+}
+
+class CameraTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    GameLinks::ResetAll();
+    GameObject* cam = Create("Camera");
+    camera = cam->AddComponent<Camera>();
+    camera->fieldOfView = 60;
+    control = Create("CameraControll")->AddComponent<CameraControll>();
+    control->GameCamera = camera;
+    control->BiasCamera = Vec3(0, 1.5f, 0);
+    control->distZ = -18;
+    Step();
+  }
+  void TearDown() override {
+    GameLinks::ResetAll();
+    EngineTest::TearDown();
+  }
+  Camera* camera = nullptr;
+  CameraControll* control = nullptr;
+};
+
+TEST_F(CameraTest, FollowsSidewaysAndClampsToTheStageHeight) {
+  // No stage: nothing moves.
+  camera->transform().SetPosition(Vec3(1, 2, 3));
+  control->SetPosition(Vec3(10, 0, 0));
+  EXPECT_EQ(camera->transform().position(), Vec3(1, 2, 3));
+
+  GameLinks::currentStageHeight = [] { return std::optional<glm::vec2>(glm::vec2(0, 30)); };
+  const float h = std::tan(glm::radians(30.0f)) * 18.0f;  // half the visible height at the hero's depth
+  control->SetPosition(Vec3(10, -40, 0));  // far below the floor
+  EXPECT_NEAR(camera->transform().position().y, 0 + h, 1e-4f);
+  EXPECT_NEAR(camera->transform().position().x, 10, 1e-5f);
+  EXPECT_NEAR(camera->transform().position().z, -18, 1e-5f);
+  control->SetPosition(Vec3(-250, 14, 0));  // free inside the stage, no limit sideways
+  EXPECT_NEAR(camera->transform().position().y, 15.5f, 1e-4f);
+  EXPECT_NEAR(camera->transform().position().x, -250, 1e-4f);
+  control->SetPosition(Vec3(0, 100, 0));
+  EXPECT_NEAR(camera->transform().position().y, 30 - h, 1e-4f);
+}
+
+TEST_F(CameraTest, DragTurnsIntoTheCameraRightAndWorldUp) {
+  camera->transform().SetEulerAngles(Vec3(20, 0, 0));  // pitched: up stays the world's
+  const Vec3 v = control->TransformFromCameraToWorld({3, 4});
+  EXPECT_NEAR(v.x, 3, 1e-5f);
+  EXPECT_NEAR(v.y, 4, 1e-5f);
+  EXPECT_NEAR(v.z, 0, 1e-5f);
+}
+
+TEST_F(CameraTest, FadeTakesHalfASecondOfRealTimeWhateverTheScale) {
+  GameObject* go = Create("Fade");
+  auto* image = go->AddComponent<Image>();
+  auto* fade = go->AddComponent<BlackoutCamera>();
+  fade->image = image;
+  control->Blackout = fade;
+  control->InitGame();
+  EXPECT_FLOAT_EQ(image->fillAmount, 1.0f);
+  Time::SetTimeScale(0.105f);
+  GameLinks::LevelLoad();  // the level controller's Load event clears the screen
+  Step(15);                // 0.25 s of real time
+  EXPECT_NEAR(image->fillAmount, 0.5f, 0.05f);
+  Step(16);
+  EXPECT_FLOAT_EQ(image->fillAmount, 0.0f);
+  EXPECT_FALSE(fade->toClarification);
+  fade->Blackout();
+  Step(31);
+  EXPECT_FLOAT_EQ(image->fillAmount, 1.0f);
+}
+
+class LineTest : public HeroTest {
+ protected:
+  void SetUp() override {
+    HeroTest::SetUp();
+    GameObject* lineGo = Create("Line");
+    line = lineGo->AddComponent<LineRenderer>();
+    marker = Create("Marker");
+    traj = Create("LineTrajectory")->AddComponent<LineTrajectory>();
+    traj->baseLine = line;
+    traj->point = &marker->transform();
+    Step();
+  }
+  LineRenderer* line = nullptr;
+  GameObject* marker = nullptr;
+  LineTrajectory* traj = nullptr;
+};
+
+TEST_F(LineTest, PathIsTrimmedAtAMapWallAndTheMarkerSitsOnTheHit) {
+  Box("Wall", Vec3(4, 3, 0), Vec3(0.5f, 6, 4), "Map");
+  Step();
+  std::vector<Vec3> pts;
+  for (int i = 0; i < 10; ++i) pts.push_back(Vec3(i * 1.0f, 2.0f, 0));
+  bool hit = false;
+  const auto trimmed = LineTrajectory::TrimPath(pts, 0.35f, hit);
+  ASSERT_TRUE(hit);
+  ASSERT_EQ(trimmed.size(), 2u);
+  EXPECT_EQ(trimmed[0], pts[0]);
+  EXPECT_NEAR(trimmed[1].x, 3.75f, 0.05f) << "the wall's face";
+
+  // Drawn: projected onto the sphere of radius 14 around the camera, the last point doubled.
+  GameObject* camGo = Create("Camera");
+  camGo->AddComponent<Camera>();
+  camGo->tag = "MainCamera";
+  camGo->transform().SetPosition(Vec3(0, 2, -18));
+  Step();
+  traj->UpdateTrajectory(pts, *hero);
+  ASSERT_EQ(line->positionCount(), 3);
+  EXPECT_EQ(line->GetPosition(1), line->GetPosition(2));
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(glm::length(line->GetPosition(i) - Vec3(0, 2, -18)), 14.0f, 1e-3f);
+  EXPECT_EQ(marker->transform().position(), line->GetPosition(1));
+
+  // Nothing in the way: the whole path, no doubled end.
+  bool clear = true;
+  std::vector<Vec3> high;
+  for (int i = 0; i < 10; ++i) high.push_back(Vec3(i * 0.3f, 12.0f, 0));
+  EXPECT_EQ(LineTrajectory::TrimPath(high, 0.35f, clear).size(), 10u);
+  EXPECT_FALSE(clear);
+}
+
+TEST_F(LineTest, LineAndMarkerShowExactlyWhileAiming) {
+  traj->HideTrajectory();
+  EXPECT_FALSE(line->gameObject().activeSelf());
+  const glm::vec2 s(640, 360);
+  Press(s);
+  Step();
+  EXPECT_TRUE(line->gameObject().activeSelf());
+  EXPECT_TRUE(marker->activeSelf());
+  Move(s + glm::vec2(80, 80));
+  Step(2);
+  EXPECT_EQ(line->positionCount(), 10);
+  Release(s);
+  Step();
+  EXPECT_FALSE(line->gameObject().activeSelf());
+  EXPECT_FALSE(marker->activeSelf());
+}
+
+}  // namespace
+}  // namespace kf::test
