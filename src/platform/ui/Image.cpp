@@ -22,7 +22,7 @@ void Image::Describe(FieldVisitor& f) {
   f("preserveAspect", preserveAspect);
 }
 
-void Image::SetFillAmount(float v) { fillAmount = std::clamp(v, 0.0f, 1.0f); }
+void Image::SetFillAmount(float v) { fillAmount = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
 
 void Image::SetNativeSize() {
   RectTransform* rt = rectTransform();
@@ -81,7 +81,7 @@ void Image::AddSliced(UiMesh& m, const UiRect& r, const Sprite& s) const {
 }
 
 void Image::AddFilled(UiMesh& m, const UiRect& rect, const Sprite& s) const {
-  float amount = std::clamp(fillAmount, 0.0f, 1.0f);
+  float amount = std::isnan(fillAmount) ? 0.0f : std::clamp(fillAmount, 0.0f, 1.0f);
   if (amount <= 0.0f) return;
   UiRect r = preserveAspect ? FitAspect(rect, s) : rect;
   glm::vec2 uv0, uv1;

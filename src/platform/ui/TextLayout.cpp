@@ -49,7 +49,9 @@ struct Line {
 };
 
 int PixelSizeFor(const TextSettings& s, float fontSize) {
-  return std::clamp(static_cast<int>(std::lround(fontSize * s.pixelScale)), 1, 512);
+  float px = fontSize * s.pixelScale;
+  if (!std::isfinite(px)) return 1;  // broken data draws tiny, never crashes
+  return static_cast<int>(std::lround(std::clamp(px, 1.0f, 512.0f)));
 }
 
 const FontAsset& FontOf(const TextSettings& s) { return s.font ? *s.font : *Fonts::Default().get(); }
@@ -145,7 +147,7 @@ void LayoutText(const std::u32string& text, const TextSettings& s, const UiRect&
   out.glyphs.clear();
   bool hasRect = rect.size.x > 0 && rect.size.y > 0;
   float maxWidth = s.wrap && hasRect ? rect.size.x : -1.0f;
-  float fontSize = s.fontSize;
+  float fontSize = std::isfinite(s.fontSize) && s.fontSize > 0 ? s.fontSize : 1.0f;
   Fit fit;
   if (s.bestFit && hasRect) {
     // The largest whole size that fits; binary search (fit shrinks with size).

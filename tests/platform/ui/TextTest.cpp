@@ -104,6 +104,21 @@ TEST_F(TextTest, WrapsAtSpacesAlignsAndFitsTheBestSize) {
   EXPECT_TRUE(bigger.textSize.y > r.size.y || bigger.textSize.x > r.size.x);
 }
 
+TEST_F(TextTest, BrokenNumbersFromDataDrawSomethingSmallAndNeverCrash) {
+  Canvas* canvas = MakeCanvas();
+  Text* t = MakeRect(canvas, "Label", {0.5f, 0.5f}, {0, 0}, {300, 100})->gameObject().AddComponent<Text>();
+  t->text = "42";
+  Image* img = MakeRect(canvas, "Fill", {0.5f, 0.5f}, {0, 0}, {100, 100})->gameObject().AddComponent<Image>();
+  img->type = ImageType::Filled;
+  for (float bad : {NAN, INFINITY, -5.0f, 1e30f}) {
+    t->fontSize = bad;
+    img->fillAmount = bad;
+    const TextLayoutResult& l = t->Layout(t->rectTransform()->rect(), 1.0f);
+    EXPECT_EQ(l.glyphs.size(), 2u) << bad;
+    Step();
+  }
+}
+
 TEST_F(TextTest, MissingFontIsLoggedByNameAndDejaVuStandsIn) {
   LogCapture log;
   FontRef f = Fonts::Load("NoSuchFont");
