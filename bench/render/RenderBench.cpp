@@ -64,6 +64,8 @@ struct BenchScene {
     sky->SetColor("_HorizonColor", {0.95f, 0.85f, 0.7f, 1});
     if (!std::getenv("KF_BENCH_NOSKY")) RenderSettings::SetSkybox(sky);
     if (std::getenv("KF_BENCH_NOFOG")) RenderSettings::SetFog(false);
+    if (std::getenv("KF_BENCH_NOSHADOW")) RenderSettings::Mutable().shadows = false;
+    if (const char* r = std::getenv("KF_BENCH_SHADOWRES")) RenderSettings::Mutable().shadowResolution = std::atoi(r);
 
     std::vector<std::shared_ptr<Material>> mats;
     for (int i = 0; i < 10; ++i)

@@ -341,7 +341,7 @@ void GlBackend::DrawShadowPass(const FrameView& v) {
   gl.BindFramebuffer(GL_FRAMEBUFFER, keep_ ? fbo_ : 0);
 }
 
-void GlBackend::BeginFrame(int width, int height) {
+void GlBackend::BeginFrame(int width, int height, bool clear) {
   stats_ = {};
   GlApi& gl = Gl();
   width_ = std::max(1, width);
@@ -352,8 +352,10 @@ void GlBackend::BeginFrame(int width, int height) {
   gl.Disable(GL_SCISSOR_TEST);
   gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   gl.DepthMask(GL_TRUE);
-  gl.ClearColor(0, 0, 0, 1);
-  gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (clear) {
+    gl.ClearColor(0, 0, 0, 1);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
 }
 
 void GlBackend::SetFrameUniforms(const Program& p, const FrameView& v) {

@@ -22,7 +22,7 @@ class GlBackend final : public RenderBackend {
 
   const char* name() const override { return "opengl"; }
   bool gpu() const override { return true; }
-  void BeginFrame(int width, int height) override;
+  void BeginFrame(int width, int height, bool clear = true) override;
   void DrawView(const FrameView& view) override;
   void Draw2D(const Batch2D& batch) override;
   void EndFrame() override;

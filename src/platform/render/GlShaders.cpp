@@ -97,7 +97,8 @@ void main() {
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 h = normalize(l + v);
     float spec = pow(max(dot(n, h), 0.0), mix(6.0, 80.0, uGloss)) * uGloss * band * lit;
-    float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0) * uRim.a;
+    float facing = 1.0 - clamp(dot(n, v), 0.0, 1.0);
+    float rim = facing * facing * facing * uRim.a;
     col = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * spec * 0.6 + uRim.rgb * rim * (0.35 + 0.65 * band);
   }
   float fog = FogAmount(dist);
@@ -158,20 +159,22 @@ void main() {
 )";
 
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+out vec3 vDir;
 void main() {
-  // One triangle covering the screen.
+  // One triangle covering the screen. Far-plane points are linear across the
+  // screen, so the view direction is interpolated and only normalised per pixel.
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vDir = far.xyz / far.w - uCameraPos;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
+in vec3 vDir;
 out vec4 oColor;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
@@ -179,14 +182,17 @@ uniform float uExponent;
 uniform vec3 uLightDir;
 uniform vec3 uSunColor;   // zero: no sun glow
 void main() {
-  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+  vec3 dir = normalize(vDir);
   float y = dir.y;
   vec3 col;
   if (y >= 0.0) col = mix(uHorizon, uTop, pow(clamp(y, 0.0, 1.0), uExponent));
   else col = mix(uHorizon, uBottom, pow(clamp(-y * 2.5, 0.0, 1.0), 0.7));
-  float sun = max(dot(dir, -uLightDir), 0.0);
-  col += uSunColor * (pow(sun, 12.0) * 0.25 + pow(sun, 400.0) * 0.8);
+  // A glow and a small disc around the sun, by repeated squaring (cheap).
+  float s = max(dot(dir, -uLightDir), 0.0);
+  float s4 = s * s; s4 *= s4;
+  float s16 = s4 * s4; s16 *= s16;
+  float s256 = s16 * s16; s256 *= s256; s256 *= s256; s256 *= s256;
+  col += uSunColor * (s16 * 0.25 + s256 * 0.8);
   oColor = vec4(col, 1.0);
 }
 )";

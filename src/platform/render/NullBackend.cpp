@@ -4,7 +4,7 @@
 
 namespace kf {
 
-void NullBackend::BeginFrame(int, int) { stats_ = {}; }
+void NullBackend::BeginFrame(int, int, bool) { stats_ = {}; }
 
 void NullBackend::DrawView(const FrameView& v) {
   if (v.lighting.shadows) stats_.drawCalls += static_cast<int>(v.shadowCasters.size());

@@ -97,8 +97,9 @@ class RenderBackend {
   virtual ~RenderBackend() = default;
   virtual const char* name() const = 0;
   virtual bool gpu() const { return false; }
-  // Starts a frame of this drawable size: clears the whole target.
-  virtual void BeginFrame(int width, int height) = 0;
+  // Starts a frame of this drawable size. Cameras clear what they cover, so
+  // the whole target is cleared only when asked (no camera drew).
+  virtual void BeginFrame(int width, int height, bool clear = true) = 0;
   virtual void DrawView(const FrameView& view) = 0;
   virtual void Draw2D(const Batch2D& batch) = 0;
   virtual void EndFrame() = 0;
@@ -114,7 +115,7 @@ class RenderBackend {
 class NullBackend final : public RenderBackend {
  public:
   const char* name() const override { return "null"; }
-  void BeginFrame(int width, int height) override;
+  void BeginFrame(int width, int height, bool clear = true) override;
   void DrawView(const FrameView& view) override;
   void Draw2D(const Batch2D& batch) override;
   void EndFrame() override {}

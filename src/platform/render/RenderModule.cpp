@@ -75,8 +75,16 @@ void RenderModule::Render() {
   static thread_local FrameBuilder builder;
   static thread_local FrameView view;
   RenderStats s;
-  backend_->BeginFrame(w, h);
-  for (Camera* cam : Camera::AllCameras()) {
+  const std::vector<Camera*> cameras = Camera::AllCameras();
+  // The first camera clears what it covers; a full-screen one covers all.
+  bool covered = false;
+  if (!cameras.empty()) {
+    const Camera& c = *cameras.front();
+    const glm::ivec4 r = c.PixelRect(w, h);
+    covered = c.clearFlags <= CameraClear::SolidColor && r.x == 0 && r.y == 0 && r.z == w && r.w == h;
+  }
+  backend_->BeginFrame(w, h, !covered);
+  for (Camera* cam : cameras) {
     if (!cam->isActiveAndEnabled()) continue;
     builder.Build(*cam, w, h, view);
     backend_->DrawView(view);

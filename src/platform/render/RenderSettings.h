@@ -29,7 +29,7 @@ struct RenderSettingsData {
   bool shadows = true;
   float shadowStrength = 0.75f;  // 0: no darkening, 1: shadowed areas get ambient light only
   float shadowDistance = 40.0f;  // from the camera, in world units
-  int shadowResolution = 2048;
+  int shadowResolution = 1024;
 
   void Describe(FieldVisitor& f);
 };
