@@ -70,7 +70,10 @@ void Animator::SetController(std::shared_ptr<AnimatorController> c) {
   Restart();
 }
 
-void Animator::Rebind() { bindingsValid_ = false; }
+void Animator::Rebind() {
+  bindingsValid_ = false;
+  rigLooked_ = false;
+}
 
 // Fresh runtime for the current controller: entry states, default parameters
 // and layer weights, new behaviour instances. Bindings survive unless the
@@ -508,8 +511,19 @@ void Animator::RemovePostProcess(AnimPostProcess* p) {
 
 void Animator::RunIKPass(float dt) {
   onAnimatorIK.Invoke(0);
-  HumanoidRig* rig = gameObject().GetComponent<HumanoidRig>();
-  if (!rig) rig = gameObject().GetComponentInChildren<HumanoidRig>();
+  bool anyGoal = lookAtWeight_ > 0;
+  for (auto& g : goals_) anyGoal |= g.weight > 0;
+  HumanoidRig* rig = nullptr;
+  if (anyGoal) {
+    // Looked up once (and again after Rebind): most animators never set a goal.
+    if (!rigLooked_) {
+      rigLooked_ = true;
+      HumanoidRig* r = gameObject().GetComponent<HumanoidRig>();
+      if (!r) r = gameObject().GetComponentInChildren<HumanoidRig>(true);
+      rig_ = Ref<HumanoidRig>(r);
+    }
+    rig = rig_.get();
+  }
   if (rig) {
     static const HumanBone limbs[4][3] = {
         {HumanBone::LeftUpperArm, HumanBone::LeftLowerArm, HumanBone::LeftHand},

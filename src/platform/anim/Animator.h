@@ -95,7 +95,8 @@ class Animator final : public Component {
 
   // One update of `dt` seconds now: state machines, pose, IK pass. LateUpdate calls it.
   void Evaluate(float dt);
-  // Forgets the bone bindings; the next update binds again (after bones were added or renamed).
+  // Forgets the bone bindings (and the rig the IK goals use); the next update
+  // binds again (after bones were added or renamed).
   void Rebind();
 
   // IK goals solved on the rig's limbs in the IK pass; they keep their value until changed.
@@ -178,6 +179,8 @@ class Animator final : public Component {
   Vec3 lookAt_{0.0f};
   float lookAtWeight_ = 0;
   std::vector<Post> post_;
+  Ref<HumanoidRig> rig_;
+  bool rigLooked_ = false;
   bool postSorted_ = true;
   mutable std::set<std::string> warned_;
 };
