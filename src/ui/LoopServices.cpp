@@ -58,6 +58,9 @@ void LoopServices::Impl::ShowStageComplete() {
 }
 
 Routine LoopServices::LeadOnAfterExitRide() {
+  // The stage finishes in the frame the hero comes near the car, before the
+  // end elevator has looked at its zone: give it that frame.
+  co_await NextFrame{};
   GameHandler* gh = GameHandler::Singleton;
   BaseLevel* level = gh ? gh->Level() : nullptr;
   Stage* stage = level ? level->CurrentStage() : nullptr;

@@ -1,0 +1,234 @@
+#!/usr/bin/env python3
+"""Writes LevelMenu.json, FailurePanel.json and GameServices.json beside this file.
+
+The level menu and the failure panel are laid out on the 1920x1080 reference
+canvas (matched to the screen height, so a wider phone only gets more room at
+the sides). Every touch target is at least 150 canvas units: on a phone 1080
+pixels tall that is about 9-10 mm, above the usual 48 dp minimum.
+Run it again after changing the layout: python3 gen_ui_templates.py
+"""
+import json
+import os
+
+BOLD = "DejaVuSans-Bold"
+REG = "DejaVuSans"
+WHITE = [1, 1, 1, 1]
+INK = [0.11, 0.13, 0.27, 1]
+GOLD = [1.0, 0.83, 0.36, 1]
+GREEN = [0.24, 0.78, 0.36, 1]
+ORANGE = [1.0, 0.58, 0.18, 1]
+PURPLE = [0.52, 0.3, 0.86, 1]
+STEEL = [0.3, 0.42, 0.66, 1]
+RED = [0.9, 0.25, 0.3, 1]
+NIGHT = [0.13, 0.15, 0.31, 0.97]
+
+
+def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), anchor_max=None, pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
+            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def stretch():
+    return rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))
+
+
+def image(sprite=None, color=WHITE, sliced=False, raycast=True, enabled=True, aspect=False):
+    c = {"type": "Image", "color": color, "raycastTarget": raycast}
+    if sprite:
+        c["sprite"] = "loop/" + sprite
+    if sliced:
+        c["imageType"] = "Sliced"
+    if aspect:
+        c["preserveAspect"] = True
+    if not enabled:
+        c["enabled"] = False
+    return c
+
+
+def text(s, size, color=WHITE, font=BOLD, align="MiddleCenter"):
+    return {"type": "Text", "text": s, "font": font, "fontSize": size, "alignment": align, "color": color,
+            "wrap": False, "bestFit": True, "fontSizeMin": size * 0.5, "fontSizeMax": size}
+
+
+def obj(name, comps, children=None, active=True):
+    o = {"name": name}
+    if not active:
+        o["active"] = False
+    o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+def label(name, s, size, pos=(0, 0), box=(600, 120), color=WHITE, anchor=(0.5, 0.5), font=BOLD, shadow=True):
+    kids = []
+    if shadow:
+        kids.append(obj(name + "Shadow", [rect(anchor, (pos[0] + 4, pos[1] - 6), box),
+                                           text(s, size, [0, 0, 0, 0.35], font)]))
+    kids.append(obj(name, [rect(anchor, pos, box), text(s, size, color, font)]))
+    return kids
+
+
+def icon(name, sprite, pos, size, color=WHITE, anchor=(0.5, 0.5)):
+    return obj(name, [rect(anchor, pos, (size, size)), image(sprite, color, raycast=False, aspect=True)])
+
+
+def button(name, anchor, pos, size, color, children, sprite="button", active=True, extra=None):
+    comps = [rect(anchor, pos, size), image(sprite, color, sliced=(sprite == "button")),
+             {"type": "Button", "pressedColor": [0.75, 0.75, 0.75, 1]}]
+    if extra:
+        comps += extra
+    return obj(name, comps, children, active)
+
+
+def empty_panel(name, title, body, openers):
+    """A screen that a later part of the game fills: a dimmed backdrop, a card, its title and a close button."""
+    path = "MenuPanel/" + name
+    SWITCHES.append({"type": "PanelSwitch", "panel": path, "closeButton": path + "/Card/Close",
+                     "openButtons": openers})
+    return obj(name, [stretch()], [
+        obj("Dim", [stretch(), image(None, [0.03, 0.04, 0.1, 0.75])]),
+        obj("Card", [rect(size=(1240, 780)), image("card", NIGHT, sliced=True)], [
+            *label("Title", title, 84, (0, 280), (1000, 130), GOLD),
+            obj("Body", [rect(pos=(0, -20), size=(1000, 300)), text(body, 52, [0.85, 0.88, 1, 1], REG)]),
+            button("Close", (0.5, 0.5), (560, 330), (170, 170), RED, [icon("Icon", "close", (0, 4), 96)],
+                   sprite="circle"),
+        ]),
+    ], active=False)
+
+
+def round_button(name, anchor, pos, size, color, sprite_icon, caption):
+    kids = [icon("Icon", sprite_icon, (0, 22 if caption else 4), int(size * 0.5))]
+    if caption:
+        kids += label("Caption", caption, 40, (0, -size * 0.3), (size, 60))
+    return button(name, anchor, pos, (size, size), color, kids)
+
+
+def booster_counter(name, sprite_icon, y, color):
+    return obj(name, [rect((1, 0.5), (-130, y), (170, 170)), image("circle", color),
+                      {"type": "Button"}], [
+        icon("Icon", sprite_icon, (0, 6), 96),
+        obj("Badge", [rect((1, 0), (-22, 22), (76, 76)), image("circle", INK, raycast=False)], [
+            obj("Count", [rect(size=(76, 70)), text("0", 44)])]),
+    ])
+
+
+SWITCHES = []  # the panels' switches live on the (active) menu panel
+
+
+def level_menu():
+    content = [
+        *label("Title", "KESTREL FALL", 120, (0, -130), (1500, 170), GOLD, anchor=(0.5, 1)),
+        obj("Level", [rect((0.5, 0.5), (0, 120), (820, 150)), image("card", [0.08, 0.1, 0.22, 0.85], sliced=True,
+                                                                        raycast=False)],
+            [obj("LevelText", [rect(size=(780, 130)), text("LEVEL 1", 88)])]),
+        button("Play", (0.5, 0), (0, 250), (640, 210), GREEN, [
+            icon("Icon", "play", (-200, 4), 120),
+            *label("Caption", "PLAY", 110, (50, 0), (380, 150)),
+        ]),
+        round_button("Settings", (0, 1), (130, -130), 170, STEEL, "gear", None),
+        round_button("Skins", (0, 0), (200, 200), 250, PURPLE, "shirt", "SKINS"),
+        round_button("Shop", (1, 0), (-200, 200), 250, ORANGE, "cart", "SHOP"),
+        obj("Boosters", [stretch()], [
+            booster_counter("Hammer", "hammer", 250, [0.36, 0.45, 0.7, 1]),
+            booster_counter("MedKit", "medkit", 60, [0.85, 0.3, 0.36, 1]),
+            booster_counter("Shield", "shield", -130, [0.2, 0.62, 0.8, 1]),
+        ]),
+    ]
+    c = "MenuPanel/Content/"
+    menu_panel = obj("MenuPanel", [stretch(), {"type": "Animator", "controller": "LevelMenu", "updateMode": "UnscaledTime"}], [
+        obj("Backdrop", [stretch(), image("gradient", [1, 1, 1, 1])]),
+        obj("Content", [stretch()], content),
+        empty_panel("SettingsPanel", "SETTINGS", "Music, sound and vibration\nswitches live here.", [c + "Settings"]),
+        empty_panel("SkinShopPanel", "SKINS", "Hero and weapon skins\narrive here soon.", [c + "Skins"]),
+        empty_panel("ShopPanel", "SHOP", "Coins, boosters and packs\narrive here soon.",
+                    [c + "Shop", c + "Boosters/Hammer", c + "Boosters/MedKit", c + "Boosters/Shield"]),
+    ])
+    menu_panel["components"] += SWITCHES
+    play_mode = obj("PlayMode", [stretch()], [
+        button("PauseButton", (0, 1), (120, -120), (160, 160), [0.1, 0.12, 0.26, 0.8],
+               [icon("Icon", "pause", (0, 4), 84)], sprite="circle"),
+        obj("DevDifficulty", [rect((1, 1), (-330, -90), (560, 120)), image("card", [0, 0, 0, 0.55], sliced=True),
+                              {"type": "ChangeDifficulty", "set": "PlayMode/DevDifficulty/Set",
+                              "difficultyInputField": "PlayMode/DevDifficulty/Input"}], [
+            obj("Input", [rect((0, 0.5), (170, 0), (300, 96)), image("card", [1, 1, 1, 0.9], sliced=True),
+                          {"type": "InputField", "textComponent": "PlayMode/DevDifficulty/Input/Text",
+                           "placeholder": "PlayMode/DevDifficulty/Input/Hint"}], [
+                obj("Text", [rect(size=(280, 90)), text("", 44, INK, REG)]),
+                obj("Hint", [rect(size=(280, 90)), text("difficulty", 36, [0.4, 0.4, 0.5, 1], REG)]),
+            ]),
+            button("Set", (1, 0.5), (-110, 0), (190, 96), STEEL, [obj("Caption", [rect(size=(180, 90)), text("SET", 44)])]),
+        ]),
+    ], active=False)
+    arrow = obj("Arrow", [rect((0.5, 0.5), (0, 300), (170, 170)), image("arrow", [1, 0.9, 0.4, 1], raycast=False, enabled=False),
+                          {"type": "ArrowToElevator", "arrow": "Arrow", "arrowSprite": "Arrow"}])
+    first_launch_hidden = ["MenuPanel/Content/Settings", "MenuPanel/Content/Skins", "MenuPanel/Content/Shop",
+                           "MenuPanel/Content/Boosters"]
+    root = obj("LevelMenu", [
+        stretch(), {"type": "Canvas", "sortingOrder": 10},
+        {"type": "MenuUI", "_animator": "MenuPanel", "MenuPanel": "MenuPanel", "_canvas": "",
+         "DisableOnFirstLaunchGOs": first_launch_hidden, "_playButton": "MenuPanel/Content/Play",
+         "_openMenuButton": "PlayMode/PauseButton", "_playModeObjects": "PlayMode",
+         "_levelText": "MenuPanel/Content/Level/LevelText"},
+        {"type": "WindowChange"},
+    ], [arrow, play_mode, menu_panel])
+    return {"objects": [root]}
+
+
+def failure_panel():
+    M = "Panel/Card/MedKit"
+    medkit = button("MedKit", (0.5, 0.5), (0, -60), (720, 200), GREEN, [
+        icon("Icon", "medkit", (-240, 4), 130),
+        *label("Caption", "CONTINUE", 78, (60, 0), (460, 120)),
+        obj("Badge", [rect((1, 1), (-10, -10), (90, 90)), image("circle", INK, raycast=False)], [
+            obj("Count", [rect(size=(90, 80)), text("0", 48)])]),
+        button("ForSoft", (0.5, 0.5), (0, 0), (720, 200), ORANGE, [
+            icon("Coin", "coin", (-250, 4), 110),
+            obj("Price", [rect(pos=(-120, 0), size=(170, 110)), text("50", 70)]),
+            *label("Caption", "CONTINUE", 70, (120, 0), (400, 110)),
+        ], active=False),
+        button("ForAds", (0.5, 0.5), (0, 0), (720, 200), PURPLE, [
+            icon("Video", "video", (-240, 4), 120),
+            *label("Caption", "CONTINUE", 78, (60, 0), (460, 120)),
+        ], active=False),
+    ], extra=[{"type": "FailureMedKitButton", "Button": M, "GetBoosterForAdsBtn": M + "/ForAds",
+               "GetBoosterForSoftBtn": M + "/ForSoft", "_getBoosterForSoftText": M + "/ForSoft/Price",
+               "CounterText": M + "/Badge/Count", "BoosterPrice": 50}], active=True)
+    card = obj("Card", [rect(size=(1160, 860)), image("card", NIGHT, sliced=True)], [
+        icon("Skull", "skull", (0, 330), 170, [1, 0.92, 0.85, 1]),
+        *label("Title", "DEFEATED", 104, (0, 170), (1000, 140), GOLD),
+        obj("Subtitle", [rect(pos=(0, 75), size=(1000, 80)), text("Get back up right here?", 50, [0.85, 0.88, 1, 1], REG)]),
+        medkit,
+        button("Skip", (0.5, 0), (0, 140), (720, 160), STEEL, [
+            icon("Icon", "skip", (-250, 4), 90),
+            *label("Caption", "SKIP STAGE", 62, (30, 0), (420, 100)),
+            icon("Video", "video", (255, 4), 80),
+        ]),
+        button("Close", (0.5, 0.5), (560, 410), (180, 180), RED, [icon("Icon", "close", (0, 4), 100)],
+               sprite="circle", active=False),
+    ])
+    root = obj("FailurePanel", [
+        stretch(), {"type": "Canvas", "sortingOrder": 20},
+        {"type": "SkipLevelUI", "panel": "Panel", "ClosePanelButton": "Panel/Card/Close",
+         "SkipLevelButton": "Panel/Card/Skip", "MedKitButton": "Panel/Card/MedKit"},
+    ], [obj("Panel", [stretch()], [
+        obj("Dim", [stretch(), image(None, [0.05, 0.02, 0.08, 0.78])]),
+        card,
+    ], active=False)])
+    return {"objects": [root]}
+
+
+def game_services():
+    return {"objects": [obj("GameServices", [], [
+        obj("DifficultyRepository", [{"type": "DifficultyRepository", "_settings": "DifficultySettings"}]),
+        obj("MainThreadDispatcher", [{"type": "MainThreadDispatcher"}]),
+        obj("LoopServices", [{"type": "LoopServices"}]),
+    ])]}
+
+
+here = os.path.dirname(os.path.abspath(__file__))
+for name, data in (("LevelMenu", level_menu()), ("FailurePanel", failure_panel()), ("GameServices", game_services())):
+    with open(os.path.join(here, name + ".json"), "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+print("written")

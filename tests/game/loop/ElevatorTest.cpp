@@ -1,0 +1,170 @@
+// The elevators and the way arrow in a level built from the real templates.
+#include "LoopFixture.h"
+#include "core/ArrowToElevator.h"
+#include "core/LiftDoor.h"
+#include "core/PlaceholderEnemy.h"
+#include "core/StageArrowToElevator.h"
+#include "platform/physics/Physics.h"
+
+namespace kf::test {
+namespace {
+
+TEST_F(LoopTest, TheHeroRisesWalksOutAndIsReleased) {
+  BuildLevel();
+  int exits = 0;
+  LoadStage(3);
+  start->PlayerExitFromElevatorEvent.Add([&] { ++exits; });
+  EXPECT_TRUE(hero->StateController().PlayerControll()) << "held from the load";
+  EXPECT_LT(HeroPos().y, 0.0f) << "on the sunk floor";
+  ASSERT_TRUE(StepUntil([&] { return exits > 0; }, 300));
+  // The walk stops one frame short of its end, as every timed move of the flow does.
+  EXPECT_NEAR(HeroPos().x, -7.5f, 0.1f);
+  EXPECT_NEAR(HeroPos().y, 0.95f, 0.05f);
+  EXPECT_FALSE(hero->StateController().PlayerControll()) << "stages 1-6 give the hero back";
+  EXPECT_STREQ(start->LiftDoor()->lastTrigger(), "Close");
+  engine->StepFrames(30);
+  EXPECT_EQ(exits, 1);
+}
+
+TEST_F(LoopTest, TheEntryDoesNotStartWhilePausedAndWaitsAtTheTopWhilePaused) {
+  BuildLevel();
+  Pause::SetPause();
+  LoadStage(2);
+  int exits = 0;
+  start->PlayerExitFromElevatorEvent.Add([&] { ++exits; });
+  engine->StepFrames(30);
+  EXPECT_FALSE(start->started());
+  EXPECT_LT(HeroPos().y, 0.0f);
+
+  Pause::OffPause();
+  // Rise to the top, then pause at once: the hero stays on the raised floor.
+  ASSERT_TRUE(StepUntil([&] { return HeroPos().y > 0.9f; }, 200));
+  Pause::SetPause();
+  const Vec3 held = HeroPos();
+  engine->StepFrames(120);
+  EXPECT_EQ(exits, 0);
+  EXPECT_NEAR(HeroPos().x, held.x, 1e-4f) << "no walk out while paused";
+  Pause::OffPause();
+  ASSERT_TRUE(StepUntil([&] { return exits > 0; }, 200));
+  EXPECT_NEAR(HeroPos().x, -7.5f, 0.1f);
+}
+
+TEST_F(LoopTest, OnTheOpeningAndBossStagesTheHeroStaysHeld) {
+  BuildLevel();
+  for (int index : {0, 7}) {
+    SCOPED_TRACE(index);
+    int exits = 0;
+    LoadStage(index);
+    start->PlayerExitFromElevatorEvent.Add([&] { ++exits; });
+    ASSERT_TRUE(StepUntil([&] { return exits > 0; }, 300));
+    EXPECT_TRUE(hero->StateController().PlayerControll());
+    level->UnloadStage(stage);
+    engine->StepFrames(1);
+  }
+}
+
+TEST_F(LoopTest, AStandingHeroInTheZoneIsTakenInAndLiftedOut) {
+  BuildLevel();
+  LoadStage(2);
+  ASSERT_TRUE(StepUntil([&] { return start->heroReleased(); }, 300));
+  int exits = 0;
+  Ref<EndElevator> endRef(end);
+  end->PlayerExitFromStage.Add([&] { ++exits; });
+  hero->PlayerTeleport(Vec3(8.2f, 0.95f, 0));
+  ASSERT_TRUE(StepUntil([&] { return endRef && endRef->started(); }, 120))
+      << "the hero standing in the zone starts the exit";
+  EXPECT_EQ(exits, 1);
+  EXPECT_TRUE(hero->IsInvulnerable);
+  // The stage is already finished; the next one loads once the ride is over.
+  ASSERT_TRUE(StepUntil([&] { return endRef && !endRef->animating(); }, 600));
+  EXPECT_NEAR(HeroPos().x, 10.0f, 1e-3f);
+  EXPECT_NEAR(HeroPos().y, 0.95f + 7.5f, 0.3f) << "lifted with the car";
+  EXPECT_FALSE(hero->IsInvulnerable);
+}
+
+TEST_F(LoopTest, AHeroClingingToTheWallIsLoweredToTheFloorBeforeWalkingIn) {
+  BuildLevel();
+  LoadStage(2);
+  ASSERT_TRUE(StepUntil([&] { return start->heroReleased(); }, 300));
+  // Pressed against the wall at x = 12, two units up: no floor within 0.905.
+  hero->PlayerTeleport(Vec3(11.55f, 2.6f, 0));
+  hero->StateController().BeginControll();  // hold it there as if it clung
+  ASSERT_TRUE(hero->StateController().GetContacts().Right) << "the fixture's wall touches the hero";
+  hero->StateController().EndControll();
+  ASSERT_TRUE(StepUntil([&] { return end->started(); }, 60));
+  float lowest = HeroPos().y;
+  bool walkedBeforeFloor = false;
+  for (int i = 0; i < 120 && HeroPos().y > 0.96f; ++i) {
+    const float x = HeroPos().x;
+    engine->StepFrames(1);
+    lowest = std::min(lowest, HeroPos().y);
+    if (std::abs(HeroPos().x - x) > 1e-4f) walkedBeforeFloor = true;
+  }
+  EXPECT_NEAR(HeroPos().y, 0.905f, 0.06f) << "stops 0.905 above the floor";
+  EXPECT_FALSE(walkedBeforeFloor);
+}
+
+TEST_F(LoopTest, WhileTheBossLivesTheZoneDoesNothing) {
+  BuildLevel();
+  LoadStage(7);
+  ASSERT_TRUE(level->Boss());
+  hero->PlayerTeleport(Vec3(9.5f, 0.95f, 0));
+  engine->StepFrames(30);
+  EXPECT_FALSE(end->HeroInZone());
+  EXPECT_FALSE(end->started());
+  EXPECT_FALSE(stage->stageCompleted());
+  level->Boss()->GetComponent<PlaceholderEnemy>()->TakeDamage(5);
+  hero->StateController().EndControll();
+  hero->PlayerTeleport(Vec3(9.5f, 0.95f, 0));
+  ASSERT_TRUE(StepUntil([&] { return end->started(); }, 60)) << "the boss's death opens the zone";
+}
+
+TEST(ArrowTest, SizeAndAlphaRunFromFaintAndSmallToFull) {
+  struct Case {
+    float distance, size, alpha;
+  } cases[] = {{20, 80, 0.1f}, {10, 80, 0.1f}, {0, 300, 1.0f}, {2.5f, 225, 0.75f}};
+  for (auto c : cases) {
+    float size = 0, alpha = 0;
+    StageArrowToElevator::SizeAndAlpha(c.distance, 10, 300, size, alpha);
+    EXPECT_FLOAT_EQ(size, c.size) << c.distance;
+    EXPECT_FLOAT_EQ(alpha, c.alpha) << c.distance;
+  }
+  float size = 0, alpha = 0;
+  StageArrowToElevator::SizeAndAlpha(0, 0, 300, size, alpha);  // a hero that starts at the car
+  EXPECT_FLOAT_EQ(size, 300);
+  EXPECT_FLOAT_EQ(alpha, 1);
+}
+
+TEST_F(LoopTest, TheArrowPointsAtTheElevatorAndHidesWhenTheExitStarts) {
+  BuildLevel(R"(,{"name":"Menu","template":"LevelMenu"})");
+  ArrowToElevator* arrow = ArrowToElevator::Singleton;
+  ASSERT_TRUE(arrow);
+  const float full = arrow->StartSize.x;
+  engine->StepFrames(1);  // the menu opens (and pauses); leave it as Play would
+  Pause::OffPause();
+  LoadStage(2);
+  ASSERT_TRUE(StepUntil([&] { return start->heroReleased(); }, 300));
+  engine->StepFrames(2);
+  EXPECT_TRUE(arrow->shown());
+  // Measured from the sunk floor at load (about 20 units): still small and faint after the walk out.
+  auto* steer = stage->gameObject().transform().Find("Elevators/End/Arrow")->gameObject().GetComponent<StageArrowToElevator>();
+  ASSERT_TRUE(steer);
+  EXPECT_NEAR(steer->startDistance(), 20.04f, 0.05f);
+  EXPECT_LT(arrow->alpha(), 0.15f);
+  EXPECT_FLOAT_EQ(arrow->size().x, 80.0f);
+  // The elevator is to the right: the arrow's right axis points along +x.
+  EXPECT_NEAR(arrow->arrow->right().x, 1.0f, 0.05f);
+  // Halfway there it has grown and brightened as the distance says.
+  hero->PlayerTeleport(Vec3(0, 0.95f, 0));
+  engine->StepFrames(1);
+  const float f = 1.0f - glm::distance(HeroPos(), end->elevator->position()) / steer->startDistance();
+  EXPECT_NEAR(arrow->alpha(), f, 0.02f);
+  EXPECT_NEAR(arrow->size().x, std::max(80.0f, f * full), 3.0f);
+  hero->PlayerTeleport(Vec3(9.0f, 0.95f, 0));
+  ASSERT_TRUE(StepUntil([&] { return end->started(); }, 60));
+  engine->StepFrames(1);
+  EXPECT_FALSE(arrow->shown()) << "hidden once the hero starts the exit";
+}
+
+}  // namespace
+}  // namespace kf::test
