@@ -13,12 +13,13 @@ void UiMesh::AddTriangle(const UiMeshVertex& a, const UiMeshVertex& b, const UiM
   vertices.insert(vertices.end(), {a, b, c});
 }
 
-void UiDrawList::Append(const UiMesh& mesh, const Affine2& m, const Color& color, const UiRect* clip) {
+void UiDrawList::Append(const UiMesh& mesh, const Affine2& m, const Color& color, const UiRect* clip, bool snapQuads) {
   if (mesh.vertices.empty() || color.a <= 0.0f) return;
   std::uint32_t packed = PackColor(color);
   vertices.reserve(vertices.size() + mesh.vertices.size());
   int lastPage = -2;
   UiDrawCmd* cmd = nullptr;
+  glm::vec2 shift(0.0f);
   for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
     const UiMeshVertex& v = mesh.vertices[i];
     if (v.page != lastPage) {  // the run only changes where the page does
@@ -38,7 +39,14 @@ void UiDrawList::Append(const UiMesh& mesh, const Affine2& m, const Color& color
     }
     std::uint32_t col = packed;
     if (v.alpha < 1.0f) col = PackColor(Color(color.r, color.g, color.b, color.a * v.alpha));
-    vertices.push_back(UiDrawVertex{Apply(m, v.pos), v.uv, col});
+    glm::vec2 p = Apply(m, v.pos);
+    if (snapQuads) {
+      if (i % 6 == 0) {  // the quad's first corner decides the shift for all six
+        shift = glm::round(p) - p;
+      }
+      p += shift;
+    }
+    vertices.push_back(UiDrawVertex{p, v.uv, col});
     ++cmd->count;
   }
 }

@@ -46,7 +46,10 @@ struct UiDrawList {
     vertices.clear();
     cmds.clear();
   }
-  void Append(const UiMesh& mesh, const Affine2& toScreen, const Color& color, const UiRect* clip);
+  // With snapQuads, each quad (six vertices) moves to start on a whole pixel:
+  // glyph bitmaps then land texel for pixel and stay sharp.
+  void Append(const UiMesh& mesh, const Affine2& toScreen, const Color& color, const UiRect* clip,
+              bool snapQuads = false);
 };
 
 }  // namespace kf

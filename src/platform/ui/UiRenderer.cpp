@@ -10,6 +10,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiAtlas.h"
 
 namespace kf {
@@ -33,7 +34,11 @@ void UiRenderer::BuildCanvas(Canvas& canvas, UiDrawList& out) {
       col.a *= n.alpha;
       if (col.a <= 0.0f) continue;
       const UiMesh& mesh = g->GetMesh(n.local, n.pixelScale);
-      out.Append(mesh, n.toScreen, col, n.clipped ? &n.clip : nullptr);
+      // Text drawn at the scale it was rasterised for, unrotated, snaps to pixels.
+      const Affine2& m = n.toScreen;
+      bool snap = dynamic_cast<Text*>(g) && m[0][1] == 0 && m[1][0] == 0 &&
+                  std::abs(m[0][0] - n.pixelScale) < 1e-3f * n.pixelScale && std::abs(m[1][1] - n.pixelScale) < 1e-3f * n.pixelScale;
+      out.Append(mesh, m, col, n.clipped ? &n.clip : nullptr, snap);
     }
     return n.alpha > 0.0f;  // a fully faded group hides its subtree
   });
