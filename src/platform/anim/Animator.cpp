@@ -75,25 +75,52 @@ void Animator::Rebind() {
   rigLooked_ = false;
 }
 
-// Fresh runtime for the current controller: entry states, default parameters
-// and layer weights, new behaviour instances. Bindings survive unless the
-// controller changed.
 void Animator::Restart() {
+  if (evaluating_ && controller.shared() == bound_) {
+    // Asked from inside a state behaviour (a disable and enable): parameters
+    // and weights go back at once, so what the caller sets next stands; the
+    // states and their behaviours - one of which is running now - are
+    // replaced once this update is over.
+    const AnimatorController* c = bound_.get();
+    if (c) {
+      for (std::size_t i = 0; i < c->parameters.size(); ++i) params_[i] = c->parameters[i].defaultValue;
+      for (std::size_t li = 1; li < layers_.size(); ++li) layers_[li].weight = std::clamp(c->layers[li].weight, 0.0f, 1.0f);
+    }
+    restartPending_ = true;
+    return;
+  }
+  if (evaluating_) {
+    restartPending_ = true;  // a new controller: everything waits for the end of the update
+    return;
+  }
+  RestartNow(false);
+}
+
+// Fresh runtime for the current controller: entry states, new behaviour
+// instances, and (unless kept) default parameters and layer weights.
+// Bindings survive unless the controller changed.
+void Animator::RestartNow(bool keepValues) {
+  restartPending_ = false;
   const auto& c = controller.shared();
-  if (c != bound_) {
+  const bool same = c == bound_;
+  if (!same) {
     bound_ = c;
     bindingsValid_ = false;
+    keepValues = false;
   }
-  params_.clear();
+  std::vector<float> weights;
+  for (auto& l : layers_) weights.push_back(l.weight);
+  params_.resize(c ? c->parameters.size() : 0);
   layers_.clear();
   if (!c) return;
-  for (auto& p : c->parameters) params_.push_back(p.defaultValue);
+  if (!keepValues)
+    for (std::size_t i = 0; i < c->parameters.size(); ++i) params_[i] = c->parameters[i].defaultValue;
   layers_.resize(c->layers.size());
   for (std::size_t li = 0; li < c->layers.size(); ++li) {
     const AnimLayer& L = c->layers[li];
     LayerRt& r = layers_[li];
     r.current = L.entry;
-    r.weight = li == 0 ? 1.0f : std::clamp(L.weight, 0.0f, 1.0f);
+    r.weight = li == 0 ? 1.0f : keepValues && li < weights.size() ? weights[li] : std::clamp(L.weight, 0.0f, 1.0f);
     r.pendingEnter = true;
     r.states.resize(L.states.size());
     if (!c->broken())
@@ -304,16 +331,14 @@ void Animator::CrossFade(const std::string& state, float duration, int layer, fl
 void Animator::Notify(int li, int state, float norm, int which) {
   if (state < 0) return;
   AnimatorStateInfo info = Info(li, state, norm);
-  // A behaviour may swap the controller from inside its callback: stop then.
+  // A behaviour may restart the animator from inside its callback: the rest wait.
   auto& list = layers_[li].states[state].behaviours;
   for (std::size_t i = 0; i < list.size(); ++i) {
     StateBehaviour* b = list[i].get();
     if (which == 0) b->OnStateEnter(*this, info, li);
     else if (which == 1) b->OnStateUpdate(*this, info, li);
     else b->OnStateExit(*this, info, li);
-    if (li >= layerCount() || state >= static_cast<int>(layers_[li].states.size()) ||
-        &layers_[li].states[state].behaviours != &list)
-      return;
+    if (restartPending_) return;
   }
   if (which == 0) stateEntered.Invoke(info, li);
   else if (which == 2) stateExited.Invoke(info, li);
@@ -376,7 +401,7 @@ void Animator::UpdateLayer(int li, float dt) {
     layers_[li].pendingEnter = false;
     layers_[li].norm = layers_[li].prevNorm = 0;
     Enter(li, layers_[li].current);
-    if (li >= layerCount() || bound_.get() != &c) return;
+    if (restartPending_) return;
   }
   LayerRt& L = layers_[li];
   if (L.pendingState >= 0) {
@@ -422,10 +447,9 @@ void Animator::UpdateLayer(int li, float dt) {
         }
     if (fire) StartTransition(li, *fire);
   }
-  if (li >= layerCount()) return;
-  LayerRt& L2 = layers_[li];
-  Notify(li, L2.current, L2.norm, 1);
-  if (li < layerCount() && layers_[li].next >= 0) Notify(li, layers_[li].next, layers_[li].nextNorm, 1);
+  if (restartPending_) return;
+  Notify(li, L.current, L.norm, 1);
+  if (!restartPending_ && L.next >= 0) Notify(li, L.next, L.nextNorm, 1);
 }
 
 void Animator::SampleState(int li, int state, float norm, std::vector<Vec4>& buf) const {
@@ -472,13 +496,19 @@ void Animator::WritePose() {
 }
 
 void Animator::Evaluate(float dt) {
+  if (evaluating_) return;  // a behaviour asked for an update from inside one
   if (!std::isfinite(dt) || dt < 0) dt = 0;
-  if (controller.shared() != bound_) Restart();
+  if (restartPending_) RestartNow(controller.shared() == bound_);
+  if (controller.shared() != bound_) RestartNow(false);
   if (bound_) {
     if (!bindingsValid_) Bind();
-    for (int li = 0; li < layerCount(); ++li) {
-      UpdateLayer(li, dt);
-      if (controller.shared() != bound_) return;  // swapped from a behaviour: next frame starts fresh
+    evaluating_ = true;
+    for (int li = 0; li < layerCount() && !restartPending_; ++li) UpdateLayer(li, dt);
+    evaluating_ = false;
+    if (restartPending_ || controller.shared() != bound_) {
+      // What a behaviour asked for; the pose follows next update.
+      RestartNow(restartPending_ && controller.shared() == bound_);
+      return;
     }
     if (!bindingsValid_) Bind();
     WritePose();

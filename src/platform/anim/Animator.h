@@ -151,6 +151,7 @@ class Animator final : public Component {
   };
 
   void Restart();
+  void RestartNow(bool keepValues);
   void Bind();
   int ParamIndex(const std::string& name, AnimParamType want, bool forWrite) const;
   void UpdateLayer(int li, float dt);
@@ -175,6 +176,8 @@ class Animator final : public Component {
   std::vector<std::vector<char>> masks_;                  // [layer][channel]
   std::vector<Vec4> pose_, bufA_, bufB_, layerBuf_;
   bool bindingsValid_ = false;
+  bool evaluating_ = false;      // inside the state machines' update (behaviours may run)
+  bool restartPending_ = false;  // a restart asked for while evaluating
   Goal goals_[4];
   Vec3 lookAt_{0.0f};
   float lookAtWeight_ = 0;

@@ -30,6 +30,17 @@ class LayerOnBehaviour : public StateBehaviour {
 };
 KF_REGISTER_STATE_BEHAVIOUR(LayerOnBehaviour);
 
+// Resets the animator from inside its own callback, as a hero respawn can.
+class ResetOnExitBehaviour : public StateBehaviour {
+ public:
+  void OnStateExit(Animator& a, const AnimatorStateInfo&, int) override {
+    a.SetEnabled(false);
+    a.SetEnabled(true);
+    a.SetBool("Ready", true);
+  }
+};
+KF_REGISTER_STATE_BEHAVIOUR(ResetOnExitBehaviour);
+
 const char* kTwoStates = R"({
   "parameters": [{"name": "Go", "type": "trigger"}, {"name": "Ready", "type": "bool"}],
   "layers": [{"entry": "A", "states": [
@@ -267,6 +278,23 @@ TEST_F(AnimatorTest, PlayAndUnscaledTime) {
   EXPECT_EQ(State(a), "B");
   EXPECT_NEAR(a->GetCurrentStateInfo(0).normalizedTime, 0.5f, 1e-3f);
   Time::SetTimeScale(1);
+}
+
+TEST_F(AnimatorTest, ABehaviourMayRestartItsAnimator) {
+  Animator* a = AddAnimator(R"({
+    "parameters": [{"name": "Go", "type": "trigger"}, {"name": "Ready", "type": "bool"}],
+    "layers": [{"states": [
+      {"name": "A", "clip": "HoldA", "behaviours": ["ResetOnExitBehaviour", "RecordingBehaviour"],
+       "transitions": [{"to": "B", "conditions": [{"param": "Go"}], "duration": 0}]},
+      {"name": "B", "clip": "HoldB", "behaviours": ["RecordingBehaviour"]}]}]})");
+  a->Evaluate(0.1f);
+  a->SetTrigger("Go");
+  a->Evaluate(0.1f);  // A exits, its behaviour restarts the animator mid-update
+  a->Evaluate(0.1f);
+  EXPECT_EQ(State(a), "A");
+  EXPECT_TRUE(a->GetBool("Ready"));  // set after the restart was asked for, so it stands
+  EXPECT_EQ(Calls().front(), "enter A");
+  EXPECT_EQ(Calls().back().rfind("update A", 0), 0u) << Calls().back();
 }
 
 TEST_F(AnimatorTest, UnknownParameterIsLoggedOnceAndIgnored) {
