@@ -46,7 +46,7 @@ std::shared_ptr<Sprite> MakeFromSurface(const std::string& name, SDL_Surface* sr
   sp->size = nominal.x > 0 && nominal.y > 0 ? nominal : glm::vec2(s->w, s->h);
   SDL_FreeSurface(s);
   if (!sp->region.valid()) {
-    Log::Error("sprite \"", name, "\" is too large for the interface atlas");
+    Log::Error("sprite \"", name, "\" is too large for the interface atlas; drawing a placeholder");
     return nullptr;
   }
   return sp;
@@ -128,10 +128,11 @@ std::shared_ptr<const Sprite> LoadFile(const std::string& name, glm::vec2 wanted
       SDL_RWclose(rw);
     }
   } else {
+    Log::Error("sprite \"", name, "\" not found in ui/sprites (.png or .svg); drawing a placeholder");
     return nullptr;
   }
   if (!surf) {
-    Log::Error("sprite \"", name, "\" could not be read: ", IMG_GetError());
+    Log::Error("sprite \"", name, "\" could not be read (", IMG_GetError(), "); drawing a placeholder");
     return nullptr;
   }
   auto sp = MakeFromSurface(name, surf, nominal);
@@ -148,11 +149,8 @@ SpriteRef Sprites::LoadSized(const std::string& name, glm::vec2 size) {
   std::string key = size.x > 0 ? name + "@" + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)) : name;
   auto it = c.byKey.find(key);
   if (it != c.byKey.end()) return it->second;
-  auto sp = LoadFile(name, size);
-  if (!sp) {
-    Log::Error("sprite \"", name, "\" not found in ui/sprites (.png or .svg); drawing a placeholder");
-    sp = Placeholder();
-  }
+  auto sp = LoadFile(name, size);  // logs why it failed
+  if (!sp) sp = Placeholder();
   c.byKey[key] = sp;
   return sp;
 }
