@@ -39,6 +39,8 @@ struct ColliderRec {
   float volume = 0;
   int layer = 0;
   bool trigger = false;
+  std::uint64_t id = 0;                 // the collider's physicsId
+  const PhysicMaterial* material = nullptr;  // the collider's, or the defaults
 };
 
 enum class BodyKind { Static, Trigger, Body };

@@ -50,7 +50,10 @@ void Collider::SetIsTrigger(bool t) {
   if (rec_ && world_) world_->RefreshCollider(*this);
 }
 
-void Collider::SetSharedMaterial(std::shared_ptr<PhysicMaterial> m) { material_ = AssetRef<PhysicMaterial>(std::move(m)); }
+void Collider::SetSharedMaterial(std::shared_ptr<PhysicMaterial> m) {
+  material_ = AssetRef<PhysicMaterial>(std::move(m));
+  if (rec_) rec_->material = &materialOrDefault();
+}
 
 const PhysicMaterial& Collider::materialOrDefault() const {
   return material_ ? *material_ : PhysicMaterial::Default();

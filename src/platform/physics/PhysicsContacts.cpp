@@ -59,9 +59,9 @@ bool HasListeners(const GameObject& go, const Component* a, const Component* b) 
 }
 
 template <class F>
-void SendTo(GameObject& go, F&& call) {
-  Ref<GameObject> keep(&go);
-  for (std::size_t i = 0; keep && i < go.components().size(); ++i) {
+void SendTo(const Ref<GameObject>& keep, F&& call) {
+  for (std::size_t i = 0; keep && i < keep->components().size(); ++i) {
+    GameObject& go = *keep;
     Component* c = go.components()[i].get();
     if (!c->isActiveAndEnabled()) continue;
     try {
@@ -94,9 +94,9 @@ void WorldImpl::GatherContacts() {
       ColliderRec* c0 = r0->ChildAt(p.m_index0);
       ColliderRec* c1 = r1->ChildAt(p.m_index1);
       if (!c0 || !c1) continue;
-      const bool swap = c0->collider->physicsId() > c1->collider->physicsId();
-      StepPair sp{swap ? c1->collider->physicsId() : c0->collider->physicsId(),
-                  swap ? c0->collider->physicsId() : c1->collider->physicsId(),
+      const bool swap = c0->id > c1->id;
+      StepPair sp{swap ? c1->id : c0->id,
+                  swap ? c0->id : c1->id,
                   swap ? c1 : c0,
                   swap ? c0 : c1,
                   static_cast<std::uint32_t>(stepPoints.size()),
@@ -128,7 +128,7 @@ void WorldImpl::GatherTriggers() {
     if (tr.kind != BodyKind::Trigger || !tr.inWorld) continue;
     btCollisionObject* o = tr.obj.get();
     ColliderRec* tc = tr.colliders.at(0);
-    const std::uint64_t tid = tc->collider->physicsId();
+    const std::uint64_t tid = tc->id;
     btVector3 mn, mx;
     o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
     candidates.clear();
@@ -141,13 +141,13 @@ void WorldImpl::GatherTriggers() {
       if (!(tr.group & orr->mask) || !(orr->group & tr.mask)) continue;  // the layer matrix
       if (!tr.rb && !orr->rb) continue;  // scenery against scenery reports nothing
       // Two triggers meet once, from the side with the lower id.
-      if (orr->kind == BodyKind::Trigger && orr->colliders.at(0)->collider->physicsId() < tid) continue;
+      if (orr->kind == BodyKind::Trigger && orr->colliders.at(0)->id < tid) continue;
       OverlapChildrenCb oc(other);
       world->contactPairTest(o, other, oc);
       for (int i = 0; i < oc.count; ++i) {
         ColliderRec* c = orr->ChildAt(oc.found[i]);
         if (!c) continue;
-        const std::uint64_t cid = c->collider->physicsId();
+        const std::uint64_t cid = c->id;
         const bool swap = cid < tid;
         stepPairs.push_back({swap ? cid : tid, swap ? tid : cid, swap ? c : tc, swap ? tc : c, 0, 0, true, true});
       }
@@ -245,7 +245,7 @@ void WorldImpl::Deliver() {
           if (go->IsDestroying() || !go->activeInHierarchy()) continue;
           if (ev.trigger) {
             Ref<Collider> keepOther(other);
-            SendTo(*go, [&](Component& c) {
+            SendTo(target, [&](Component& c) {
               Collider* o = keepOther.get();
               if (!o) return;
               if (ev.type == ReportEvent::Enter) c.OnTriggerEnter(*o);
@@ -254,15 +254,15 @@ void WorldImpl::Deliver() {
             });
             continue;
           }
-          col.self = Ref<Collider>(self);
-          col.other = Ref<Collider>(other);
+          if (col.self.get() != self) col.self = Ref<Collider>(self);
+          if (col.other.get() != other) col.other = Ref<Collider>(other);
           col.relativeVelocity = side == 0 ? ev.velB - ev.velA : ev.velA - ev.velB;
           col.contacts.clear();
           for (std::uint32_t k = 0; k < ev.pointCount; ++k) {
             const ReportPoint& p = reportPoints[ev.firstPoint + k];
             col.contacts.push_back({p.point, side == 0 ? p.normalOnA : -p.normalOnA, p.separation, self, other});
           }
-          SendTo(*go, [&](Component& c) {
+          SendTo(target, [&](Component& c) {
             if (ev.type == ReportEvent::Enter) c.OnCollisionEnter(col);
             else if (ev.type == ReportEvent::Stay) c.OnCollisionStay(col);
             else c.OnCollisionExit(col);

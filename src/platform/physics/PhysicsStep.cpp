@@ -222,8 +222,8 @@ void WorldImpl::ApplyMaterials() {
       btManifoldPoint& p = m->getContactPoint(k);
       const ColliderRec* c0 = r0->ChildAt(p.m_index0);
       const ColliderRec* c1 = r1->ChildAt(p.m_index1);
-      const PhysicMaterial& m0 = c0 ? c0->collider->materialOrDefault() : def;
-      const PhysicMaterial& m1 = c1 ? c1->collider->materialOrDefault() : def;
+      const PhysicMaterial& m0 = c0 ? *c0->material : def;
+      const PhysicMaterial& m1 = c1 ? *c1->material : def;
       // Sliding surfaces use dynamic friction, surfaces at rest against each other static friction.
       btVector3 rel(0, 0, 0);
       if (b0) rel += b0->getVelocityInLocalPoint(p.getPositionWorldOnA() - b0->getCenterOfMassPosition());

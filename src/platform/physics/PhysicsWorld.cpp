@@ -75,6 +75,8 @@ void WorldImpl::BuildShape(ColliderRec& c) {
   Vec3 d = col.WorldDimensions();
   c.layer = col.gameObject().layer();
   c.trigger = col.isTrigger();
+  c.id = col.physicsId();
+  c.material = &col.materialOrDefault();
   c.dims = d;
   const float kMin = 1e-3f;
   switch (col.shape()) {
@@ -247,7 +249,11 @@ void WorldImpl::ApplyBodyProperties(BodyRec& r, bool resetVelocities) {
     return std::clamp(1.0f - std::pow(1.0f + drag * 0.02f, -50.0f), 0.0f, 1.0f);
   };
   b->setDamping(damping(rb.drag()), damping(rb.angularDrag()));
-  b->setSleepingThresholds(s.sleepLinearVelocity, s.sleepAngularVelocity);
+  // The settings' speeds stand for the default threshold; others scale with its root.
+  const float sleepScale = std::sqrt(rb.sleepThreshold() / 0.005f);
+  b->setSleepingThresholds(s.sleepLinearVelocity * sleepScale, s.sleepAngularVelocity * sleepScale);
+  if (rb.sleepThreshold() <= 0) b->setActivationState(DISABLE_DEACTIVATION);
+  else if (b->getActivationState() == DISABLE_DEACTIVATION) b->forceActivationState(ACTIVE_TAG);
   const int c = rb.constraints();
   using namespace RigidbodyConstraints;
   b->setLinearFactor(btVector3((c & FreezePositionX) ? 0 : 1, (c & FreezePositionY) ? 0 : 1, (c & FreezePositionZ) ? 0 : 1));

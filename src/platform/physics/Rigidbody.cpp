@@ -89,6 +89,10 @@ void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode m) {
   ccdMode_ = m;
   PushProperties();
 }
+void Rigidbody::SetSleepThreshold(float e) {
+  sleepThreshold_ = std::max(0.0f, e);
+  PushProperties();
+}
 void Rigidbody::SetMaxAngularVelocity(float v) { maxAngularVelocity_ = std::max(0.0f, v); }
 
 Vec3 Rigidbody::velocity() const {
@@ -274,6 +278,7 @@ void Rigidbody::Describe(FieldVisitor& f) {
   f("collisionDetectionMode", ccdMode_);
   f("interpolation", interpolation_);
   f("maxAngularVelocity", maxAngularVelocity_);
+  f("sleepThreshold", sleepThreshold_);
 }
 
 }  // namespace kf

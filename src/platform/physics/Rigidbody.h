@@ -38,6 +38,9 @@ class Rigidbody final : public Component {
   void SetCollisionDetectionMode(CollisionDetectionMode m);
   RigidbodyInterpolation interpolation() const { return interpolation_; }
   void SetInterpolation(RigidbodyInterpolation i) { interpolation_ = i; }
+  // Mass-normalised kinetic energy below which the body may fall asleep; 0 keeps it awake.
+  float sleepThreshold() const { return sleepThreshold_; }
+  void SetSleepThreshold(float e);
   float maxAngularVelocity() const { return maxAngularVelocity_; }
   void SetMaxAngularVelocity(float v);
 
@@ -103,6 +106,7 @@ class Rigidbody final : public Component {
   CollisionDetectionMode ccdMode_ = CollisionDetectionMode::Continuous;
   RigidbodyInterpolation interpolation_ = RigidbodyInterpolation::None;
   float maxAngularVelocity_ = 7.0f;
+  float sleepThreshold_ = 0.005f;
   // Kept while the body is not in a world (before it wakes, while disabled).
   Vec3 velocity_{0.0f};
   Vec3 angularVelocity_{0.0f};
