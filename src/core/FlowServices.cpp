@@ -8,6 +8,11 @@
 #include "core/TimerStage.h"
 #include "core/GameHandler.h"
 #include "core/PlaceholderEnemy.h"
+#include "platform/log/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/storage/Prefs.h"
 #include "platform/time/Time.h"
@@ -82,6 +87,26 @@ void FlowServices::EnemyStartAttack(GameObject& enemy) {
 
 void FlowServices::PaintSurface(GameObject& surface, const std::string& material, int slot) {
   if (auto* b = surface.GetComponent<StageBlock>()) b->SetMaterial(material, slot);
+  auto* r = surface.GetComponent<Renderer>();
+  if (!r || material.empty()) return;
+  if (slot < 0) {
+    r->SetSharedMaterial(Material::LoadOrPlaceholder(material));
+  } else if (slot < r->materialCount()) {
+    r->SetSharedMaterialAt(slot, Material::LoadOrPlaceholder(material));
+  } else {
+    Log::Error("\"", surface.name, "\" has no material slot ", slot, " for ", material,
+               " (window renderers need at least two slots)");
+  }
+}
+
+void FlowServices::SetSkyMaterial(const std::string& material) {
+  if (!material.empty()) RenderSettings::SetSkybox(Material::LoadOrPlaceholder(material));
+}
+
+void FlowServices::SetFogColor(const glm::vec4& color) { RenderSettings::SetFogColor(color); }
+
+void FlowServices::SetCameraMirrored(bool mirrored) {
+  if (Camera* cam = Camera::main()) cam->mirror = mirrored;
 }
 
 glm::vec3 FlowServices::HeroPosition(GameObject& hero) { return hero.transform().position(); }

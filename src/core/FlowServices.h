@@ -103,9 +103,10 @@ class FlowServices {
   // ---- rendering ----
   // Gives a stage surface a material: slot -1 makes it the single material.
   virtual void PaintSurface(GameObject& surface, const std::string& material, int slot);
-  virtual void SetSkyMaterial(const std::string& material) {}
-  virtual void SetFogColor(const glm::vec4& color) {}
-  virtual void SetCameraMirrored(bool mirrored) {}
+  virtual void SetSkyMaterial(const std::string& material);
+  virtual void SetFogColor(const glm::vec4& color);
+  // The main camera's horizontal mirroring.
+  virtual void SetCameraMirrored(bool mirrored);
 
   // ---- the hero (the object set on the scene) ----
   virtual glm::vec3 HeroPosition(GameObject& hero);
@@ -114,8 +115,8 @@ class FlowServices {
   virtual void HeroLoadInventory(GameObject& hero) {}
   virtual void HeroSaveInventory(GameObject& hero) {}
   virtual void HeroDeactivateBoosters(GameObject& hero) {}
-  // Default health: stored in Prefs "CurrHP", 3 at most.
-  virtual int HeroMaxHealth(GameObject& hero) { return 3; }
+  // Default health: stored in Prefs "CurrHP", 100 at most.
+  virtual int HeroMaxHealth(GameObject& hero) { return 100; }
   virtual int HeroHealth(GameObject& hero);
   virtual void HeroSetHealth(GameObject& hero, int health);
   virtual int HeroKilledEnemies(GameObject& hero);

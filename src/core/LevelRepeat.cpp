@@ -8,6 +8,7 @@
 #include "platform/assets/Fields.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/log/Log.h"
+#include "platform/scene/Engine.h"
 #include "platform/storage/Prefs.h"
 
 namespace kf {
@@ -28,7 +29,12 @@ void LevelRepeat::Awake() {
   SetCurrStageNumber(stage);
   // Known before StartGame too, so a level finished early never saves a lower level.
   level = saved;
-  random.seed(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
+  // Seeded from the clock; on the manual clock of headless runs that is the
+  // engine's, so a scripted run replays the same draws.
+  if (Engine* e = Engine::TryGet(); e && e->manualClock())
+    random.seed(static_cast<unsigned>(e->clock().Now() * 1e6));
+  else
+    random.seed(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
   const int sets = static_cast<int>(levelStages.size());
   const int bossCount = static_cast<int>(bosses.size());
   if (!Prefs::HasKey(StageLevelIdxKey)) {

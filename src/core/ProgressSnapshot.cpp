@@ -7,6 +7,7 @@
 #include "core/GameHandler.h"
 #include "platform/assets/StateSnapshot.h"
 #include "platform/storage/Files.h"
+#include "platform/storage/Prefs.h"
 
 namespace kf {
 namespace {
@@ -35,6 +36,15 @@ const bool kRegistered = [] {
   StateSnapshot::Register("saveFile", [](Json& out) {
     if (auto f = PeekSave()) out = Json{{"CurrentLevel", f->CurrentLevel}, {"CurrentStage", f->CurrentStage}};
     else out = nullptr;
+  });
+  // The level flow's own Prefs keys, as stored.
+  StateSnapshot::Register("flowPrefs", [](Json& out) {
+    out = Json::object();
+    for (const char* k : {"PrevLvlBosses", "PrevStageLevelIdx", "StageLevelIdx", "BossIdx"})
+      if (Prefs::HasKey(k)) {
+        if (std::string(k) == "PrevLvlBosses") out[k] = Prefs::GetString(k);
+        else out[k] = Prefs::GetInt(k);
+      }
   });
   return true;
 }();

@@ -1,0 +1,151 @@
+// The real scenes, headless: the start scene forwards to the saved level, the
+// developer keys walk level 1 into level 2 and on into the repeat scene, and
+// the save file and Prefs hold what each step should leave.
+#include <gtest/gtest.h>
+
+#include "TestEngine.h"
+#include "core/BaseLevel.h"
+#include "core/FileSystem.h"
+#include "core/GameHandler.h"
+#include "core/LoadingScreen.h"
+#include "core/Pause.h"
+#include "core/SceneLoad.h"
+#include "core/Stage.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/Prefs.h"
+
+namespace kf {
+namespace {
+
+class FlowPlayTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    DataFolder::Init(dir.path.string());
+    SceneLoad::ResetCache();
+    LoadingScreen::IsShown = false;
+    Pause::IsPause = false;
+    ASSERT_TRUE(engine->scenes().LoadBuildList());
+  }
+  void TearDown() override {
+    engine->scenes().ResetActive();
+    EngineTest::TearDown();
+    SceneLoad::ResetCache();
+  }
+  void Press(const std::string& key) {
+    InputEvent e;
+    e.type = InputEvent::Type::KeyDown;
+    e.key = key;
+    Input::Push(e);
+    Step();
+    e.type = InputEvent::Type::KeyUp;
+    Input::Push(e);
+    Step();
+  }
+  std::string SceneName() { return engine->scenes().active().name(); }
+  BaseLevel* Level() { return GameHandler::Singleton ? GameHandler::Singleton->Level() : nullptr; }
+  // Steps until the level scene has its stage loaded.
+  void WaitForStage() {
+    ASSERT_TRUE(engine->StepUntil([&] { return Level() && Level()->CurrentStage(); }, 400)) << SceneName();
+  }
+  GameFile Saved() { return FileSystem::LoadFile(); }
+
+  test::TempDir dir;
+};
+
+TEST_F(FlowPlayTest, DeveloperKeysWalkFromLevelOneIntoTheRepeatScene) {
+  LogCapture log;
+  ASSERT_TRUE(engine->scenes().LoadSceneNow("Start"));
+  Step();
+  EXPECT_EQ(SceneName(), "LVL$City$1");
+  WaitForStage();
+  EXPECT_EQ(Level()->GetNumLevel(), 1);
+  EXPECT_EQ(Level()->CurrentStage()->gameObject().name, "Location 1(Clone)");
+
+  // A skips the opening stage: the next one comes 1.5 seconds later.
+  Press("A");
+  EXPECT_EQ(Saved(), (GameFile{1, 1}));
+  ASSERT_TRUE(engine->StepUntil([&] { return Level()->CurrentStage() &&
+                                              Level()->CurrentStage()->gameObject().name == "Location 2(Clone)"; },
+                                200));
+  for (int stage = 2; stage <= 7; ++stage) {
+    Press("A");
+    EXPECT_EQ(Saved(), (GameFile{1, stage})) << stage;
+  }
+  EXPECT_EQ(Level()->CurrStageNumber(), 7);
+  ASSERT_TRUE(Level()->Boss());
+
+  // D finishes the level: the save names level 2 and the next scene opens.
+  Press("D");
+  EXPECT_EQ(Saved(), (GameFile{2, 0}));
+  EXPECT_EQ(Prefs::GetString("PrevLvlBosses"), "BossCity");
+  EXPECT_EQ(Prefs::GetInt("PrevStageLevelIdx", -1), 0);
+  ASSERT_TRUE(engine->StepUntil([&] { return SceneName() == "LVL$City$2"; }, 10));
+  WaitForStage();
+  EXPECT_EQ(Level()->GetNumLevel(), 2);
+  EXPECT_TRUE(Level()->cameraMirrored());  // even level, opening stage
+
+  Press("D");
+  EXPECT_EQ(Saved(), (GameFile{3, 0}));
+  ASSERT_TRUE(engine->StepUntil([&] { return SceneName() == "LVL$Industrial$3"; }, 10));
+  WaitForStage();
+  Press("D");
+  EXPECT_EQ(Saved(), (GameFile{4, 0}));
+  EXPECT_EQ(Prefs::GetString("PrevLvlBosses"), "BossCity,BossCity,BossIndustrial");
+  EXPECT_EQ(Prefs::GetInt("PrevStageLevelIdx", -1), 2);
+
+  // Past the last authored level: the repeat scene, counting on from level 4.
+  ASSERT_TRUE(engine->StepUntil([&] { return SceneName() == "LVL_REP"; }, 10));
+  WaitForStage();
+  EXPECT_EQ(Level()->GetNumLevel(), 4);
+  ASSERT_TRUE(Prefs::HasKey("StageLevelIdx"));
+  ASSERT_TRUE(Prefs::HasKey("BossIdx"));
+  const int set = Prefs::GetInt("StageLevelIdx"), boss = Prefs::GetInt("BossIdx");
+  EXPECT_LT(set, 2);  // the first draw is never the last set
+  Press("D");
+  EXPECT_EQ(Saved(), (GameFile{5, 0}));
+  EXPECT_NE(Prefs::GetInt("StageLevelIdx"), set);
+  EXPECT_NE(Prefs::GetInt("BossIdx"), boss);
+  EXPECT_EQ(Prefs::GetInt("PrevStageLevelIdx"), set);
+  // The repeat scene starts again for level 5.
+  Step(3);
+  WaitForStage();
+  EXPECT_EQ(SceneName(), "LVL_REP");
+  EXPECT_EQ(Level()->GetNumLevel(), 5);
+  EXPECT_EQ(log.Errors(), "");
+}
+
+TEST_F(FlowPlayTest, TheSavedLevelAndStageSurviveARestart) {
+  FileSystem::SaveFile(GameFile{2, 3});
+  ASSERT_TRUE(engine->scenes().LoadSceneNow("Start"));
+  Step();
+  EXPECT_EQ(SceneName(), "LVL$City$2");
+  WaitForStage();
+  EXPECT_EQ(Level()->CurrStageNumber(), 3);
+  EXPECT_FALSE(Level()->cameraMirrored());
+}
+
+TEST_F(FlowPlayTest, EveryStageOfTheAuthoredLevelsLoadsAndFinishesAtItsElevator) {
+  for (const char* scene : {"LVL$City$1", "LVL$City$2", "LVL$Industrial$3"}) {
+    const int number = SceneLoad::ParseLevelName(scene)->NumerLevel;
+    FileSystem::SaveFile(GameFile{number, 1});
+    ASSERT_TRUE(engine->scenes().LoadSceneNow(scene));
+    WaitForStage();
+    for (int stage = 1; stage <= 6; ++stage) {
+      Stage* s = Level()->CurrentStage();
+      ASSERT_TRUE(s && s->startElevator && s->endElevator) << scene << " " << stage;
+      const float width = s->endElevator->position().x - s->startElevator->position().x;
+      EXPECT_GT(width, 20) << scene << " " << stage;
+      EXPECT_LT(width, 40) << scene << " " << stage;
+      GameHandler::Singleton->Player()->transform().SetPosition(s->endElevator->position());
+      Step(2);
+      ASSERT_EQ(Saved(), (GameFile{number, stage + 1})) << scene;
+      ASSERT_TRUE(engine->StepUntil([&] { return Level()->CurrentStage() && Level()->CurrentStage() != s; }, 10));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kf

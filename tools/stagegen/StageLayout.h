@@ -1,0 +1,24 @@
+#pragma once
+// A stage layout: a character grid, one character a cell of 1 x 1 units,
+// the bottom row at floor level, with a few header lines. See assets/README.md.
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace stagegen {
+
+struct Layout {
+  std::string name;            // "Location 3"
+  std::string env = "City";    // City, Industrial, Japan
+  float depth = 6.0f;          // widthStage: the depth along z
+  bool starBlink = false;      // adds the "StarBlink" object
+  std::vector<std::string> rows;  // top row first
+};
+
+// False with a message (file and line) when the text is not a layout.
+bool ParseLayout(const std::string& text, const std::string& where, Layout& out, std::string& error);
+// The stage template, ready to write as JSON.
+nlohmann::ordered_json BuildTemplate(const Layout& layout);
+
+}  // namespace stagegen
