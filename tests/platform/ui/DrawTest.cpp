@@ -2,6 +2,7 @@
 // world-space canvases following their object.
 #include "SoftRaster.h"
 #include "UiTestKit.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
@@ -102,6 +103,17 @@ TEST_F(DrawTest, SlicedImageKeepsItsBordersAndFillsTheMiddle) {
   EXPECT_GT(out.at(50, 31).r, 0.9f);
   EXPECT_GT(out.at(50, 33).g, 0.9f);
   EXPECT_GT(out.at(88, 68).r, 0.9f);
+}
+
+TEST_F(DrawTest, MaskClipsDrawingAndTaps) {
+  RectTransform* view = MakeRect(canvas, "Viewport", {0.5f, 0.5f}, {0, 0}, {40, 40});  // 30..70
+  view->gameObject().AddComponent<RectMask2D>();
+  Image* content = MakeRect(view, "Content", {0.5f, 0.5f}, {20, 0}, {80, 80})->gameObject().AddComponent<Image>();
+  SoftImage px = Render();
+  EXPECT_EQ(Lit(px, 0, 0, 100, 100), 40 * 40);
+  EXPECT_EQ(Lit(px, 30, 30, 70, 70), 40 * 40);
+  EXPECT_EQ(EventSystem::Raycast({50, 50}), content);
+  EXPECT_EQ(EventSystem::Raycast({80, 50}), nullptr);  // drawn off the mask: not tappable either
 }
 
 TEST_F(DrawTest, ImagesAndTextsOfOneAtlasDrawInOneCall) {
