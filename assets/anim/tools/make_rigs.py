@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the humanoid rig templates under assets/anim/rigs.
 
-Humanoid.json: the bone hierarchy with HumanoidRig and an Animator on the
-root, and primitive model parts as children of the bones. HumanoidRagdoll.json
+Humanoid.json: the bone hierarchy with HumanoidRig, an Animator and the
+aiming solvers (gun arm, head) on the root, and primitive model parts as
+children of the bones. HumanoidRagdoll.json
 is the same with one rigid body, collider and joint per main bone, kinematic
 while the animation plays. Run: python3 assets/anim/tools/make_rigs.py
 """
@@ -120,7 +121,14 @@ def build(ragdoll):
         nodes[name] = node
         if parent:
             nodes[parent]["children"].append(node)
-    root_comps = [{"type": "HumanoidRig"}, {"type": "Animator"}]
+    # The aiming solvers every character carries: the gun arm and the head.
+    # They do nothing until code gives them a target (and the ragdoll turns
+    # them off while it has the body).
+    arm = path_of("RightUpperArm")
+    root_comps = [{"type": "HumanoidRig"}, {"type": "Animator"},
+                  {"type": "TwoBoneIK", "root": arm, "mid": arm + "/RightLowerArm",
+                   "tip": arm + "/RightLowerArm/RightHand", "weight": 1},
+                  {"type": "LookAtIK", "bone": path_of("Head"), "axis": [0, 0, 1], "maxAngle": 60, "weight": 0.8}]
     if ragdoll:
         root_comps.append({"type": "RagdollRig"})
         root_comps.append({"type": "RagdollGetUp", "getUpState": "GetUp", "getUpFaceDownState": "GetUpFront"})

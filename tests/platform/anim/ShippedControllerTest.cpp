@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "AnimFixture.h"
+#include "platform/anim/HumanoidRig.h"
+#include "platform/anim/LookAtIK.h"
+#include "platform/anim/TwoBoneIK.h"
 #include "platform/assets/Template.h"
 #include "platform/log/Log.h"
 
@@ -136,6 +139,29 @@ TEST_F(ShippedControllerTest, EnemyGetUpReportsItsEnd) {
   Run(a, 1.3f);
   EXPECT_EQ(State(a), "Idle");
   EXPECT_EQ(GotUpCalls(), 1);
+}
+
+TEST_F(ShippedControllerTest, RigAimsItsGunArmAndHeadWhileAnimated) {
+  Animator* a = Character("Enemy");
+  ASSERT_TRUE(a);
+  GameObject& go = a->gameObject();
+  go.transform().SetPosition(Vec3(2, 0, 0));
+  go.transform().SetEulerAngles(Vec3(0, -90, 0));
+  auto* arm = go.GetComponent<TwoBoneIK>();
+  auto* head = go.GetComponent<LookAtIK>();
+  auto* rig = go.GetComponent<HumanoidRig>();
+  ASSERT_TRUE(arm && head && rig);
+  a->SetTrigger("Run");
+  Step(10);  // no target yet: the solvers leave the pose alone
+  const Vec3 hero(1.62f, 1.42f, 0.15f);  // within the arm's reach, in front of the body
+  arm->SetTargetPosition(hero);
+  head->SetTargetPosition(Vec3(-5, 1.7f, 0));
+  for (int i = 0; i < 30; ++i) {
+    Step(1);
+    ASSERT_LT(glm::length(rig->rightHand->position() - hero), 0.01f) << "frame " << i;
+  }
+  // The head turns towards the hero's side, within its limit.
+  EXPECT_LT(rig->head->forward().x, -0.5f);
 }
 
 TEST_F(ShippedControllerTest, InterfacePulseAndShow) {
