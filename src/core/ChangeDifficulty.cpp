@@ -7,6 +7,8 @@
 #include "core/DifficultyRepository.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/log/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 
@@ -17,6 +19,11 @@ KF_REGISTER_COMPONENT(ChangeDifficulty);
 void ChangeDifficulty::Describe(FieldVisitor& f) {
   f("set", set);
   f("difficultyInputField", difficultyInputField);
+}
+
+void ChangeDifficulty::Awake() {
+  // A developer tool: players never see it.
+  if (Engine* e = Engine::TryGet(); !e || !e->options().dev) gameObject().SetActive(false);
 }
 
 void ChangeDifficulty::Start() {

@@ -1,6 +1,6 @@
 #pragma once
 // Developer panel: type a difficulty (counted from 1, as the HUD shows it) and
-// press Set. Text that is not a whole number changes nothing.
+// press Set. Text that is not a whole number changes nothing. Shown only with --dev.
 #include <optional>
 #include <string>
 
@@ -17,6 +17,7 @@ class ChangeDifficulty final : public Component {
   Ref<InputField> difficultyInputField;
 
   void Describe(FieldVisitor& f) override;
+  void Awake() override;
   void Start() override;
   void OnDestroy() override;
   void OnSetPressed();
