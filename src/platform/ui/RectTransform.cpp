@@ -5,6 +5,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Shadow.h"
 
 #include <typeinfo>
 
@@ -33,6 +34,9 @@ const UiParts& RectTransform::parts() const {
       partRefs_.emplace_back(c.get());
     } else if (auto* cg = dynamic_cast<CanvasGroup*>(c.get())) {
       parts_.group = cg;
+      partRefs_.emplace_back(c.get());
+    } else if (auto* fx = dynamic_cast<Shadow*>(c.get())) {
+      parts_.effects.push_back(fx);
       partRefs_.emplace_back(c.get());
     } else if (dynamic_cast<RectMask2D*>(c.get())) {
       parts_.mask = true;

@@ -28,8 +28,10 @@ class GameObject;
 
 // The interface components on one object, found once and kept while the
 // object's components stay the same (the per-frame walks never search).
+class Shadow;
 struct UiParts {
   std::vector<Graphic*> graphics;
+  std::vector<Shadow*> effects;
   CanvasGroup* group = nullptr;
   bool mask = false;
 };

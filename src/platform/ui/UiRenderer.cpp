@@ -10,6 +10,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiAtlas.h"
 
@@ -38,6 +39,15 @@ void UiRenderer::BuildCanvas(Canvas& canvas, UiDrawList& out) {
       const Affine2& m = n.toScreen;
       bool snap = dynamic_cast<Text*>(g) && m[0][1] == 0 && m[1][0] == 0 &&
                   std::abs(m[0][0] - n.pixelScale) < 1e-3f * n.pixelScale && std::abs(m[1][1] - n.pixelScale) < 1e-3f * n.pixelScale;
+      for (Shadow* fx : n.rect->parts().effects) {
+        if (!fx->enabled() || fx->IsDestroying()) continue;
+        glm::vec2 offsets[4];
+        int copies = fx->Copies(offsets);
+        Color fc = fx->effectColor;
+        fc.a *= col.a;
+        for (int i = 0; i < copies; ++i)
+          out.Append(mesh, Translate2(offsets[i] * n.pixelScale) * m, fc, n.clipped ? &n.clip : nullptr, snap);
+      }
       out.Append(mesh, m, col, n.clipped ? &n.clip : nullptr, snap);
     }
     return n.alpha > 0.0f;  // a fully faded group hides its subtree

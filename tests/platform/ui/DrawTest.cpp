@@ -3,6 +3,7 @@
 #include "SoftRaster.h"
 #include "UiTestKit.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Shadow.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
@@ -114,6 +115,21 @@ TEST_F(DrawTest, MaskClipsDrawingAndTaps) {
   EXPECT_EQ(Lit(px, 30, 30, 70, 70), 40 * 40);
   EXPECT_EQ(EventSystem::Raycast({50, 50}), content);
   EXPECT_EQ(EventSystem::Raycast({80, 50}), nullptr);  // drawn off the mask: not tappable either
+}
+
+TEST_F(DrawTest, ShadowDrawsAnOffsetCopyUnderTheGraphic) {
+  Image* img = MakeRect(canvas, "Slot", {0.5f, 0.5f}, {0, 0}, {20, 20})->gameObject().AddComponent<Image>();  // 40..60
+  img->color = {0, 0, 1, 1};
+  auto* fx = img->gameObject().AddComponent<Shadow>();
+  fx->effectColor = {1, 0, 0, 1};
+  fx->effectDistance = {10, -10};
+  SoftImage px = Render();
+  EXPECT_GT(px.at(55, 35).r, 0.9f);  // the shadow, down and right
+  EXPECT_GT(px.at(45, 45).b, 0.9f);  // the image stays on top
+  EXPECT_LT(px.at(45, 45).r, 0.1f);
+  fx->SetEnabled(false);
+  px = Render();
+  EXPECT_LT(px.at(55, 35).r, 0.1f);
 }
 
 TEST_F(DrawTest, ImagesAndTextsOfOneAtlasDrawInOneCall) {
