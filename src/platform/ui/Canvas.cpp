@@ -39,7 +39,8 @@ void Canvas::Describe(FieldVisitor& f) {
 }
 
 void Canvas::OnEnable() {
-  enableSeq_ = ++Seq();
+  // Numbered once: hiding and showing a canvas keeps its place among its peers.
+  if (enableSeq_ == 0) enableSeq_ = ++Seq();
   if (!listed_) {
     Listed().push_back(this);
     listed_ = true;

@@ -9,8 +9,9 @@
 // covers there; the projection comes from the camera through a hook that the
 // render side installs (SetWorldProjector).
 //
-// Draw order: root canvases by sortingOrder, then by the order they were
-// enabled (which is hierarchy order for a loaded scene); inside a canvas, by
+// Draw order: root canvases by sortingOrder, then by the order they were first
+// enabled (which is hierarchy order for a loaded scene, and keeps a canvas's
+// place when it is hidden and shown again); inside a canvas, by
 // hierarchy (parents before children, siblings in order). A Canvas below
 // another canvas is laid out and drawn as part of its root.
 #include <functional>

@@ -122,6 +122,16 @@ TEST_F(EventTest, TopmostCanvasAndLastSiblingTakeTheTap) {
   popup->gameObject().SetActive(false);
   Tap({640, 360});
   EXPECT_EQ(clicks, 1);
+
+  // Same sorting order: the canvas made later is on top, and stays on top
+  // when the earlier one is hidden and shown again.
+  popup->sortingOrder = 0;
+  popup->gameObject().SetActive(true);
+  canvas->gameObject().SetActive(false);
+  canvas->gameObject().SetActive(true);
+  Tap({640, 360});
+  EXPECT_EQ(coverClicks, 2);
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(EventTest, DragEventsGoToTheNearestDragHandlerAndCancelTheClick) {
