@@ -185,15 +185,18 @@ void main() {
   vec3 dir = normalize(vDir);
   float y = dir.y;
   vec3 col;
-  if (y >= 0.0) col = mix(uHorizon, uTop, pow(clamp(y, 0.0, 1.0), uExponent));
-  else col = mix(uHorizon, uBottom, pow(clamp(-y * 2.5, 0.0, 1.0), 0.7));
+  // Smooth on both sides of the horizon: no bright seam where the halves meet.
+  if (y >= 0.0) col = mix(uHorizon, uTop, 1.0 - pow(1.0 - clamp(y, 0.0, 1.0), 1.0 / uExponent));
+  else col = mix(uHorizon, uBottom, smoothstep(0.0, 0.35, -y));
   // A glow and a small disc around the sun, by repeated squaring (cheap).
   float s = max(dot(dir, -uLightDir), 0.0);
   float s4 = s * s; s4 *= s4;
   float s16 = s4 * s4; s16 *= s16;
   float s256 = s16 * s16; s256 *= s256; s256 *= s256; s256 *= s256;
   col += uSunColor * (s16 * 0.25 + s256 * 0.8);
-  oColor = vec4(col, 1.0);
+  // Half a step of noise hides the banding of a slow gradient in 8 bits.
+  float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+  oColor = vec4(col + (noise - 0.5) / 255.0, 1.0);
 }
 )";
 

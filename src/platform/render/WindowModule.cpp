@@ -69,7 +69,7 @@ bool WindowModule::Init(Engine& engine, const EngineOptions& options) {
       window_ = SDL_CreateWindow("Kestrel Fall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                  options.height, flags);
       if (!window_) {
-        Log::Error("window: cannot open a ", options.width, "x", options.height, " window: ", SDL_GetError());
+        Log::Error("window: cannot open a ", options.width, "x", options.height, " OpenGL window: ", SDL_GetError());
         return false;
       }
     }

@@ -172,8 +172,8 @@ TEST(Placeholder, MissingMaterialDrawsLoudMagenta) {
   Camera* cam = re.AddCamera({0, 0, -3});
   cam->clearFlags = CameraClear::SolidColor;
   cam->backgroundColor = {0, 0, 0, 1};
-  re.AddBox({0, 0, 0}, Material::LoadOrPlaceholder("NoSuchMaterial"), glm::vec3(2, 2, 0.1f));
-  EXPECT_TRUE(log.Contains("NoSuchMaterial", LogLevel::Error));
+  re.AddBox({0, 0, 0}, Material::LoadOrPlaceholder("NoSuchGlMaterial"), glm::vec3(2, 2, 0.1f));
+  EXPECT_TRUE(log.Contains("NoSuchGlMaterial", LogLevel::Error));
   int w = 0;
   auto px = re.Frame(&w);
   ASSERT_FALSE(px.empty());

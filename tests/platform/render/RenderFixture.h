@@ -43,6 +43,8 @@ struct RenderEngine {
     render = r.get();
     ok = engine->AddModule(std::move(w)) && engine->AddModule(std::move(r));
     engine->scenes().ResetActive("RenderTest");
+    // The engine's first frame has no duration: run it, so tests start on a moving clock.
+    engine->Step();
   }
   ~RenderEngine() {
     engine.reset();

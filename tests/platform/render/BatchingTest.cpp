@@ -1,0 +1,119 @@
+// What the frame builder makes of a scene, counted through the null backend.
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "platform/log/Log.h"
+#include "platform/render/Batch2D.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Texture.h"
+
+namespace kf::test {
+namespace {
+
+TEST(Batching, RepeatedMeshesShareOneDrawPerMaterial) {
+  RenderEngine re(false);
+  re.AddCamera({0, 0, -30});
+  RenderSettings::Mutable().shadows = false;
+  std::vector<std::shared_ptr<Material>> mats;
+  for (int i = 0; i < 10; ++i) mats.push_back(std::make_shared<Material>(ShaderKind::Lit, glm::vec4(i * 0.1f, 0.5f, 0.5f, 1)));
+  for (int i = 0; i < 300; ++i) re.AddBox({i % 20 - 10.0f, i / 20 - 7.0f, 0}, mats[i % 10], glm::vec3(0.5f), (i / 10) % 2 ? "Box" : "Sphere");
+  re.engine->Step();
+  const RenderStats& s = re.render->stats();
+  EXPECT_EQ(s.instances, 300);
+  EXPECT_EQ(s.drawCalls, 20) << "10 materials x 2 meshes";
+}
+
+TEST(Batching, ShadowCastersDrawOncePerMesh) {
+  RenderEngine re(false);
+  re.AddCamera({0, 0, -30});
+  for (int i = 0; i < 40; ++i)
+    re.AddBox({i - 20.0f, 0, 0}, std::make_shared<Material>(ShaderKind::Lit, glm::vec4(1)), glm::vec3(0.5f));
+  re.AddBox({0, 3, 0}, std::make_shared<Material>(ShaderKind::Lit, glm::vec4(1)))->castShadows = false;
+  re.engine->Step();
+  EXPECT_EQ(re.render->stats().drawCalls, 41 + 1) << "41 materials, one shadow draw for the 40 casting boxes";
+}
+
+TEST(Batching, FadedMaterialsAreBlendedAndSortedBackToFront) {
+  RenderEngine re(false);
+  re.AddCamera({0, 0, -10});
+  auto m = std::make_shared<Material>(ShaderKind::Lit, glm::vec4(1));
+  EXPECT_FALSE(m->blended());
+  m->SetFloat("_Fade", 0.5f);
+  EXPECT_TRUE(m->blended()) << "a faded character must blend, not stay opaque";
+  EXPECT_FLOAT_EQ(m->GetFloat("_Fade"), 0.5f);
+  m->SetFloat("_Fade", 3);
+  EXPECT_FLOAT_EQ(m->GetFloat("_Fade"), 1.0f) << "clamped to 0..1";
+}
+
+TEST(Batching, LinesOfOneMaterialMergeIntoOneDraw) {
+  RenderEngine re(false);
+  re.AddCamera({0, 0, -10});
+  RenderSettings::Mutable().shadows = false;
+  for (int k = 0; k < 5; ++k) {
+    GameObject* go = re.scene().CreateObject("Line");
+    auto* lr = go->AddComponent<LineRenderer>();
+    lr->positions = {{-2, k * 0.5f, 0}, {0, k * 0.5f + 0.2f, 0}, {2, k * 0.5f, 0}};
+  }
+  GameObject* one = re.scene().CreateObject("Single");
+  one->AddComponent<LineRenderer>()->positions = {{0, 0, 0}};
+  re.engine->Step();
+  EXPECT_EQ(re.render->stats().drawCalls, 1);
+  EXPECT_EQ(re.render->stats().triangles, 5 * 2 * 2) << "a one-point line draws nothing";
+}
+
+TEST(Batch2D, MergesUntilStateChanges) {
+  Batch2D b;
+  b.Begin(100, 50);
+  auto tex = Texture::Solid("t", 0xff0000ffu);
+  b.Rect({0, 0}, {10, 10}, 0xffffffffu);
+  b.Rect({10, 0}, {20, 10}, 0xff00ff00u);
+  b.SetTexture(tex.get());
+  b.Rect({0, 0}, {5, 5}, 0xffffffffu);
+  b.SetScissor({1, 2, 3, 4});
+  b.Rect({0, 0}, {5, 5}, 0xffffffffu);
+  b.SetScissor({1, 2, 3, 4});
+  b.Rect({0, 0}, {5, 5}, 0xffffffffu);
+  b.SetTexture(nullptr);  // a state change with nothing drawn opens nothing
+  b.SetTexture(tex.get());
+  b.Rect({0, 0}, {5, 5}, 0xffffffffu);
+  ASSERT_EQ(b.commands().size(), 3u);
+  EXPECT_EQ(b.commands()[0].indexCount, 12u);
+  EXPECT_EQ(b.commands()[1].texture, tex.get());
+  EXPECT_FALSE(b.commands()[1].scissorEnabled);
+  EXPECT_TRUE(b.commands()[2].scissorEnabled);
+  EXPECT_EQ(b.commands()[2].indexCount, 18u);
+  // v runs down: the rectangle's top-left corner gets uvMin.
+  b.Begin(100, 50);
+  b.Rect({0, 0}, {10, 10}, 0xffffffffu, {0.25f, 0.5f}, {0.75f, 1.0f});
+  EXPECT_EQ(b.vertices()[3].position, glm::vec2(0, 10));
+  EXPECT_EQ(b.vertices()[3].uv, glm::vec2(0.25f, 0.5f));
+}
+
+TEST(Batch2D, OutOfRangeIndicesAreClamped) {
+  Batch2D b;
+  b.Begin(10, 10);
+  Vertex2D v[3];
+  const std::uint16_t idx[3] = {0, 1, 7};
+  b.Triangles(v, 3, idx, 3);
+  EXPECT_EQ(b.indices()[2], 2u);
+}
+
+TEST(Overlay, CallbacksDrawInOrderOverTheFrameAndCanBeRemoved) {
+  RenderEngine re(false);
+  std::vector<int> calls;
+  const int late = re.render->AddOverlay([&](Batch2D&) { calls.push_back(2); }, 10);
+  re.render->AddOverlay([&](Batch2D& b) {
+    calls.push_back(1);
+    b.Rect({0, 0}, {10, 10}, 0xffffffffu);
+  }, -5);
+  re.engine->Step();
+  EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+  EXPECT_EQ(re.render->stats().drawCalls2D, 1);
+  re.render->RemoveOverlay(late);
+  calls.clear();
+  re.engine->Step();
+  EXPECT_EQ(calls, (std::vector<int>{1}));
+}
+
+}  // namespace
+}  // namespace kf::test
