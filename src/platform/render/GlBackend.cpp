@@ -98,8 +98,10 @@ bool GlBackend::Init(bool keepLastFrame, std::string& error) {
       !MakeProgram(dynamic_, shaders::kDynamicVertex, shaders::kDynamicFragment, error) ||
       !MakeProgram(sky_, shaders::kSkyVertex, shaders::kSkyFragment, error) ||
       !MakeProgram(ui_, shaders::k2DVertex, shaders::k2DFragment, error) ||
-      !MakeProgram(shadow_, shaders::kShadowVertex, shaders::kShadowFragment, error))
+      !MakeProgram(shadow_, shaders::kShadowVertex, shaders::kShadowFragment, error) ||
+      !MakeProgram(outline_, shaders::kOutlineVertex, shaders::kOutlineFragment, error))
     return false;
+  outlineWidthLoc_ = gl.GetUniformLocation(outline_.id, "uWidth");
   shadowMapLoc_ = gl.GetUniformLocation(mesh_.id, "uShadowMap");
   shadowMatrixLoc_ = gl.GetUniformLocation(mesh_.id, "uShadowMatrix");
   shadowParamsLoc_ = gl.GetUniformLocation(mesh_.id, "uShadow");
@@ -169,6 +171,7 @@ GlBackend::~GlBackend() {
   for (GLuint p : {mesh_.id, dynamic_.id, sky_.id, ui_.id})
     if (p) gl.DeleteProgram(p);
   if (shadow_.id) gl.DeleteProgram(shadow_.id);
+  if (outline_.id) gl.DeleteProgram(outline_.id);
   if (shadowFbo_) gl.DeleteFramebuffers(1, &shadowFbo_);
   if (shadowTex_) gl.DeleteTextures(1, &shadowTex_);
   if (fbo_) gl.DeleteFramebuffers(1, &fbo_);
@@ -307,6 +310,36 @@ void GlBackend::EnsureShadowMap(int resolution) {
   if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("render: the shadow map target is incomplete");
   gl.BindFramebuffer(GL_FRAMEBUFFER, keep_ ? fbo_ : 0);
   shadowRes_ = resolution;
+}
+
+// Outlined materials: their batches again, back faces only, grown outwards.
+void GlBackend::DrawOutlines(const FrameView& v) {
+  GlApi& gl = Gl();
+  bool started = false;
+  for (const MeshBatch& b : v.opaque) {
+    const float w = b.material->outline();
+    if (w <= 0 || b.material->shader != ShaderKind::Lit) continue;
+    if (!started) {
+      started = true;
+      gl.UseProgram(outline_.id);
+      SetFrameUniforms(outline_, v);
+      gl.Enable(GL_CULL_FACE);
+      gl.CullFace(GL_FRONT);
+    }
+    const glm::vec4 c = b.material->outlineColor();
+    gl.Uniform4f(outline_.color, c.r, c.g, c.b, 1);
+    gl.Uniform1f(outlineWidthLoc_, w);
+    GpuMesh& g = EnsureMesh(*b.mesh);
+    gl.BindVertexArray(g.vao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const std::size_t base = static_cast<std::size_t>(b.firstInstance) * sizeof(glm::mat4);
+    for (GLuint c4 = 0; c4 < 4; ++c4)
+      gl.VertexAttribPointer(3 + c4, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4), reinterpret_cast<void*>(base + c4 * sizeof(glm::vec4)));
+    gl.DrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+    stats_.drawCalls++;
+    stats_.triangles += g.indexCount / 3 * static_cast<int>(b.count);
+  }
+  if (started) gl.CullFace(GL_BACK);
 }
 
 // Depth of every opaque mesh seen from the light.
@@ -489,6 +522,7 @@ void GlBackend::DrawView(const FrameView& v) {
   gl.DepthMask(GL_TRUE);
   gl.Enable(GL_CULL_FACE);
   DrawMeshBatches(v, v.opaque, false);
+  DrawOutlines(v);
   DrawDynamic(v, v.dynamicOpaque, false);
 
   if (v.clear == CameraClear::Skybox && v.sky) {

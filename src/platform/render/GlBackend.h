@@ -52,7 +52,9 @@ class GlBackend final : public RenderBackend {
   void ApplyBlend(const Material& m);
   void EnsureTarget(int w, int h);
 
-  Program mesh_, dynamic_, sky_, ui_, shadow_;
+  Program mesh_, dynamic_, sky_, ui_, shadow_, outline_;
+  GLint outlineWidthLoc_ = -1;
+  void DrawOutlines(const FrameView& v);
   GLint shadowMapLoc_ = -1, shadowMatrixLoc_ = -1, shadowParamsLoc_ = -1;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
   int shadowRes_ = 0;

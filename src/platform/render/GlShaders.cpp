@@ -110,6 +110,36 @@ void main() {
 }
 )";
 
+// The outline: the mesh's back faces pushed out along the normals, in one colour.
+const char* const kOutlineVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uViewProj;
+uniform float uWidth;
+out vec3 vWorld;
+void main() {
+  mat4 m = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec3 s2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
+  vec3 n = normalize(mat3(m) * (aNormal / max(s2, vec3(1e-8))));
+  vec4 w = m * vec4(aPosition, 1.0);
+  w.xyz += n * uWidth;
+  vWorld = w.xyz;
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* const kOutlineFragment = KF_FOG_GLSL R"(
+in vec3 vWorld;
+out vec4 oColor;
+uniform vec4 uColor;
+uniform vec3 uCameraPos;
+void main() { oColor = vec4(mix(uColor.rgb, uFogColor, FogAmount(length(uCameraPos - vWorld))), 1.0); }
+)";
+
 const char* const kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in vec4 aModel0;

@@ -7,6 +7,8 @@ extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 extern const char* const kDynamicVertex;
 extern const char* const kDynamicFragment;
+extern const char* const kOutlineVertex;
+extern const char* const kOutlineFragment;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;

@@ -21,7 +21,7 @@ Material::Material(ShaderKind s, const glm::vec4& c) : shader(s), color(c), id_(
 bool Material::HasProperty(const std::string& name) const {
   if (name == "_Fade" || name == "_Color") return true;
   if (shader == ShaderKind::Lit || shader == ShaderKind::Transparent)
-    if (name == "_Glossiness" || name == "_Outline" || name == "_RimColor") return true;
+    if (name == "_Glossiness" || name == "_Outline" || name == "_OutlineColor" || name == "_RimColor") return true;
   return floats_.count(name) || colors_.count(name);
 }
 
@@ -38,6 +38,7 @@ void Material::SetFloat(const std::string& name, float value) {
     return;
   }
   if (name == "_Glossiness") glossiness_ = glm::clamp(value, 0.0f, 1.0f);
+  if (name == "_Outline") outline_ = glm::clamp(value, 0.0f, 1.0f);
   floats_[name] = value;
 }
 
@@ -57,6 +58,11 @@ void Material::SetColor(const std::string& name, const glm::vec4& value) {
   colors_[name] = value;
 }
 
+glm::vec4 Material::outlineColor() const {
+  auto it = colors_.find("_OutlineColor");
+  return it == colors_.end() ? glm::vec4(0.09f, 0.08f, 0.12f, 1) : it->second;
+}
+
 bool Material::blended() const {
   return shader == ShaderKind::Transparent || shader == ShaderKind::Additive || fade_ < 0.999f;
 }
@@ -70,6 +76,7 @@ std::shared_ptr<Material> Material::Clone() const {
   m->colors_ = colors_;
   m->fade_ = fade_;
   m->glossiness_ = glossiness_;
+  m->outline_ = outline_;
   m->rimColor_ = rimColor_;
   m->placeholder_ = placeholder_;
   m->SetAssetName(assetName() + " (Instance)");

@@ -42,7 +42,7 @@ class Material : public Asset {
   glm::vec2 offset{0.0f};
 
   // Named properties. Every shader has "_Fade" (1) and "_Color" (the colour);
-  // lit ones "_Glossiness" (0.25), "_Outline" (0) and "_RimColor".
+  // lit ones "_Glossiness" (0.25), "_Outline" (0), "_OutlineColor" and "_RimColor".
   bool HasProperty(const std::string& name) const;
   float GetFloat(const std::string& name) const;  // 0 when unknown
   void SetFloat(const std::string& name, float value);
@@ -53,6 +53,9 @@ class Material : public Asset {
 
   float fade() const { return fade_; }
   float glossiness() const { return glossiness_; }
+  // Width of the dark outline drawn around lit meshes (world units; 0: none), and its colour.
+  float outline() const { return outline_; }
+  glm::vec4 outlineColor() const;
   const glm::vec4& rimColor() const { return rimColor_; }
 
   // Drawn with blending, after the opaque scene and back to front: the
@@ -87,6 +90,7 @@ class Material : public Asset {
   std::map<std::string, glm::vec4> colors_;
   float fade_ = 1.0f;
   float glossiness_ = 0.25f;
+  float outline_ = 0.0f;
   glm::vec4 rimColor_{1, 1, 1, 0.35f};
   std::uint32_t id_;
   bool placeholder_ = false;

@@ -15,6 +15,8 @@ void NullBackend::DrawView(const FrameView& v) {
       stats_.instances += static_cast<int>(b.count);
       stats_.triangles += b.mesh->triangleCount() * static_cast<int>(b.count);
     }
+  for (const MeshBatch& b : v.opaque)
+    if (b.material->outline() > 0 && b.material->shader == ShaderKind::Lit) stats_.drawCalls++;
   for (const auto* list : {&v.dynamicOpaque, &v.dynamicBlended})
     for (const DynamicBatch& b : *list) {
       stats_.drawCalls++;
