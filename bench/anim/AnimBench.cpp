@@ -8,6 +8,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/HumanoidRig.h"
+#include "platform/assets/Template.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Objects.h"
 
@@ -89,7 +90,6 @@ struct Crowd {
       root->AddComponent<HumanoidRig>();
       auto* a = root->AddComponent<Animator>();
       a->SetController(ctrl);
-      a->enabled();
       animators.push_back(a);
       // Stagger them so fades overlap at different moments.
       for (int i = 0; i < c * 7; ++i) a->Evaluate(1.0f / 60);
@@ -106,6 +106,35 @@ void BM_AnimateThirtyCharacters(benchmark::State& state) {
   state.SetLabel("one frame, 30 characters, 2 layers");
 }
 BENCHMARK(BM_AnimateThirtyCharacters)->Unit(benchmark::kMicrosecond);
+
+// The same with the shipped rig (primitive parts under the bones, the aiming
+// solvers) and the demo's hero controller: real clips, a cross-fade at every
+// state change, the attack swinging on the upper-body layer.
+void BM_AnimateThirtyShippedHeroes(benchmark::State& state) {
+  Engine engine;
+  RegisterAnimationAssetKinds();
+  auto rig = std::dynamic_pointer_cast<Template>(AssetDatabase::Load("rig", "Humanoid"));
+  auto ctrl = std::dynamic_pointer_cast<AnimatorController>(AssetDatabase::Load("animator", "AnimDemoHero"));
+  if (!rig || !ctrl) {
+    state.SkipWithError("shipped rig or controller missing");
+    return;
+  }
+  std::vector<Animator*> animators;
+  for (int c = 0; c < 30; ++c) {
+    GameObject* go = Instantiate(*rig);
+    go->transform().SetPosition(Vec3(c * 1.5f, 0, 0));
+    auto* a = go->GetComponent<Animator>();
+    a->SetController(ctrl);
+    for (int i = 0; i < c * 23; ++i) a->Evaluate(1.0f / 60);
+    animators.push_back(a);
+  }
+  for (auto _ : state) {
+    for (Animator* a : animators) a->Evaluate(1.0f / 60);
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel("one frame, 30 shipped heroes");
+}
+BENCHMARK(BM_AnimateThirtyShippedHeroes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kf
