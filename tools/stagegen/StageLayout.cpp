@@ -190,17 +190,25 @@ Json BuildTemplate(const Layout& L) {
         }
     return Json();
   };
+  // The elevators are the templates of assets/templates/elevators ("StartElevator",
+  // "EndElevator"), given this stage's world positions: where the hero walks out
+  // to, the end's entry zone and the arrow's target.
+  // The elevators are the shared templates StartElevator and EndElevator, set up for this floor:
+  // the hero walks out 2.5 units into the stage and is taken in from just before the end car.
   for (auto [ch, n] : {std::pair{'S', "Start"}, {'E', "End"}}) {
     Json pos = place(ch, n, elevators);
     const float x = pos[0].get<float>(), y = pos[1].get<float>();
     Json& e = elevators.back();
-    e["children"] = Json::array(
-        {box("Frame", "Map", Vec(0, 1.5f, 1.2f), Vec(2.6f, 3.2f, 0.3f), E + "ElevatorFrames", false),
-         box("Door", "Map", Vec(0, 1.4f, 1.0f), Vec(2.0f, 2.8f, 0.1f), E + "ElevatorDoors", false)});
+    const bool start = ch == 'S';
+    e["template"] = start ? "StartElevator" : "EndElevator";
+    if (start)
+      e["set"] = {{"StartElevator", {{"moveToPos", Vec(x + 2.5f, y + 0.95f, 0)}}}};
+    else
+      e["set"] = {{"EndElevator", {{"zoneZ", Json::array({Num(x - 2.6f), Num(x + 2.0f)})}, {"posZoneY", Num(y + 0.95f)}}},
+                  {"Arrow:StageArrowToElevator", {{"localPositionElevator", Vec(x, y + 0.95f, 0)}}}};
     lists["ElevatorFrames"].push_back(std::string("Elevators/") + n + "/Frame");
-    lists["ElevatorDoors"].push_back(std::string("Elevators/") + n + "/Door");
-    (void)x;
-    (void)y;
+    lists["ElevatorDoors"].push_back(std::string("Elevators/") + n + "/Door/Left");
+    lists["ElevatorDoors"].push_back(std::string("Elevators/") + n + "/Door/Right");
   }
   bool boss = !place('B', "BossPlace", places).is_null();
   bool narrative = !place('N', "NarrativeBossPlace", places).is_null();
@@ -242,7 +250,7 @@ Json BuildTemplate(const Layout& L) {
   stage["BossPlace"] = "Places/BossPlace";
   stage["NarrativeBossPlace"] = "Places/NarrativeBossPlace";
   stage["EnvVisualType"] = E;
-  stage["stageEvents"] = Json::array();
+  stage["stageEvents"] = Json::array({"Elevators/Start", "Elevators/End", "Elevators/End/Arrow"});
 
   Json children = Json::array({
       {{"name", "Geometry"}, {"children", geometry}},
