@@ -102,7 +102,14 @@ float ParticleSystem::Range(const glm::vec2& r) {
   return d(rng_);
 }
 
-void ParticleSystem::Play() {
+template <class F>
+void ParticleSystem::ForChildren(F&& f) {
+  for (ParticleSystem* ps : gameObject().GetComponentsInChildren<ParticleSystem>(true))
+    if (ps != this) f(*ps);
+}
+
+void ParticleSystem::Play(bool withChildren) {
+  if (withChildren) ForChildren([](ParticleSystem& ps) { ps.Play(false); });
   if (!seeded_) {
     rng_.seed(randomSeed ? randomSeed : 12345u);
     seeded_ = true;
@@ -117,13 +124,17 @@ void ParticleSystem::Play() {
   emitting_ = true;
 }
 
-void ParticleSystem::Stop(bool clear) {
+void ParticleSystem::Stop(bool clear, bool withChildren) {
+  if (withChildren) ForChildren([clear](ParticleSystem& ps) { ps.Stop(clear, false); });
   emitting_ = false;
   playing_ = false;
-  if (clear) Clear();
+  if (clear) particles_.clear();
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear(bool withChildren) {
+  if (withChildren) ForChildren([](ParticleSystem& ps) { ps.Clear(false); });
+  particles_.clear();
+}
 
 void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count; ++i) Spawn();

@@ -76,10 +76,12 @@ class ParticleSystem : public Renderer {
   void Update() override;
   void Submit(FrameBuilder& frame) override;
 
-  void Play();
+  // Play, Stop and Clear reach the particle systems below this one too, as an
+  // effect is often a tree of systems (sparks, smoke, a flash).
+  void Play(bool withChildren = true);
   // Stops emitting; living particles fade out as usual (or go at once with clear).
-  void Stop(bool clear = false);
-  void Clear();
+  void Stop(bool clear = false, bool withChildren = true);
+  void Clear(bool withChildren = true);
   void Emit(int count);
   // Advances the simulation by dt seconds (Update calls this with the frame time).
   void Simulate(float dt);
@@ -96,6 +98,8 @@ class ParticleSystem : public Renderer {
 
  private:
   float Range(const glm::vec2& r);
+  template <class F>
+  void ForChildren(F&& f);
   void Spawn();
   std::vector<Particle> particles_;
   std::mt19937 rng_;

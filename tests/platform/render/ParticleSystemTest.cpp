@@ -115,6 +115,23 @@ TEST(ParticleSystem, FollowsGameTimeScale) {
   Time::SetTimeScale(1);
 }
 
+TEST(ParticleSystem, PlayStopAndClearReachChildSystems) {
+  RenderEngine re(false);
+  ParticleSystem* parent = AddSystem(re);
+  ParticleSystem* child = AddSystem(re);
+  child->transform().SetParent(&parent->transform());
+  parent->Play();
+  EXPECT_TRUE(child->isPlaying());
+  re.engine->Step(0.1);
+  EXPECT_EQ(child->particleCount(), 25);
+  parent->Clear();
+  EXPECT_EQ(child->particleCount(), 0);
+  parent->Stop();
+  EXPECT_FALSE(child->isPlaying());
+  child->Play();
+  EXPECT_FALSE(parent->isPlaying()) << "a child does not start its parent";
+}
+
 TEST(TrailRenderer, RecordsPointsAndForgetsOldOnes) {
   RenderEngine re(false);
   GameObject* go = re.scene().CreateObject("Shell");
