@@ -134,9 +134,32 @@ void Image::AddFilled(UiMesh& m, const UiRect& rect, const Sprite& s) const {
   }
 }
 
-void Image::Populate(UiMesh& mesh, const UiRect& rect, float) {
+const Sprite& Image::RasterFor(const UiRect& rect, float pixelScale) {
+  const Sprite& s = *sprite.get();
+  if (!s.vector || type == ImageType::Sliced) return s;  // nine-slice borders belong to the authored size
+  glm::vec2 need = glm::abs(rect.size) * pixelScale;
+  glm::vec2 have(s.region.size);
+  if (raster_ && raster_->name == s.name) have = glm::max(have, glm::vec2(raster_->region.size));
+  if (need.x <= have.x * 1.25f && need.y <= have.y * 1.25f)
+    return raster_ && raster_->name == s.name ? *raster_.get() : s;
+  // Whole steps of 64 pixels, so a growing widget makes few rasters.
+  glm::vec2 px = glm::ceil(glm::max(need, have) / 64.0f) * 64.0f;
+  float aspect = s.size.y > 0 ? s.size.x / s.size.y : 1.0f;
+  if (px.x / std::max(px.y, 1.0f) > aspect) px.y = px.x / aspect;
+  else px.x = px.y * aspect;
+  // At most 1024 pixels on the long side: an atlas page holds several.
+  float longest = std::max(px.x, px.y);
+  if (longest > 1024.0f) px *= 1024.0f / longest;
+  if (px.x <= have.x * 1.01f && px.y <= have.y * 1.01f)  // already as sharp as allowed
+    return raster_ && raster_->name == s.name ? *raster_.get() : s;
+  SpriteRef r = Sprites::LoadSized(s.name, px / Sprites::rasterScale());
+  if (!r->placeholder) raster_ = r;
+  return raster_ && raster_->name == s.name ? *raster_.get() : s;
+}
+
+void Image::Populate(UiMesh& mesh, const UiRect& rect, float pixelScale) {
   SpriteRef white = sprite ? SpriteRef() : Sprites::White();
-  const Sprite& s = sprite ? *sprite.get() : *white.get();
+  const Sprite& s = sprite ? RasterFor(rect, pixelScale) : *white.get();
   switch (type) {
     case ImageType::Sliced: AddSliced(mesh, rect, s); break;
     case ImageType::Filled: AddFilled(mesh, rect, s); break;

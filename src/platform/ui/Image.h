@@ -35,6 +35,9 @@ class Image : public Graphic {
   void AddSimple(UiMesh& m, const UiRect& r, const Sprite& s) const;
   void AddSliced(UiMesh& m, const UiRect& r, const Sprite& s) const;
   void AddFilled(UiMesh& m, const UiRect& r, const Sprite& s) const;
+  // An SVG sprite shown larger than it was rasterised for gets a sharper raster.
+  const Sprite& RasterFor(const UiRect& rect, float pixelScale);
+  SpriteRef raster_;
 };
 
 }  // namespace kf

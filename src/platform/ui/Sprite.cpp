@@ -137,7 +137,10 @@ std::shared_ptr<const Sprite> LoadFile(const std::string& name, glm::vec2 wanted
   }
   auto sp = MakeFromSurface(name, surf, nominal);
   SDL_FreeSurface(surf);
-  if (sp) sp->border = meta.border;
+  if (sp) {
+    sp->border = meta.border;
+    sp->vector = !Files::Exists(png);
+  }
   return sp;
 }
 }  // namespace

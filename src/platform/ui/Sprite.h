@@ -21,6 +21,7 @@ class Sprite {
   glm::vec2 size{0};     // nominal size in canvas units
   glm::vec4 border{0};   // left, bottom, right, top, canvas units
   bool placeholder = false;
+  bool vector = false;  // from an SVG: can be rasterised again at another size
 };
 
 // A field holding a sprite by name (authored as the name, or null).

@@ -1,5 +1,6 @@
 #include "platform/ui/UiAtlas.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kf {
@@ -27,6 +28,12 @@ int UiAtlas::NewPage() {
   return static_cast<int>(pages_.size()) - 1;
 }
 
+bool UiAtlas::Fits(const Page& p, int w, int h) const {
+  int pw = w + kPadding, ph = h + kPadding;
+  if (p.cursorX + pw <= p.width && p.shelfY + std::max(p.shelfH, h) + kPadding <= p.height) return true;
+  return p.shelfY + p.shelfH + kPadding + ph <= p.height && pw <= p.width;  // on a new shelf
+}
+
 bool UiAtlas::Place(Page& p, int w, int h, glm::ivec2& at) {
   int pw = w + kPadding, ph = h + kPadding;
   if (p.cursorX + pw > p.width) {  // next shelf
@@ -46,11 +53,12 @@ AtlasRegion UiAtlas::Add(int w, int h, const std::uint8_t* rgba, int stride) {
   if (w <= 0 || h <= 0 || w + kPadding > kPageSize || h + kPadding > kPageSize) return r;
   if (pages_.empty()) NewPage();
   glm::ivec2 at;
-  int pi = static_cast<int>(pages_.size()) - 1;
-  if (!Place(*pages_[pi], w, h, at)) {
-    pi = NewPage();
-    if (!Place(*pages_[pi], w, h, at)) return r;
-  }
+  // The first page with room: keeping things on few pages keeps draw calls few.
+  int pi = -1;
+  for (int i = 0; i < static_cast<int>(pages_.size()) && pi < 0; ++i)
+    if (Fits(*pages_[i], w, h)) pi = i;
+  if (pi < 0) pi = NewPage();
+  if (!Place(*pages_[pi], w, h, at)) return r;
   Page& p = *pages_[pi];
   for (int y = 0; y < h; ++y)
     std::memcpy(&p.rgba[(static_cast<std::size_t>(at.y + y) * p.width + at.x) * 4], rgba + static_cast<std::size_t>(y) * stride,

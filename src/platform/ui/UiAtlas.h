@@ -49,6 +49,7 @@ class UiAtlas {
  private:
   int NewPage();
   bool Place(Page& p, int w, int h, glm::ivec2& at);
+  bool Fits(const Page& p, int w, int h) const;
   std::vector<std::unique_ptr<Page>> pages_;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiRenderer.h"
 
 namespace kf::test {
 namespace {
@@ -39,6 +40,18 @@ TEST_F(AssetTest, SvgAndPngSpritesLoadAtTheirSize) {
   EXPECT_EQ(big->region.size, glm::ivec2(256, 256));  // rasterised for the screen, nominal size kept
   EXPECT_EQ(big->size, glm::vec2(128, 128));
   Sprites::SetRasterScale(1.0f);
+  // An Image showing the ring four times larger draws a sharper raster of it.
+  Canvas* canvas = MakeCanvas();
+  canvas->scaleWithScreenSize = false;
+  Image* img = MakeRect(canvas, "Big", {0.5f, 0.5f}, {0, 0}, {1000, 1000})->gameObject().AddComponent<Image>();
+  img->sprite = circle;
+  Step();
+  UiDrawList list;
+  UiRenderer::BuildAll(list);
+  ASSERT_EQ(list.vertices.size(), 6u);
+  float du = std::abs(list.vertices[1].uv.x - list.vertices[0].uv.x) * UiAtlas::kPageSize;
+  EXPECT_EQ(du, 1024.0f);
+  EXPECT_EQ(img->sprite.get(), circle.get());  // the authored sprite is left as it was
   SpriteRef panel = Sprites::Load("demo/panel");
   ASSERT_FALSE(panel->placeholder);
   EXPECT_NE(panel->border, glm::vec4(0));
