@@ -102,7 +102,8 @@ void WorldImpl::ResolveJoints() {
       const btTransform frameB = b->body()->getWorldTransform().inverse() * world0;
       c = std::make_unique<btConeTwistConstraint>(*ba, *b->body(), frameA, frameB);
     } else {
-      c = std::make_unique<btConeTwistConstraint>(*ba, frameA);
+      // Bullet's one-body form would read frame A as a world frame: pin to the world explicitly.
+      c = std::make_unique<btConeTwistConstraint>(*ba, btTypedConstraint::getFixedBody(), frameA, world0);
     }
     const float minSpan = 0.01f;
     c->setLimit(std::max(minSpan, glm::radians(std::abs(cj.swing2Limit))),

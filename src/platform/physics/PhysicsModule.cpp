@@ -22,6 +22,10 @@ void PhysicsModule::StepAll(float dt) {
   Engine* e = Engine::TryGet();
   if (!e) return;
   // Every world steps before any report goes out, so reports see one consistent moment.
+  // Objects moved to another scene since the last step move their bodies first, so
+  // a world they arrive in is stepped with them this time already.
+  for (Scene* s : e->scenes().loaded())
+    if (auto* w = s->GetSystem<PhysicsWorld>()) w->MigrateStrays();
   std::vector<PhysicsWorld*> worlds;
   for (Scene* s : e->scenes().loaded())
     if (auto* w = s->GetSystem<PhysicsWorld>()) worlds.push_back(w);

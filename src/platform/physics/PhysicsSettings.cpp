@@ -82,7 +82,7 @@ bool PhysicsSettings::ReadJson(const std::string& text, std::string& error) {
         if (a < 0 || b < 0) break;
         s.SetLayersCollide(a, b, false);
       }
-    } else if (key == "comment") {
+    } else if (key.rfind("//", 0) == 0) {  // "//..." members are comments, as in every asset
     } else {
       error = "unknown or mistyped member \"" + key + "\"";
     }

@@ -327,27 +327,35 @@ void WorldImpl::SortBodies() {
 
 void WorldImpl::MigrateStrays() {
   // An object moved to another scene (kept across loads) takes its physics along.
-  std::vector<Collider*> strayColliders;
-  std::vector<Rigidbody*> strayBodies;
+  std::vector<Collider*> cols;
+  std::vector<Rigidbody*> bodies;
+  std::vector<CharacterJoint*> js;
   for (auto& r : recs) {
     if (r->transform->gameObject().scene() == &owner.scene()) continue;
-    if (r->kind == BodyKind::Body) strayBodies.push_back(r->rb);
-    else strayColliders.push_back(r->colliders.at(0)->collider);
+    for (ColliderRec* c : r->colliders) cols.push_back(c->collider);
+    if (r->kind == BodyKind::Body) bodies.push_back(r->rb);
   }
-  for (Rigidbody* rb : strayBodies) {
-    const Vec3 v = rb->velocity(), w = rb->angularVelocity();
-    owner.RemoveBody(*rb);
-    if (Scene* s = rb->scene(); s && s->live()) {
-      s->System<PhysicsWorld>().AddBody(*rb);
-      rb->SetVelocity(v);
-      rb->SetAngularVelocity(w);
-    }
+  for (auto& j : joints)
+    if (j->joint->scene() != &owner.scene()) js.push_back(j->joint);
+  if (cols.empty() && bodies.empty() && js.empty()) return;
+  std::vector<std::pair<Vec3, Vec3>> velocities;
+  for (Rigidbody* rb : bodies) velocities.emplace_back(rb->velocity(), rb->angularVelocity());
+  // Out of this world completely first, so nothing is re-homed here on the way.
+  for (CharacterJoint* j : js) owner.RemoveJoint(*j);
+  for (Collider* c : cols) owner.RemoveCollider(*c);
+  for (Rigidbody* rb : bodies) owner.RemoveBody(*rb);
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    Rigidbody* rb = bodies[i];
+    Scene* s = rb->scene();
+    if (!s || !s->live() || !rb->isActiveAndEnabled()) continue;
+    s->System<PhysicsWorld>().AddBody(*rb);
+    rb->SetVelocity(velocities[i].first);
+    rb->SetAngularVelocity(velocities[i].second);
   }
-  for (Collider* c : strayColliders) {
-    if (!c->rec()) continue;  // went with its body
-    owner.RemoveCollider(*c);
-    if (Scene* s = c->scene(); s && s->live()) s->System<PhysicsWorld>().AddCollider(*c);
-  }
+  for (Collider* c : cols)
+    if (Scene* s = c->scene(); s && s->live() && c->isActiveAndEnabled()) s->System<PhysicsWorld>().AddCollider(*c);
+  for (CharacterJoint* j : js)
+    if (Scene* s = j->scene(); s && s->live() && j->isActiveAndEnabled()) s->System<PhysicsWorld>().AddJoint(*j);
 }
 
 }  // namespace phys
@@ -365,6 +373,8 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::MigrateStrays() { impl_->MigrateStrays(); }
 
 int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodyOrder.size()); }
 int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }
@@ -403,7 +413,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
   // Colliders below it that are not under a nearer body join it, leaving their old home.
   for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>()) {
     ColliderRec* cr = c->rec();
-    if (!cr || c->gameObject().GetComponentInParent<Rigidbody>() != &rb) continue;
+    if (!cr || c->world() != this || c->gameObject().GetComponentInParent<Rigidbody>() != &rb) continue;
     impl_->DetachCollider(*cr);
     if (c->isTrigger()) {
       BodyRec* t = impl_->NewRec(BodyKind::Trigger, &c->transform(), &rb);

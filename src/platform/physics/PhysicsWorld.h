@@ -36,6 +36,8 @@ class PhysicsWorld final : public SceneSystem {
   void Step(float dt);
   // Calls the contact and trigger hooks of the last step.
   void DeliverReports();
+  // Hands bodies and colliders of objects that moved to another scene to that scene's world.
+  void MigrateStrays();
 
   // Queries; directions need not be normalised. Distances are in world units.
   bool Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, const QueryFilter& f, RaycastHit* hit) const;
