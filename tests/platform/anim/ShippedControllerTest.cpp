@@ -164,6 +164,23 @@ TEST_F(ShippedControllerTest, RigAimsItsGunArmAndHeadWhileAnimated) {
   EXPECT_LT(rig->head->forward().x, -0.5f);
 }
 
+TEST_F(ShippedControllerTest, CharacterTemplatesNestTheRigAndReachItsBones) {
+  std::string err;
+  auto t = Template::FromText(R"({"objects": [{"name": "Soldier",
+      "components": [{"type": "LookAtIK", "bone": "Model/Hips/Spine/Chest/Head"}],
+      "children": [{"template": "Humanoid", "name": "Model", "set": {"Animator": {"controller": "Enemy"}}}]}]})",
+                              "soldier", err);
+  ASSERT_TRUE(t) << err;
+  GameObject* go = Instantiate(*t);
+  auto* look = go->GetComponent<LookAtIK>();
+  ASSERT_TRUE(look->bone);
+  EXPECT_EQ(look->bone->gameObject().name, "Head");
+  EXPECT_TRUE(look->bone->IsChildOf(&go->transform()));  // the clone's bone, not the prototype's
+  auto* a = go->transform().Find("Model")->gameObject().GetComponent<Animator>();
+  ASSERT_TRUE(a && a->runtimeController());
+  EXPECT_EQ(a->runtimeController()->assetName(), "Enemy");
+}
+
 TEST_F(ShippedControllerTest, InterfacePulseAndShow) {
   auto* panel = Create("Panel");
   auto* a = panel->AddComponent<Animator>();
