@@ -93,6 +93,7 @@ struct ReportPoint {
   Vec3 point;
   Vec3 normalOnA;  // out of b, into a
   float separation;
+  float impulse;   // the solver's push along the normal in the step
 };
 
 struct ReportEvent {
@@ -196,6 +197,8 @@ struct WorldImpl {
   void Compare();
   void Deliver();
   void MigrateStrays();
+  // Scenery moved by code: bodies asleep in the box must notice.
+  void WakeIn(const btVector3& aabbMin, const btVector3& aabbMax);
 };
 
 WorldImpl& ImplOf(const PhysicsWorld& w);

@@ -111,7 +111,7 @@ void WorldImpl::GatherContacts() {
         const btVector3 mid = (q.getPositionWorldOnA() + q.getPositionWorldOnB()) * 0.5f;
         // Bullet's normal points from body 1 to body 0.
         const Vec3 nrm = FromBt(q.m_normalWorldOnB);
-        stepPoints.push_back({FromBt(mid), swap ? -nrm : nrm, q.getDistance()});
+        stepPoints.push_back({FromBt(mid), swap ? -nrm : nrm, q.getDistance(), q.getAppliedImpulse()});
         ++sp.pointCount;
       }
       stepPairs.push_back(sp);
@@ -258,9 +258,12 @@ void WorldImpl::Deliver() {
           if (col.other.get() != other) col.other = Ref<Collider>(other);
           col.relativeVelocity = side == 0 ? ev.velB - ev.velA : ev.velA - ev.velB;
           col.contacts.clear();
+          col.impulse = Vec3(0.0f);
           for (std::uint32_t k = 0; k < ev.pointCount; ++k) {
             const ReportPoint& p = reportPoints[ev.firstPoint + k];
-            col.contacts.push_back({p.point, side == 0 ? p.normalOnA : -p.normalOnA, p.separation, self, other});
+            const Vec3 n = side == 0 ? p.normalOnA : -p.normalOnA;
+            col.contacts.push_back({p.point, n, p.separation, self, other});
+            col.impulse += n * p.impulse;
           }
           SendTo(target, [&](Component& c) {
             if (ev.type == ReportEvent::Enter) c.OnCollisionEnter(col);

@@ -114,7 +114,6 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
 }
 
 void WorldImpl::SyncIn() {
-  MigrateStrays();
   if (jointsDirty) ResolveJoints();
   for (std::size_t i = 0; i < bodyOrder.size(); ++i) {
     BodyRec* r = bodyOrder[i];
@@ -155,13 +154,36 @@ void WorldImpl::SyncIn() {
       RebuildStandalone(r);
       continue;
     }
+    if (r.kind == BodyKind::Static && r.inWorld) {
+      const btBroadphaseProxy* p = r.obj->getBroadphaseHandle();
+      WakeIn(p->m_aabbMin, p->m_aabbMax);  // what rested on it where it was
+    }
     r.frame = ShapeFrameInOwn(*c.collider);
     c.inObject = r.frame;
     r.obj->setWorldTransform(PoseOf(*r.transform) * r.frame);
     world->updateSingleAabb(r.obj.get());
     r.syncedVersion = r.transform->worldVersion();
     c.seenVersion = c.collider->transform().worldVersion();
+    if (r.kind == BodyKind::Static) {
+      btVector3 mn, mx;
+      r.obj->getCollisionShape()->getAabb(r.obj->getWorldTransform(), mn, mx);
+      WakeIn(mn, mx);  // and what it moves into
+    }
   }
+}
+
+void WorldImpl::WakeIn(const btVector3& mn, const btVector3& mx) {
+  // Scenery moved by code: bodies asleep on or against it must notice.
+  struct Waker : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* p) override {
+      auto* other = static_cast<btCollisionObject*>(p->m_clientObject);
+      if (btRigidBody* b = btRigidBody::upcast(other); b && !b->isStaticOrKinematicObject() && !b->isActive())
+        b->activate(true);
+      return true;
+    }
+  } waker;
+  const btVector3 slop(0.05f, 0.05f, 0.05f);
+  broadphase->aabbTest(mn - slop, mx + slop, waker);
 }
 
 void WorldImpl::SyncOut() {

@@ -68,6 +68,8 @@ struct Collision {
   std::vector<ContactPoint> contacts;  // empty on exit
   // The other body's velocity minus this body's, as they were before the step.
   Vec3 relativeVelocity{0.0f};
+  // The push the contact gave this body in the step (sum over the points).
+  Vec3 impulse{0.0f};
 
   Collider* collider() const { return other.get(); }
   Collider* thisCollider() const { return self.get(); }

@@ -91,6 +91,7 @@ TEST_F(PhysicsTest, CollisionReportsNameBothSidesWithNormalsIntoTheReceiver) {
   EXPECT_NEAR(c.GetContact(0).point.y, 0.0f, 0.05f);
   EXPECT_LT(c.GetContact(0).separation, 0.021f);
   EXPECT_GT(c.relativeVelocity.y, 4.0f);  // the floor comes up at the falling ball
+  EXPECT_GT(c.impulse.y, 4.0f);           // and stops it: mass 1 times about 5 units per second
   const Collision& f = floorRec->enters.front();
   EXPECT_EQ(f.gameObject(), ball);
   EXPECT_EQ(f.rigidbody(), ball->GetComponent<Rigidbody>());

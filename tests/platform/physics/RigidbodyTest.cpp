@@ -208,6 +208,19 @@ TEST_F(PhysicsTest, GravityChangeReachesSleepingBodies) {
   EXPECT_EQ(Physics::gravity(), Vec3(0, 9.81f, 0));
 }
 
+TEST_F(PhysicsTest, MovingSceneryWakesWhatSleepsOnIt) {
+  GameObject* shelf = StaticBox("Shelf", Vec3(0, 2, 0), Vec3(4, 0.2f, 4));
+  StaticBox("Floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+  GameObject* box = Object("Crate", Vec3(0, 2.6f, 0));
+  box->AddComponent<BoxCollider>();
+  auto* rb = box->AddComponent<Rigidbody>();
+  Steps(250);
+  ASSERT_TRUE(rb->IsSleeping());
+  shelf->transform().SetPosition(Vec3(10, 2, 0));  // pulled away under it
+  Steps(60);
+  EXPECT_NEAR(box->transform().position().y, 0.5f, 0.05f);
+}
+
 TEST_F(PhysicsTest, TeleportKinematicAndGravityFlags) {
   StaticBox("Floor", Vec3(0, -0.5f, 0), Vec3(40, 1, 20));
   GameObject* ball = Ball("Ball", Vec3(0, 3, 0), 0.5f);
