@@ -33,8 +33,8 @@ void SavePreview(const SoftImage& img, const std::string& path) {
 }
 
 TEST_F(DemoScreenTest, LoadsWithoutErrorsAndFitsEveryScreen) {
-  LogCapture log;
   ASSERT_TRUE(engine->scenes().LoadBuildList());
+  LogCapture log;  // only what loading and running this screen reports
   ASSERT_TRUE(engine->scenes().LoadSceneNow("UiDemo"));
   Step();
   EXPECT_EQ(log.Errors(), "");
