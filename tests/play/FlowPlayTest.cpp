@@ -12,9 +12,11 @@
 #include "core/SceneLoad.h"
 #include "core/Stage.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsModule.h"
 #include "platform/log/Log.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Prefs.h"
+#include "ui/MenuUI.h"
 
 namespace kf {
 namespace {
@@ -27,6 +29,7 @@ class FlowPlayTest : public test::EngineTest {
     SceneLoad::ResetCache();
     LoadingScreen::IsShown = false;
     Pause::IsPause = false;
+    ASSERT_TRUE(engine->AddModule(std::make_unique<PhysicsModule>()));
     ASSERT_TRUE(engine->scenes().LoadBuildList());
   }
   void TearDown() override {
@@ -46,9 +49,13 @@ class FlowPlayTest : public test::EngineTest {
   }
   std::string SceneName() { return engine->scenes().active().name(); }
   BaseLevel* Level() { return GameHandler::Singleton ? GameHandler::Singleton->Level() : nullptr; }
-  // Steps until the level scene has its stage loaded.
+  // Waits for the level menu, presses Play, and steps until the stage is loaded.
   void WaitForStage() {
-    ASSERT_TRUE(engine->StepUntil([&] { return Level() && Level()->CurrentStage(); }, 400)) << SceneName();
+    ASSERT_TRUE(engine->StepUntil([&] { return Level() && MenuUI::Instance && LoadingScreen::IsShown; }, 400))
+        << SceneName();
+    Step();
+    MenuUI::Instance->Play();
+    ASSERT_TRUE(engine->StepUntil([&] { return Level()->CurrentStage(); }, 10)) << SceneName();
   }
   GameFile Saved() { return FileSystem::LoadFile(); }
 
@@ -73,6 +80,10 @@ TEST_F(FlowPlayTest, DeveloperKeysWalkFromLevelOneIntoTheRepeatScene) {
   for (int stage = 2; stage <= 7; ++stage) {
     Press("A");
     EXPECT_EQ(Saved(), (GameFile{1, stage})) << stage;
+    const std::string next = "Location " + std::to_string(stage + 1) + "(Clone)";
+    ASSERT_TRUE(engine->StepUntil(
+        [&] { return Level()->CurrentStage() && Level()->CurrentStage()->gameObject().name == next; }, 20))
+        << next;
   }
   EXPECT_EQ(Level()->CurrStageNumber(), 7);
   ASSERT_TRUE(Level()->Boss());
@@ -110,7 +121,7 @@ TEST_F(FlowPlayTest, DeveloperKeysWalkFromLevelOneIntoTheRepeatScene) {
   EXPECT_NE(Prefs::GetInt("BossIdx"), boss);
   EXPECT_EQ(Prefs::GetInt("PrevStageLevelIdx"), set);
   // The repeat scene starts again for level 5.
-  Step(3);
+  ASSERT_TRUE(engine->StepUntil([&] { return Level() && !Level()->CurrentStage(); }, 10));
   WaitForStage();
   EXPECT_EQ(SceneName(), "LVL_REP");
   EXPECT_EQ(Level()->GetNumLevel(), 5);
@@ -139,10 +150,12 @@ TEST_F(FlowPlayTest, EveryStageOfTheAuthoredLevelsLoadsAndFinishesAtItsElevator)
       const float width = s->endElevator->position().x - s->startElevator->position().x;
       EXPECT_GT(width, 20) << scene << " " << stage;
       EXPECT_LT(width, 40) << scene << " " << stage;
-      GameHandler::Singleton->Player()->transform().SetPosition(s->endElevator->position());
+      // Where a hero standing in the car is: its pivot 0.95 above the floor.
+      GameHandler::Singleton->Player()->transform().SetPosition(s->endElevator->position() + Vec3(0, 0.95f, 0));
       Step(2);
       ASSERT_EQ(Saved(), (GameFile{number, stage + 1})) << scene;
-      ASSERT_TRUE(engine->StepUntil([&] { return Level()->CurrentStage() && Level()->CurrentStage() != s; }, 10));
+      // The hero rides out in the end elevator before the next stage comes.
+      ASSERT_TRUE(engine->StepUntil([&] { return Level()->CurrentStage() && Level()->CurrentStage() != s; }, 600));
     }
   }
 }
