@@ -32,8 +32,14 @@ float CameraControll::ClampedHeight(float y, float h, const glm::vec2& stage) {
   return y;
 }
 
+Camera* CameraControll::camera() const {
+  // A kit placed in a scene without a camera reference follows the scene's main camera.
+  if (!GameCamera) GameCamera = Camera::main();
+  return GameCamera.get();
+}
+
 void CameraControll::SetPosition(const Vec3& pos) {
-  Camera* cam = GameCamera.get();
+  Camera* cam = camera();
   if (!cam) return;
   float h = std::tan(glm::radians(cam->fieldOfView) * 0.5f);
   const auto stage = GameLinks::CurrentStageHeight();
@@ -44,7 +50,8 @@ void CameraControll::SetPosition(const Vec3& pos) {
 }
 
 Vec3 CameraControll::CameraRight() const {
-  return GameCamera ? GameCamera->transform().right() : Vec3(1, 0, 0);
+  Camera* cam = camera();
+  return cam ? cam->transform().right() : Vec3(1, 0, 0);
 }
 
 Vec3 CameraControll::TransformFromCameraToWorld(const glm::vec2& direct) const {

@@ -15,7 +15,8 @@ class CameraControll final : public Component {
  public:
   static CameraControll* Singleton;
 
-  Ref<Camera> GameCamera;
+  // Empty: the scene's main camera, found on first use.
+  mutable Ref<Camera> GameCamera;
   Ref<BlackoutCamera> Blackout;
   Vec3 BiasCamera{0.0f, 1.5f, 0.0f};
   float distZ = -18.0f;
@@ -30,6 +31,7 @@ class CameraControll final : public Component {
   Vec3 TransformFromCameraToWorld(const glm::vec2& direct) const;
   Vec3 CameraRight() const;
   void InitGame();
+  Camera* camera() const;
 
   // The camera height for a followed point in a stage of the given vertical extent.
   static float ClampedHeight(float y, float halfVisibleHeight, const glm::vec2& stageHeight);

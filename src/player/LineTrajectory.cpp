@@ -62,9 +62,7 @@ void LineTrajectory::UpdateTrajectory(const std::vector<Vec3>& worldPoint, Playe
   const float r = cap ? cap->radius() : 0.5f;
   bool hit = false;
   drawn_ = TrimPath(worldPoint, r, hit);
-  Camera* cam = CameraControll::Singleton && CameraControll::Singleton->GameCamera
-                    ? CameraControll::Singleton->GameCamera.get()
-                    : Camera::main();
+  Camera* cam = CameraControll::Singleton ? CameraControll::Singleton->camera() : Camera::main();
   if (cam) {
     const Vec3 c = cam->transform().position();
     for (auto& p : drawn_) p = ProjectAroundCamera(p, c);

@@ -126,13 +126,17 @@ TEST_F(HeroTest, FlightFollowsTheDrawnPath) {
   const auto pts = Trajectory::CreateTrajectory(10, 0.05f, glm::length(f), glm::normalize(f));
   const Vec3 predicted = from + Vec3(0, -HoverJump::PathDrop, 0) + pts.back();
   // 0.45 s of simulated flight: the physics steps (0.02 x the gliding time scale) are the flight's clock.
+  // (read between the two steps around 0.45 s).
   const double launchedAt = Time::fixedTime();
-  double t = 0;
+  double t = 0, prevT = 0;
+  Vec3 prevP = HeroPos();
   while (t < 0.45 - 1e-6) {
+    prevT = t;
+    prevP = HeroPos();
     Step();
     t = Time::fixedTime() - launchedAt;
   }
-  const Vec3 at = HeroPos();
+  const Vec3 at = glm::mix(prevP, HeroPos(), float((0.45 - prevT) / (t - prevT)));
   // The drawn path is the point a quarter unit below the hero's centre.
   const float gap = glm::length(at + Vec3(0, -HoverJump::PathDrop, 0) - predicted);
   EXPECT_LT(gap, 0.2f) << "hero at " << at.x << "," << at.y << " predicted " << predicted.x << "," << predicted.y;
