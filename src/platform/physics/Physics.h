@@ -1,6 +1,20 @@
 #pragma once
 // The scene-wide physics calls behaviours make: gravity, the automatic
 // simulation switch and queries by layer mask over every loaded scene.
+//
+// What the reports promise (Component::OnCollision*/OnTrigger*), after every step:
+//  - per pair of colliders, not per body: a body of three colliders touching a
+//    floor hears three enters and, as each lets go, three exits;
+//  - collisions need a moving (non-kinematic) body on one side; triggers need a
+//    Rigidbody (kinematic counts) on one side and overlap exactly: enter on the
+//    step the shapes first overlap, exit on the step they stop;
+//  - exits go out before enters and stays, so news of a new contact comes last;
+//  - a pair of sleeping bodies sends no stay; a collider switched off sends its
+//    exits with the next step; one destroyed sends none;
+//  - the layer matrix (assets/project/physics.json) filters contacts and triggers;
+//    queries filter by their own mask only.
+// Queries see colliders where the last step (or their creation) put them; a ray or
+// sweep that starts inside a collider does not see that collider.
 #include <limits>
 #include <vector>
 

@@ -247,12 +247,15 @@ void WorldImpl::ApplyMaterials() {
       const PhysicMaterial& m0 = c0 ? *c0->material : def;
       const PhysicMaterial& m1 = c1 ? *c1->material : def;
       // Sliding surfaces use dynamic friction, surfaces at rest against each other static friction.
-      btVector3 rel(0, 0, 0);
-      if (b0) rel += b0->getVelocityInLocalPoint(p.getPositionWorldOnA() - b0->getCenterOfMassPosition());
-      if (b1) rel -= b1->getVelocityInLocalPoint(p.getPositionWorldOnB() - b1->getCenterOfMassPosition());
-      const btVector3& nrm = p.m_normalWorldOnB;
-      rel -= nrm * rel.dot(nrm);
-      const bool sliding = rel.length2() > 0.01f * 0.01f;
+      bool sliding = true;
+      if (m0.staticFriction != m0.dynamicFriction || m1.staticFriction != m1.dynamicFriction) {
+        btVector3 rel(0, 0, 0);
+        if (b0) rel += b0->getVelocityInLocalPoint(p.getPositionWorldOnA() - b0->getCenterOfMassPosition());
+        if (b1) rel -= b1->getVelocityInLocalPoint(p.getPositionWorldOnB() - b1->getCenterOfMassPosition());
+        const btVector3& nrm = p.m_normalWorldOnB;
+        rel -= nrm * rel.dot(nrm);
+        sliding = rel.length2() > 0.01f * 0.01f;
+      }
       const float f0 = sliding ? m0.dynamicFriction : m0.staticFriction;
       const float f1 = sliding ? m1.dynamicFriction : m1.staticFriction;
       p.m_combinedFriction = PhysicMaterial::Combine(f0, m0.frictionCombine, f1, m1.frictionCombine);

@@ -208,6 +208,52 @@ TEST_F(PhysicsTest, GravityChangeReachesSleepingBodies) {
   EXPECT_EQ(Physics::gravity(), Vec3(0, 9.81f, 0));
 }
 
+// The flight line is drawn with semi-implicit Euler at the physics step and the
+// project gravity; the body must fly exactly that path, at any step length.
+TEST_F(PhysicsTest, FlightFollowsSemiImplicitEulerWithTheProjectGravity) {
+  for (float step : {0.02f, 0.0021f}) {
+    SetUp();
+    Time::SetFixedDeltaTime(step);
+    GameObject* hero = Capsule("Hero", Vec3(0, 10, 0));
+    auto* rb = hero->GetComponent<Rigidbody>();
+    const Vec3 v0(12, 9, 0);
+    rb->SetVelocity(v0);
+    Vec3 p(0, 10, 0), v = v0;
+    for (int i = 0; i < 40; ++i) {
+      engine_->Step(step);
+      v += Physics::gravity() * step;
+      p += v * step;
+    }
+    EXPECT_NEAR(glm::length(hero->transform().position() - p), 0.0f, 1e-3f) << step;
+    EXPECT_NEAR(glm::length(rb->velocity() - v), 0.0f, 1e-3f) << step;
+    TearDown();
+  }
+}
+
+// Shells and the hero at launch speed never pass through a thin wall.
+TEST_F(PhysicsTest, FastBodiesNeverPassThroughThinWalls) {
+  struct Case {
+    float radius, wall, speed;
+  };
+  for (const Case& c : {Case{0.1f, 0.1f, 60}, Case{0.1f, 0.05f, 60}, Case{0.25f, 0.1f, 40}, Case{0.5f, 0.1f, 60}}) {
+    SetUp();
+    StaticBox("Wall", Vec3(3, 0, 0), Vec3(c.wall, 4, 4));
+    GameObject* shell = Ball("Shell", Vec3(0, 0, 0), c.radius);
+    auto* rb = shell->GetComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetConstraints(120);
+    rb->SetVelocity(Vec3(c.speed, 0, 0));
+    float maxX = 0;
+    for (int i = 0; i < 50; ++i) {
+      Steps(1);
+      maxX = std::max(maxX, shell->transform().position().x);
+    }
+    EXPECT_LT(maxX, 3.0f - c.wall / 2 - c.radius + 0.05f) << c.radius << " " << c.wall << " " << c.speed;
+    EXPECT_LT(shell->transform().position().x, 3.0f) << c.radius << " " << c.wall << " " << c.speed;
+    TearDown();
+  }
+}
+
 TEST_F(PhysicsTest, MovingSceneryWakesWhatSleepsOnIt) {
   GameObject* shelf = StaticBox("Shelf", Vec3(0, 2, 0), Vec3(4, 0.2f, 4));
   StaticBox("Floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
