@@ -193,8 +193,7 @@ Json BuildTemplate(const Layout& L) {
   // The elevators are the templates of assets/templates/elevators ("StartElevator",
   // "EndElevator"), given this stage's world positions: where the hero walks out
   // to, the end's entry zone and the arrow's target.
-  // The elevators are the shared templates StartElevator and EndElevator, set up for this floor:
-  // the hero walks out 2.5 units into the stage and is taken in from just before the end car.
+  // The hero walks out 2.5 units into the stage and is taken in from just before the end car.
   for (auto [ch, n] : {std::pair{'S', "Start"}, {'E', "End"}}) {
     Json pos = place(ch, n, elevators);
     const float x = pos[0].get<float>(), y = pos[1].get<float>();
