@@ -3,6 +3,7 @@
 
 #include "AnimFixture.h"
 #include "platform/log/Log.h"
+#include "platform/storage/Files.h"
 
 namespace kf::test {
 namespace {
@@ -154,6 +155,42 @@ TEST_F(ControllerTest, ShippedControllersAndClipsLoadClean) {
     for (auto& e : c->errors) EXPECT_NE(e.find("unknown behaviour"), std::string::npos) << e;
   }
   EXPECT_EQ(log.Errors().find("missing"), std::string::npos) << log.Errors();
+}
+
+// Every corruption of a real controller and clip is either read or refused
+// with a message: never a throw, never a crash.
+TEST_F(ControllerTest, CorruptedFilesAreRefusedNotFatal) {
+  const std::string controller = *Files::ReadAll(AssetDatabase::PathOf("animator", "Hero"));
+  const std::string clip = *Files::ReadAll(AssetDatabase::PathOf("clip", "HeroRun"));
+  const char junk[] = "\"]}[{0,:-.ae1";
+  unsigned seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  LogCapture quiet;
+  for (int i = 0; i < 150; ++i) {
+    for (const std::string* src : {&controller, &clip}) {
+      std::string text = *src;
+      for (int k = 0; k < 1 + static_cast<int>(next() % 3); ++k) {
+        std::size_t at = (next() >> 8) % text.size();
+        if (next() % 2) text[at] = junk[(next() >> 4) % (sizeof(junk) - 1)];
+        else text.erase(at, 1 + (next() >> 4) % 6);
+      }
+      std::string err;
+      if (src == &controller) {
+        auto c = AnimatorController::FromText(text, "fuzz", err);
+        if (!c) EXPECT_FALSE(err.empty());
+        else {
+          auto* go = scene().CreateObject("Fuzz");
+          auto* a = go->AddComponent<Animator>();
+          a->SetController(c);
+          a->SetTrigger("JumpT");
+          for (int f = 0; f < 3; ++f) a->Evaluate(0.2f);
+          scene().DestroyImmediate(go);
+        }
+      } else if (!AnimationClip::FromText(text, "fuzz", err)) {
+        EXPECT_FALSE(err.empty());
+      }
+    }
+  }
 }
 
 }  // namespace
