@@ -1,6 +1,7 @@
 #include "platform/ui/UiModule.h"
 
 #include <SDL.h>
+#include <imgui.h>
 
 #include <algorithm>
 
@@ -10,6 +11,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/time/Time.h"
 #include "platform/ui/DevOverlay.h"
+#include "platform/ui/DevPanels.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Sprite.h"
@@ -68,6 +71,13 @@ bool UiModule::Init(Engine&, const EngineOptions& options) {
   if (options.dev) {
     dev_ = std::make_unique<DevOverlay>();
     EventSystem::SetOverlayHitTest([this](glm::vec2 p) { return dev_ && dev_->Covers(p); });
+    devPanel_ = DevPanels::Add("Interface", [this] {
+      ImGui::Text("draw calls %zu, vertices %zu", list_.cmds.size(), list_.vertices.size());
+      ImGui::Text("atlas pages %d, canvases %zu", UiAtlas::Get().pageCount(), Canvas::RootCanvasesInDrawOrder().size());
+      glm::vec2 m = Input::mousePosition();
+      Graphic* hit = EventSystem::Raycast(m);
+      ImGui::Text("pointer %.0f, %.0f over %s", m.x, m.y, hit ? hit->transform().Path().c_str() : "(nothing)");
+    });
   }
   if (!Canvas::worldProjector()) Canvas::SetWorldProjector(ProjectWithMainCamera);
   if (RenderModule* r = Renderer()) {
@@ -89,6 +99,8 @@ void UiModule::Shutdown() {
     g_watching = false;
   }
   if (dev_) EventSystem::SetOverlayHitTest(nullptr);
+  if (devPanel_) DevPanels::Remove(devPanel_);
+  devPanel_ = 0;
   dev_.reset();
   EventSystem::Reset();
   if (g_ui == this) g_ui = nullptr;

@@ -37,7 +37,7 @@ class UiModule final : public EngineModule {
  private:
   UiDrawList list_;
   std::unique_ptr<DevOverlay> dev_;
-  int overlayToken_ = 0, devToken_ = 0;
+  int overlayToken_ = 0, devToken_ = 0, devPanel_ = 0;
   bool drewThisFrame_ = false;
 };
 
