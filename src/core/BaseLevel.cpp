@@ -14,6 +14,7 @@
 #include "platform/scene/Objects.h"
 #include "platform/storage/Prefs.h"
 #include "platform/time/Time.h"
+#include "player/GameLinks.h"
 
 namespace kf {
 
@@ -85,6 +86,7 @@ void BaseLevel::LoadStage(int num) {
   cameraMirrored_ = num == 0 && GetNumLevel() % 2 == 0;
   fs.SetCameraMirrored(cameraMirrored_);
   Load.Invoke();
+  GameLinks::LevelLoad.Invoke();  // the fade camera listens here
 
   GameObject* go = Instantiate(*list[static_cast<std::size_t>(num)], glm::vec3(0), glm::quat(1, 0, 0, 0));
   Stage* stage = go ? go->GetComponent<Stage>() : nullptr;
