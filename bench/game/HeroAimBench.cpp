@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "core/TimeControll.h"
 #include "platform/assets/Asset.h"
@@ -80,19 +81,25 @@ struct AimWorld {
   }
 };
 
+// Arg 0: a path clear of the scenery (all nine capsule casts run); arg 1: a steep path
+// that meets a ledge (the casts stop at the hit).
 void BM_HeroAimingFrame(benchmark::State& state) {
   AimWorld w;
+  const bool clear = state.range(0) == 0;
+  w.hero->PlayerTeleport(clear ? Vec3(-12.5f, 0.9f, 0) : Vec3(0, 0.9f, 0));
+  w.engine->StepFrames(2);
   HoverJump& aim = w.hero->hoverJump();
   aim.StartAt(glm::vec2(640, 360));
-  Input::Push({InputEvent::Type::PointerMove, glm::vec2(760, 470)});
+  Input::Push({InputEvent::Type::PointerMove, glm::vec2(640, 360) + (clear ? glm::vec2(160, 20) : glm::vec2(120, 110))});
   Input::BeginFrame();
   for (auto _ : state) {
     aim.Update(*w.hero);  // aim step, points, trimmed line (capsule casts), assist line cast
     benchmark::DoNotOptimize(aim.GetEnemyInTrajectory());  // the second line cast
   }
-  state.SetLabel(w.realStage ? "stage template" : "built floor");
+  const int drawn = LineTrajectory::Singleton ? static_cast<int>(LineTrajectory::Singleton->drawn().size()) : 0;
+  state.SetLabel(std::string(w.realStage ? "Location 1" : "built floor") + (drawn == 10 ? ", path clear" : ", path trimmed"));
 }
-BENCHMARK(BM_HeroAimingFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeroAimingFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kf
