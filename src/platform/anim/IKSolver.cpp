@@ -4,8 +4,15 @@
 
 namespace kf {
 
+Animator* IKSolver::PosingAnimator() const {
+  Animator* a = nullptr;
+  if (Transform* bone = DrivenBone()) a = bone->gameObject().GetComponentInParent<Animator>();
+  if (!a) a = gameObject().GetComponentInParent<Animator>();
+  return a;
+}
+
 void IKSolver::Attach() {
-  if (Animator* a = gameObject().GetComponentInParent<Animator>()) {
+  if (Animator* a = PosingAnimator()) {
     owner_ = Ref<Animator>(a);
     a->AddPostProcess(this, Ref<Component>(this));
   }
@@ -19,7 +26,11 @@ void IKSolver::OnDisable() {
 }
 
 void IKSolver::LateUpdate() {
-  if (!owner_) Attach();  // the animator may have been added after us
+  // Bones may be set after the solver was enabled, or the animator added later.
+  if (PosingAnimator() != owner_.get()) {
+    OnDisable();
+    Attach();
+  }
   if (owner_ && owner_->isActiveAndEnabled()) return;  // it runs us in its IK pass
   Solve();
 }

@@ -16,6 +16,7 @@ class LookAtIK final : public IKSolver {
   void Describe(FieldVisitor& f) override;
   int PostProcessOrder() const override { return 10; }
   void Solve() override;
+  Transform* DrivenBone() const override { return bone.get(); }
   void SetTarget(Transform* t) { target = Ref<Transform>(t); }
 };
 

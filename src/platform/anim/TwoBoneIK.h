@@ -15,6 +15,7 @@ class TwoBoneIK final : public IKSolver {
   void Describe(FieldVisitor& f) override;
   int PostProcessOrder() const override { return 0; }
   void Solve() override;
+  Transform* DrivenBone() const override { return root.get(); }
 };
 
 }  // namespace kf

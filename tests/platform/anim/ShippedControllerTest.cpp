@@ -179,6 +179,13 @@ TEST_F(ShippedControllerTest, CharacterTemplatesNestTheRigAndReachItsBones) {
   auto* a = go->transform().Find("Model")->gameObject().GetComponent<Animator>();
   ASSERT_TRUE(a && a->runtimeController());
   EXPECT_EQ(a->runtimeController()->assetName(), "Enemy");
+  // The solver sits above the rig's animator, yet runs after it poses the head.
+  look->SetTargetPosition(go->transform().position() + Vec3(3, 1.6f, -1));
+  for (int i = 0; i < 5; ++i) {
+    Step(1);
+    Vec3 toTarget = glm::normalize(go->transform().position() + Vec3(3, 1.6f, -1) - look->bone->position());
+    ASSERT_GT(glm::dot(look->bone->forward(), toTarget), 0.999f) << "frame " << i;
+  }
 }
 
 TEST_F(ShippedControllerTest, InterfacePulseAndShow) {
