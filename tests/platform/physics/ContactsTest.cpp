@@ -172,7 +172,7 @@ TEST_F(PhysicsTest, DestroyingObjectsInsideAReportIsSafe) {
     auto* floorRec = floor->AddComponent<Recorder>();
     std::vector<Ref<GameObject>> balls;
     for (int i = 0; i < 4; ++i) {
-      GameObject* b = Ball("B" + std::to_string(i), Vec3(-3 + 2 * i, 0.6f + 0.1f * static_cast<float>(i % 2), 0), 0.5f);
+      GameObject* b = Ball(Numbered("B", i), Vec3(-3 + 2 * i, 0.6f + 0.1f * static_cast<float>(i % 2), 0), 0.5f);
       b->AddComponent<SelfDestroyer>()->immediate = immediate;
       b->AddComponent<Recorder>();
       balls.emplace_back(b);

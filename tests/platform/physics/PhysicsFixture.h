@@ -22,6 +22,13 @@
 
 namespace kf::test {
 
+// "B3": built by appending (GCC 12's -Wrestrict misfires on "B" + std::to_string(3) in release builds).
+inline std::string Numbered(const char* prefix, int i) {
+  std::string s = prefix;
+  s += std::to_string(i);
+  return s;
+}
+
 // Writes down every contact and trigger report its object hears.
 class Recorder : public Component {
  public:

@@ -177,8 +177,8 @@ TEST_F(RoomTest, AThousandStepsFromTheSameStartAreIdentical) {
     Room(Material(0.4f, 0.6f));
     std::vector<GameObject*> bodies;
     for (int i = 0; i < 8; ++i) {
-      GameObject* g = i % 2 ? Ball("S" + std::to_string(i), Vec3(-4 + i, 2 + 0.3f * i, 0), 0.3f)
-                            : Capsule("C" + std::to_string(i), Vec3(-4 + i, 3, 0));
+      GameObject* g = i % 2 ? Ball(Numbered("S", i), Vec3(-4 + i, 2 + 0.3f * i, 0), 0.3f)
+                            : Capsule(Numbered("C", i), Vec3(-4 + i, 3, 0));
       g->GetComponent<Rigidbody>()->SetVelocity(Vec3(10 - 3 * i, 5, i % 3));
       bodies.push_back(g);
     }
