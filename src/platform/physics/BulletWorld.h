@@ -189,7 +189,8 @@ struct WorldImpl {
   void ResolveJoints();
 
   // Stepping.
-  void SyncIn();
+  // Transforms moved by code reach Bullet; `forStep` also takes kinematic targets.
+  void SyncIn(bool forStep);
   void SyncOut();
   void ApplyMaterials();
   void GatherContacts();

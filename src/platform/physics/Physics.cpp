@@ -64,6 +64,10 @@ void Physics::SetAutoSimulation(bool on) {
 
 void Physics::Simulate(float step) { PhysicsModule::StepAll(step); }
 
+void Physics::SyncTransforms() {
+  ForWorlds([](PhysicsWorld& w) { w.SyncTransforms(); });
+}
+
 bool Physics::queriesHitTriggers() { return PhysicsSettings::Get().queriesHitTriggers; }
 void Physics::SetQueriesHitTriggers(bool hit) { PhysicsSettings::Get().queriesHitTriggers = hit; }
 

@@ -38,6 +38,9 @@ class Physics {
   static void SetAutoSimulation(bool on);
   // Steps every loaded scene's physics once by `step` and delivers its reports.
   static void Simulate(float step);
+  // Moves bodies and colliders to where code has put their transforms since the
+  // last step, so queries made before the next step see them there.
+  static void SyncTransforms();
 
   static bool queriesHitTriggers();
   static void SetQueriesHitTriggers(bool hit);

@@ -113,8 +113,8 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
   btDiscreteDynamicsWorld::solveConstraints(info);
 }
 
-void WorldImpl::SyncIn() {
-  if (jointsDirty) ResolveJoints();
+void WorldImpl::SyncIn(bool forStep) {
+  if (forStep && jointsDirty) ResolveJoints();
   for (std::size_t i = 0; i < bodyOrder.size(); ++i) {
     BodyRec* r = bodyOrder[i];
     btRigidBody* b = r->body();
@@ -135,7 +135,9 @@ void WorldImpl::SyncIn() {
       if (!r->kinematic) b->setInterpolationWorldTransform(pose);
       b->activate(true);
       r->syncedVersion = t.worldVersion();
+      if (!forStep && r->inWorld) world->updateSingleAabb(b);
     }
+    if (!forStep) continue;
     if (rb.hasMoveTarget) {
       rb.hasMoveTarget = false;
       // Bullet derives a kinematic body's velocity from where it is asked to go.
@@ -266,13 +268,15 @@ void WorldImpl::ApplyMaterials() {
 
 }  // namespace phys
 
+void PhysicsWorld::SyncTransforms() { impl_->SyncIn(false); }
+
 void PhysicsWorld::Step(float dt) {
   if (!(dt > 0)) return;
   if (impl_->delivering) {
     Log::Error("physics step requested from inside a contact report: ignored");
     return;
   }
-  impl_->SyncIn();
+  impl_->SyncIn(true);
   impl_->world->stepSimulation(dt, 0, dt);
   impl_->SyncOut();
   impl_->GatherContacts();

@@ -36,6 +36,9 @@ class PhysicsWorld final : public SceneSystem {
   void Step(float dt);
   // Calls the contact and trigger hooks of the last step.
   void DeliverReports();
+  // Transforms moved by code since the last step reach the bodies and colliders now
+  // (steps do this themselves; queries in between see the old places otherwise).
+  void SyncTransforms();
   // Hands bodies and colliders of objects that moved to another scene to that scene's world.
   void MigrateStrays();
 

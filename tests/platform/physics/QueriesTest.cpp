@@ -57,6 +57,20 @@ TEST_F(QueryScene, ALineCastToAnEnemyBehindAWallHitsTheWallFirst) {
   EXPECT_EQ(all[2].gameObject(), enemy);
 }
 
+TEST_F(QueryScene, QueriesSeeMovedSceneryAfterTheStepOrASync) {
+  wall->transform().SetPosition(Vec3(-3, 1, 0));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(0, 1, 0), Vec3(1, 0, 0), hit, 100, Mask({"Map"})));
+  EXPECT_EQ(hit.gameObject(), wall);  // still where the last step left it
+  Physics::SyncTransforms();
+  EXPECT_FALSE(Physics::Raycast(Vec3(0, 1, 0), Vec3(1, 0, 0), 100, Mask({"Map"})));
+  EXPECT_TRUE(Physics::Raycast(Vec3(0, 1, 0), Vec3(-1, 0, 0), 100, Mask({"Map"})));
+  hero->transform().SetPosition(Vec3(10, 1, 0));  // a body teleported by code
+  Physics::SyncTransforms();
+  ASSERT_TRUE(Physics::Raycast(Vec3(8, 1, 0), Vec3(1, 0, 0), hit, 100, Mask({"Player"})));
+  EXPECT_EQ(hit.gameObject(), hero);
+}
+
 TEST_F(QueryScene, SweepsIgnoreWhatTheyStartIn) {
   RaycastHit hit;
   // The trajectory probe's capsule starts resting on the floor and moves right.
