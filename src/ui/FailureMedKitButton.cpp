@@ -14,6 +14,7 @@ void FailureMedKitButton::Describe(FieldVisitor& f) {
   f("GetBoosterForSoftBtn", GetBoosterForSoftBtn);
   f("_getBoosterForSoftText", _getBoosterForSoftText);
   f("CounterText", CounterText);
+  f("CounterPanel", CounterPanel);
   f("BoosterPrice", BoosterPrice);
 }
 
@@ -30,6 +31,7 @@ void FailureMedKitButton::SetBoosterForSoftText(const std::string& text) {
 
 void FailureMedKitButton::SetCount(int count) {
   if (CounterText) CounterText->SetText(std::to_string(count));
+  if (CounterPanel) CounterPanel->SetActive(count > 0);
 }
 
 }  // namespace kf

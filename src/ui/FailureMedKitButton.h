@@ -8,6 +8,7 @@
 
 #include "platform/events/Event.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
 
 namespace kf {
 
@@ -21,6 +22,7 @@ class FailureMedKitButton final : public Component {
   Ref<kf::Button> GetBoosterForSoftBtn;
   Ref<Text> _getBoosterForSoftText;
   Ref<Text> CounterText;
+  Ref<GameObject> CounterPanel;  // shown exactly when a med kit is owned
   int BoosterPrice = 50;
 
   Event<FailureMedKitButton&> OnInited;

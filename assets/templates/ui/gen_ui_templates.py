@@ -130,9 +130,9 @@ def level_menu():
         round_button("Skins", (0, 0), (200, 200), 250, PURPLE, "shirt", "SKINS"),
         round_button("Shop", (1, 0), (-200, 200), 250, ORANGE, "cart", "SHOP"),
         obj("Boosters", [stretch()], [
-            booster_counter("Hammer", "hammer", 250, [0.36, 0.45, 0.7, 1]),
-            booster_counter("MedKit", "medkit", 60, [0.85, 0.3, 0.36, 1]),
-            booster_counter("Shield", "shield", -130, [0.2, 0.62, 0.8, 1]),
+            booster_counter("Hammer", "hammer", 330, [0.36, 0.45, 0.7, 1]),
+            booster_counter("MedKit", "medkit", 140, [0.85, 0.3, 0.36, 1]),
+            booster_counter("Shield", "shield", -50, [0.2, 0.62, 0.8, 1]),
         ]),
     ]
     c = "MenuPanel/Content/"
@@ -180,8 +180,6 @@ def failure_panel():
     medkit = button("MedKit", (0.5, 0.5), (0, -60), (720, 200), GREEN, [
         icon("Icon", "medkit", (-240, 4), 130),
         *label("Caption", "CONTINUE", 78, (60, 0), (460, 120)),
-        obj("Badge", [rect((1, 1), (-10, -10), (90, 90)), image("circle", INK, raycast=False)], [
-            obj("Count", [rect(size=(90, 80)), text("0", 48)])]),
         button("ForSoft", (0.5, 0.5), (0, 0), (720, 200), ORANGE, [
             icon("Coin", "coin", (-250, 4), 110),
             obj("Price", [rect(pos=(-120, 0), size=(170, 110)), text("50", 70)]),
@@ -191,18 +189,22 @@ def failure_panel():
             icon("Video", "video", (-240, 4), 120),
             *label("Caption", "CONTINUE", 78, (60, 0), (460, 120)),
         ], active=False),
+        # Last, so the count sits on top of the purchase offers.
+        obj("Badge", [rect((1, 1), (-10, -10), (90, 90)), image("circle", INK, raycast=False)], [
+            obj("Count", [rect(size=(90, 80)), text("0", 48)])]),
     ], extra=[{"type": "FailureMedKitButton", "Button": M, "GetBoosterForAdsBtn": M + "/ForAds",
                "GetBoosterForSoftBtn": M + "/ForSoft", "_getBoosterForSoftText": M + "/ForSoft/Price",
-               "CounterText": M + "/Badge/Count", "BoosterPrice": 50}], active=True)
+               "CounterText": M + "/Badge/Count", "CounterPanel": M + "/Badge",
+               "BoosterPrice": 50}], active=True)
     card = obj("Card", [rect(size=(1160, 860)), image("card", NIGHT, sliced=True)], [
         icon("Skull", "skull", (0, 330), 170, [1, 0.92, 0.85, 1]),
         *label("Title", "DEFEATED", 104, (0, 170), (1000, 140), GOLD),
-        obj("Subtitle", [rect(pos=(0, 75), size=(1000, 80)), text("Get back up right here?", 50, [0.85, 0.88, 1, 1], REG)]),
+        obj("Subtitle", [rect(pos=(0, 92), size=(1000, 80)), text("Get back up right here?", 50, [0.85, 0.88, 1, 1], REG)]),
         medkit,
         button("Skip", (0.5, 0), (0, 140), (720, 160), STEEL, [
-            icon("Icon", "skip", (-250, 4), 90),
-            *label("Caption", "SKIP STAGE", 62, (30, 0), (420, 100)),
-            icon("Video", "video", (255, 4), 80),
+            icon("Icon", "skip", (-265, 4), 86),
+            *label("Caption", "SKIP STAGE", 58, (-15, 0), (380, 100)),
+            icon("Video", "video", (270, 4), 80),
         ]),
         button("Close", (0.5, 0.5), (560, 410), (180, 180), RED, [icon("Icon", "close", (0, 4), 100)],
                sprite="circle", active=False),

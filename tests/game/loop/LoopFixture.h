@@ -26,6 +26,7 @@
 #include "player/GameLinks.h"
 #include "player/HeroTargets.h"
 #include "player/Player.h"
+#include "player/PlayerPhysics.h"
 #include "player/PlayerStateController.h"
 #include "ui/LoopServices.h"
 #include "ui/MainThreadDispatcher.h"
