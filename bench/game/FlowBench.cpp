@@ -1,0 +1,101 @@
+// The level flow's hitches: loading a stage (instantiating one of the shipped
+// floor templates with its physics bodies, repainting it and placing the hero)
+// happens inside one frame; a save is written after every stage. Target: a
+// stage load well under one 60 Hz frame (16 ms) on one core.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "core/BaseLevel.h"
+#include "core/FileSystem.h"
+#include "core/GameFile.h"
+#include "core/GameHandler.h"
+#include "core/SceneLoad.h"
+#include "core/Stage.h"
+#include "platform/assets/Asset.h"
+#include "platform/assets/Template.h"
+#include "platform/log/Log.h"
+#include "platform/physics/PhysicsModule.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Objects.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/Prefs.h"
+
+namespace kf {
+namespace {
+
+struct FlowWorld {
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<PrefsStore> prefs;
+  std::filesystem::path dir;
+  BaseLevel* level = nullptr;
+
+  FlowWorld() {
+    Log::SetPrintLevel(LogLevel::Error);
+    AssetDatabase::SetRoot(KF_SOURCE_ASSETS_DIR);
+    dir = std::filesystem::temp_directory_path() / "kf-flow-bench";
+    std::filesystem::create_directories(dir);
+    DataFolder::Init(dir.string());
+    engine = std::make_unique<Engine>(std::make_unique<ManualClock>());
+    engine->AddModule(std::make_unique<PhysicsModule>());
+    prefs = std::make_unique<PrefsStore>(":memory:");
+    Prefs::SetStore(prefs.get());
+    engine->scenes().LoadBuildList();
+    SceneLoad::ResetCache();
+    engine->scenes().LoadSceneNow("LVL$City$1");
+    level = GameHandler::Singleton ? GameHandler::Singleton->Level() : nullptr;
+  }
+  ~FlowWorld() {
+    engine.reset();
+    Prefs::SetStore(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+void BM_LoadAndUnloadStage(benchmark::State& state) {
+  FlowWorld w;
+  if (!w.level) {
+    state.SkipWithError("no level scene");
+    return;
+  }
+  const int index = static_cast<int>(state.range(0));
+  w.level->SetCurrStageNumber(index);
+  w.level->LoadStage(index);
+  if (!w.level->CurrentStage()) {
+    state.SkipWithError("the stage did not load");
+    return;
+  }
+  state.counters["objects"] = static_cast<double>(w.engine->scenes().active().objects().size());
+  w.level->UnloadStage(w.level->CurrentStage());
+  w.engine->Step();
+  for (auto _ : state) {
+    w.level->SetCurrStageNumber(index);
+    w.level->LoadStage(index);
+    benchmark::DoNotOptimize(w.level->CurrentStage());
+    w.level->UnloadStage(w.level->CurrentStage());
+    w.engine->Step();  // the destroyed stage goes at the end of the frame
+  }
+}
+BENCHMARK(BM_LoadAndUnloadStage)->Arg(1)->Arg(7)->Unit(benchmark::kMillisecond);
+
+void BM_SaveProgress(benchmark::State& state) {
+  FlowWorld w;
+  int stage = 0;
+  for (auto _ : state) FileSystem::SaveFile(GameFile{7, stage++ & 7});  // temporary file, flush, rename
+}
+BENCHMARK(BM_SaveProgress)->Unit(benchmark::kMicrosecond);
+
+void BM_GameFileRoundTrip(benchmark::State& state) {
+  std::string error;
+  for (auto _ : state) {
+    auto f = GameFile::Deserialize(GameFile::Serialize(GameFile{7, 3}), error);
+    benchmark::DoNotOptimize(f);
+  }
+}
+BENCHMARK(BM_GameFileRoundTrip);
+
+}  // namespace
+}  // namespace kf
+
