@@ -6,6 +6,7 @@
 #include "platform/log/Log.h"
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
@@ -146,7 +147,7 @@ void WorldImpl::GatherTriggers() {
       world->contactPairTest(o, other, oc);
       for (int i = 0; i < oc.count; ++i) {
         ColliderRec* c = orr->ChildAt(oc.found[i]);
-        if (!c) continue;
+        if (!c || !PhysicsSettings::Get().LayersCollide(tc->layer, c->layer)) continue;
         const std::uint64_t cid = c->id;
         const bool swap = cid < tid;
         stepPairs.push_back({swap ? cid : tid, swap ? tid : cid, swap ? c : tc, swap ? tc : c, 0, 0, true, true});

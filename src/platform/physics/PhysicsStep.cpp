@@ -6,6 +6,7 @@
 #include "platform/log/Log.h"
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -232,6 +233,7 @@ void WorldImpl::SyncOut() {
 
 void WorldImpl::ApplyMaterials() {
   const PhysicMaterial& def = PhysicMaterial::Default();
+  const PhysicsSettings& settings = PhysicsSettings::Get();
   const int n = dispatcher->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -242,10 +244,17 @@ void WorldImpl::ApplyMaterials() {
     if (!r0 || !r1) continue;
     const btRigidBody* b0 = r0->body();
     const btRigidBody* b1 = r1->body();
-    for (int k = 0; k < count; ++k) {
+    const bool compound = r0->compound || r1->compound;
+    for (int k = count - 1; k >= 0; --k) {
       btManifoldPoint& p = m->getContactPoint(k);
       const ColliderRec* c0 = r0->ChildAt(p.m_index0);
       const ColliderRec* c1 = r1->ChildAt(p.m_index1);
+      // The broad phase filters bodies by all their colliders' layers together; each
+      // collider of a compound body answers for its own layer here.
+      if (compound && c0 && c1 && !settings.LayersCollide(c0->layer, c1->layer)) {
+        m->removeContactPoint(k);
+        continue;
+      }
       const PhysicMaterial& m0 = c0 ? *c0->material : def;
       const PhysicMaterial& m1 = c1 ? *c1->material : def;
       // Sliding surfaces use dynamic friction, surfaces at rest against each other static friction.

@@ -200,6 +200,25 @@ TEST_F(PhysicsTest, ChangingTheLayerReFiltersContactsAtOnce) {
   EXPECT_TRUE(Physics::GetIgnoreLayerCollision(Layers::NameToLayer("Map"), Layers::NameToLayer("EnemyDeadParts")));
 }
 
+// Each collider of a compound body collides by its own layer.
+TEST_F(PhysicsTest, ChildCollidersOfOneBodyFilterByTheirOwnLayers) {
+  Physics::IgnoreLayerCollision(Layers::NameToLayer("EnemyDeadParts"), Layers::NameToLayer("Map"));
+  StaticBox("Floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 4), "Map");
+  GameObject* body = Object("Body", Vec3(0, 2, 0));
+  GameObject* keel = scene().CreateObject("Keel", &body->transform());
+  keel->transform().SetLocalPosition(Vec3(1, -1, 0));  // hangs lower, but passes through the floor
+  keel->SetLayer(Layers::NameToLayer("EnemyDeadParts"));
+  keel->AddComponent<SphereCollider>()->SetRadius(0.3f);
+  body->AddComponent<SphereCollider>()->SetRadius(0.5f);
+  auto* rb = body->AddComponent<Rigidbody>();
+  rb->SetConstraints(RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionZ);
+  auto* rec = body->AddComponent<Recorder>();
+  Steps(100);
+  EXPECT_NEAR(body->transform().position().y, 0.5f, 0.03f);  // resting on its own sphere
+  ASSERT_EQ(rec->collisionEnter, 1);
+  EXPECT_EQ(rec->log.front(), "enter Body|Floor");
+}
+
 TEST_F(PhysicsTest, SettingsAssetReadsTheMatrixAndRejectsBrokenText) {
   PhysicsSettings s;
   std::string error;
