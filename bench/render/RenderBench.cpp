@@ -6,7 +6,9 @@
 //    CPU cost of turning the scene into batches.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 
@@ -71,13 +73,16 @@ struct BenchScene {
     for (int i = 0; i < 10; ++i)
       mats.push_back(std::make_shared<Material>(std::getenv("KF_BENCH_UNLIT") ? ShaderKind::Unlit : ShaderKind::Lit, glm::vec4(0.3f + 0.07f * i, 0.8f - 0.05f * i, 0.5f, 1)));
     const char* meshes[] = {"Box", "RoundedBox(0.1)", "Sphere", "Cylinder"};
-    for (int i = 0; i < 300; ++i) {
+    const int count = std::getenv("KF_BENCH_COUNT") ? std::atoi(std::getenv("KF_BENCH_COUNT")) : 300;
+    for (int i = 0; i < count; ++i) {
       GameObject* go = s.CreateObject("Mesh");
       go->transform().SetPosition({(i % 30) - 15.0f, (i / 30) * 1.2f - 2, 2.0f + (i % 7)});
       go->transform().SetEulerAngles({0, static_cast<float>(i * 17 % 360), 0});
       go->transform().SetLocalScale(glm::vec3(0.8f));
       auto* r = go->AddComponent<MeshRenderer>();
-      r->mesh = MeshRef::FromName(meshes[i % 4]);
+      // KF_BENCH_MESH=Box draws one primitive only (how the cost follows triangle counts).
+      const char* only = std::getenv("KF_BENCH_MESH");
+      r->mesh = MeshRef::FromName(only ? only : meshes[i % 4]);
       r->SetSharedMaterial(mats[static_cast<std::size_t>(i % 10)]);
     }
     for (int k = 0; k < 3; ++k) {
@@ -109,11 +114,23 @@ void BM_FrameOpenGL(benchmark::State& state) {
     state.SkipWithError("no OpenGL context (set SDL_VIDEODRIVER=offscreen)");
     return;
   }
+  // The process's CPU time counts the rasteriser threads too: on a busy
+  // machine it still tells how much work a frame is, whatever the wall clock says.
+  auto cpuNow = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+  };
+  const double cpu0 = cpuNow();
   for (auto _ : state) {
     b.engine->Step();
     Gl().Finish();
   }
+  const double cpuPerFrame = (cpuNow() - cpu0) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["cpuMsPerFrame"] = cpuPerFrame * 1000.0;
+  // Two cores share that work at best evenly: the frame rate two dedicated cores would give.
+  state.counters["fps2coresBound"] = 2.0 / cpuPerFrame;
   state.counters["drawCalls"] = b.render->stats().drawCalls;
   state.counters["particles"] = b.render->stats().particles;
   state.counters["instances"] = b.render->stats().instances;

@@ -80,6 +80,7 @@ void FrameBuilder::Build(const Camera& camera, int width, int height, FrameView&
   out.projection = camera.ProjectionMatrix(static_cast<float>(out.viewport.z) / std::max(1, out.viewport.w));
   out.viewProjection = out.projection * out.view;
   out.cameraPosition = camPos_;
+  lodScale_ = static_cast<float>(out.viewport.w) / (2.0f * std::tan(glm::radians(std::max(1.0f, camera.fieldOfView)) * 0.5f));
   out.mirrored = camera.mirror;
   out.clear = camera.clearFlags;
   out.clearColor = camera.backgroundColor;
@@ -127,6 +128,17 @@ void FrameBuilder::Build(const Camera& camera, int width, int height, FrameView&
 
 void FrameBuilder::AddMesh(const Mesh* mesh, const Material* material, const glm::mat4& world, bool castShadows) {
   if (!mesh || !material) return;
+  if (mesh->lowDetail) {
+    const float scale = std::sqrt(std::max({glm::dot(glm::vec3(world[0]), glm::vec3(world[0])),
+                                            glm::dot(glm::vec3(world[1]), glm::vec3(world[1])),
+                                            glm::dot(glm::vec3(world[2]), glm::vec3(world[2]))}));
+    const float radius = glm::length(mesh->bounds().extents) * scale;
+    const float depth = glm::dot(glm::vec3(world[3]) - camPos_, camForward_);
+    // Radius on screen in pixels: under 30 the middle level, under 12 the coarsest.
+    const float pixels = depth > 0 ? radius * lodScale_ / depth : 1e9f;
+    if (pixels < 30.0f) mesh = mesh->lowDetail.get();
+    if (pixels < 12.0f && mesh->lowDetail) mesh = mesh->lowDetail.get();
+  }
   const auto index = static_cast<std::uint32_t>(matrices_.size());
   matrices_.push_back(world);
   if (material->blended()) {
@@ -168,18 +180,23 @@ void FrameBuilder::Finish(FrameView& out) {
       out.opaque.push_back({it.mesh, it.material, at, 1});
   }
   // Shadow casters by mesh alone: the depth pass needs no material, so every
-  // instance of a mesh goes in one draw.
+  // instance of a mesh goes in one draw. Soft shadows do not show detail, so
+  // casters draw their coarsest level (fewer meshes, fewer triangles).
   if (shadows_) {
-    std::vector<const OpaqueItem*> casters;
+    std::vector<std::pair<const Mesh*, std::uint32_t>> casters;
     casters.reserve(opaque_.size());
-    for (const OpaqueItem& it : opaque_)
-      if (it.casts) casters.push_back(&it);
-    std::stable_sort(casters.begin(), casters.end(), [](const OpaqueItem* a, const OpaqueItem* b) { return a->mesh < b->mesh; });
-    for (const OpaqueItem* it : casters) {
+    for (const OpaqueItem& it : opaque_) {
+      if (!it.casts) continue;
+      const Mesh* m = it.mesh;
+      while (m->lowDetail) m = m->lowDetail.get();
+      casters.emplace_back(m, it.matrix);
+    }
+    std::stable_sort(casters.begin(), casters.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (const auto& [mesh, matrix] : casters) {
       const auto at = static_cast<std::uint32_t>(out.instances.size());
-      out.instances.push_back(matrices_[it->matrix]);
-      if (!out.shadowCasters.empty() && out.shadowCasters.back().mesh == it->mesh) out.shadowCasters.back().count++;
-      else out.shadowCasters.push_back({it->mesh, nullptr, at, 1});
+      out.instances.push_back(matrices_[matrix]);
+      if (!out.shadowCasters.empty() && out.shadowCasters.back().mesh == mesh) out.shadowCasters.back().count++;
+      else out.shadowCasters.push_back({mesh, nullptr, at, 1});
     }
   }
   std::stable_sort(blended_.begin(), blended_.end(), [](const BlendedItem& a, const BlendedItem& b) { return a.depth > b.depth; });

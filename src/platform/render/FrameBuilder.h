@@ -54,6 +54,7 @@ class FrameBuilder {
     float depth;
   };
   void Finish(FrameView& out);
+  float lodScale_ = 1.0f;  // pixels per world unit at depth 1
   bool shadows_ = false;
 
   glm::vec3 camPos_{0}, camRight_{1, 0, 0}, camUp_{0, 1, 0}, camForward_{0, 0, 1};

@@ -17,7 +17,11 @@ namespace kf::shaders {
   "  return clamp(f, 0.0, 1.0);\n"                                           \
   "}\n"
 
-const char* const kMeshVertex = R"(
+// Lit meshes are shaded per vertex (the primitives' faces are flat or gently
+// curved, so this matches per-pixel shading closely) and per pixel only where
+// it matters: texture, shadow and fog. A software rasteriser pays for every
+// instruction of a fragment shader, a million times a frame.
+const char* const kMeshVertex = KF_FOG_GLSL R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -27,31 +31,7 @@ layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 uniform mat4 uViewProj;
 uniform vec4 uTiling;  // scale xy, offset zw
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-void main() {
-  mat4 m = mat4(aModel0, aModel1, aModel2, aModel3);
-  vec4 w = m * vec4(aPosition, 1.0);
-  // Normals through the inverse transpose of rotation x scale: divide by the squared scale.
-  vec3 s2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
-  vNormal = mat3(m) * (aNormal / max(s2, vec3(1e-8)));
-  vWorld = w.xyz;
-  vUv = aUv * uTiling.xy + uTiling.zw;
-  gl_Position = uViewProj * w;
-}
-)";
-
-const char* const kMeshFragment = KF_FOG_GLSL R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-out vec4 oColor;
-uniform sampler2D uTexture;
-uniform vec4 uColor;
-uniform float uFade;
 uniform float uUnlit;
-uniform float uAdditive;
 uniform float uGloss;
 uniform vec4 uRim;
 uniform vec3 uCameraPos;
@@ -59,59 +39,81 @@ uniform vec3 uLightDir;   // the direction the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;
 uniform vec4 uShadow;  // on, strength, one texel in world units, one texel in map units
-// 1 where the light reaches, 0 in full shadow; four filtered taps soften the edge.
-float LightReach(vec3 world, vec3 n) {
-  if (uShadow.x < 0.5) return 1.0;
-  vec4 s = uShadowMatrix * vec4(world + n * (uShadow.z * 1.5), 1.0);
-  vec3 c = s.xyz / s.w * 0.5 + 0.5;
-  if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-  float d = c.z - 0.0008;
-  float t = uShadow.w * 1.25;
-  float sum = texture(uShadowMap, vec3(c.xy + vec2(-t, -t * 0.4), d));
-  sum += texture(uShadowMap, vec3(c.xy + vec2(t, t * 0.4), d));
-  sum += texture(uShadowMap, vec3(c.xy + vec2(-t * 0.4, t), d));
-  sum += texture(uShadowMap, vec3(c.xy + vec2(t * 0.4, -t), d));
-  return sum * 0.25;
-}
+out vec2 vUv;
+out vec3 vAmbient;   // multiplies the base colour
+out vec3 vDirect;    // multiplies the base colour where the light reaches
+out vec3 vSpecular;  // added where the light reaches
+out vec3 vRim;       // added
+out vec3 vShadowPos;
+out float vFog;
 void main() {
-  vec4 base = uColor * texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
-  vec3 toEye = uCameraPos - vWorld;
-  float dist = length(toEye);
-  vec3 col;
+  mat4 m = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 w = m * vec4(aPosition, 1.0);
+  // Normals through the inverse transpose of rotation x scale: divide by the squared scale.
+  vec3 s2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
+  vec3 n = normalize(mat3(m) * (aNormal / max(s2, vec3(1e-8))));
+  vUv = aUv * uTiling.xy + uTiling.zw;
+  gl_Position = uViewProj * w;
+  vFog = FogAmount(gl_Position.w);  // view depth: exact when interpolated
   if (uUnlit > 0.5) {
-    col = base.rgb;
+    vAmbient = vec3(1.0);
+    vDirect = vSpecular = vRim = vec3(0.0);
   } else {
-    vec3 n = normalize(vNormal);
-    vec3 v = toEye / max(dist, 1e-4);
+    vec3 v = normalize(uCameraPos - w.xyz);
     vec3 l = -uLightDir;
     // Soft stylised shading: a wrapped diffuse term eased into a broad,
     // smooth light/shade band, a sky/ground ambient, a soft highlight and a rim.
     float ndl = dot(n, l);
     float wrapped = clamp((ndl + 0.4) / 1.4, 0.0, 1.0);
     float band = smoothstep(0.15, 0.75, wrapped);
-    float lit = mix(1.0, LightReach(vWorld, n), uShadow.y);
-    float diffuse = mix(wrapped, band, 0.6) * lit;
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vAmbient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vDirect = uLightColor * mix(wrapped, band, 0.6);
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), mix(6.0, 80.0, uGloss)) * uGloss * band * lit;
+    vSpecular = uLightColor * (pow(max(dot(n, h), 0.0), mix(6.0, 80.0, uGloss)) * uGloss * band * 0.6);
     float facing = 1.0 - clamp(dot(n, v), 0.0, 1.0);
-    float rim = facing * facing * facing * uRim.a;
-    col = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * spec * 0.6 + uRim.rgb * rim * (0.35 + 0.65 * band);
+    vRim = uRim.rgb * (facing * facing * facing * uRim.a * (0.35 + 0.65 * band));
   }
-  float fog = FogAmount(dist);
-  if (uAdditive > 0.5) {
-    oColor = vec4(col * base.a * uFade * (1.0 - fog), 1.0);
-  } else {
-    oColor = vec4(mix(col, uFogColor, fog), base.a * uFade);
-  }
+  // The shadow map's projection is orthographic, so its coordinates interpolate exactly.
+  vec4 sp = uShadowMatrix * vec4(w.xyz + n * (uShadow.z * 2.5), 1.0);
+  vShadowPos = sp.xyz * 0.5 + 0.5;
 }
 )";
 
-// The outline: the mesh's back faces pushed out along the normals, in one colour.
-const char* const kOutlineVertex = R"(
+const char* const kMeshFragment = R"(
+in vec2 vUv;
+in vec3 vAmbient;
+in vec3 vDirect;
+in vec3 vSpecular;
+in vec3 vRim;
+in vec3 vShadowPos;
+in float vFog;
+out vec4 oColor;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform float uFade;
+uniform float uAdditive;
+uniform vec3 uFogColor;
+uniform sampler2DShadow uShadowMap;
+uniform vec4 uShadow;
+// 1 where the light reaches, 0 in full shadow. One filtered tap (the map
+// compares and blends four texels) keeps the edge soft and the pixel cheap.
+float LightReach() {
+  vec3 c = vShadowPos;
+  if (uShadow.x < 0.5 || c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+  return mix(1.0, texture(uShadowMap, vec3(c.xy, c.z - 0.0008)), uShadow.y);
+}
+void main() {
+  vec4 base = uColor * texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+  float lit = LightReach();
+  vec3 col = base.rgb * (vAmbient + vDirect * lit) + vSpecular * lit + vRim;
+  if (uAdditive > 0.5) oColor = vec4(col * base.a * uFade * (1.0 - vFog), 1.0);
+  else oColor = vec4(mix(col, uFogColor, vFog), base.a * uFade);
+}
+)";
+
+const char* const kOutlineVertex = KF_FOG_GLSL R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 3) in vec4 aModel0;
@@ -120,24 +122,24 @@ layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 uniform mat4 uViewProj;
 uniform float uWidth;
-out vec3 vWorld;
+out float vFog;
 void main() {
   mat4 m = mat4(aModel0, aModel1, aModel2, aModel3);
   vec3 s2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
   vec3 n = normalize(mat3(m) * (aNormal / max(s2, vec3(1e-8))));
   vec4 w = m * vec4(aPosition, 1.0);
   w.xyz += n * uWidth;
-  vWorld = w.xyz;
   gl_Position = uViewProj * w;
+  vFog = FogAmount(gl_Position.w);
 }
 )";
 
-const char* const kOutlineFragment = KF_FOG_GLSL R"(
-in vec3 vWorld;
+const char* const kOutlineFragment = R"(
+in float vFog;
 out vec4 oColor;
 uniform vec4 uColor;
-uniform vec3 uCameraPos;
-void main() { oColor = vec4(mix(uColor.rgb, uFogColor, FogAmount(length(uCameraPos - vWorld))), 1.0); }
+uniform vec3 uFogColor;
+void main() { oColor = vec4(mix(uColor.rgb, uFogColor, vFog), 1.0); }
 )";
 
 const char* const kShadowVertex = R"(
@@ -154,79 +156,84 @@ const char* const kShadowFragment = R"(
 void main() {}
 )";
 
-const char* const kDynamicVertex = R"(
+const char* const kDynamicVertex = KF_FOG_GLSL R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vWorld;
+out float vFog;
 void main() {
   vUv = aUv;
   vColor = aColor;
-  vWorld = aPosition;
   gl_Position = uViewProj * vec4(aPosition, 1.0);
+  vFog = FogAmount(gl_Position.w);
 }
 )";
 
-const char* const kDynamicFragment = KF_FOG_GLSL R"(
+const char* const kDynamicFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vWorld;
+in float vFog;
 out vec4 oColor;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 uniform float uFade;
 uniform float uAdditive;
-uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
 void main() {
   vec4 c = uColor * vColor * texture(uTexture, vUv);
-  float fog = FogAmount(length(uCameraPos - vWorld));
-  if (uAdditive > 0.5) oColor = vec4(c.rgb * c.a * uFade * (1.0 - fog), 1.0);
-  else oColor = vec4(mix(c.rgb, uFogColor, fog), c.a * uFade);
+  if (uAdditive > 0.5) oColor = vec4(c.rgb * c.a * uFade * (1.0 - vFog), 1.0);
+  else oColor = vec4(mix(c.rgb, uFogColor, vFog), c.a * uFade);
 }
 )";
 
+// The sky: a grid over the screen whose vertices carry the gradient, so a
+// pixel only interpolates and dithers. Rows are dense enough that the curve
+// of the gradient does not show.
 const char* const kSkyVertex = R"(
 uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
-out vec3 vDir;
-void main() {
-  // One triangle covering the screen. Far-plane points are linear across the
-  // screen, so the view direction is interpolated and only normalised per pixel.
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
-  vDir = far.xyz / far.w - uCameraPos;
-  gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* const kSkyFragment = R"(
-in vec3 vDir;
-out vec4 oColor;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform float uExponent;
 uniform vec3 uLightDir;
 uniform vec3 uSunColor;   // zero: no sun glow
+uniform vec2 uGrid;       // columns, rows
+out vec3 vColor;
 void main() {
-  vec3 dir = normalize(vDir);
+  // Two triangles per cell, six vertices, cells row by row.
+  int cell = gl_VertexID / 6;
+  int corner = gl_VertexID - cell * 6;
+  int cols = int(uGrid.x);
+  vec2 c = vec2(float(cell - (cell / cols) * cols), float(cell / cols));
+  const vec2 offs[6] = vec2[6](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1));
+  vec2 p = (c + offs[corner]) / uGrid * 2.0 - 1.0;
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uCameraPos);
   float y = dir.y;
   vec3 col;
   // Smooth on both sides of the horizon: no bright seam where the halves meet.
   if (y >= 0.0) col = mix(uHorizon, uTop, 1.0 - pow(1.0 - clamp(y, 0.0, 1.0), 1.0 / uExponent));
   else col = mix(uHorizon, uBottom, smoothstep(0.0, 0.35, -y));
-  // A glow and a small disc around the sun, by repeated squaring (cheap).
   float s = max(dot(dir, -uLightDir), 0.0);
   float s4 = s * s; s4 *= s4;
   float s16 = s4 * s4; s16 *= s16;
-  float s256 = s16 * s16; s256 *= s256; s256 *= s256; s256 *= s256;
-  col += uSunColor * (s16 * 0.25 + s256 * 0.8);
+  col += uSunColor * (s16 * 0.3);
+  vColor = col;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec3 vColor;
+out vec4 oColor;
+void main() {
   // Half a step of noise hides the banding of a slow gradient in 8 bits.
   float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
-  oColor = vec4(col + (noise - 0.5) / 255.0, 1.0);
+  oColor = vec4(vColor + (noise - 0.5) / 255.0, 1.0);
 }
 )";
 

@@ -229,15 +229,26 @@ std::shared_ptr<const Mesh> Mesh::Primitive(const std::string& name, float param
   else if (param < 0) param = 0.1f;
   auto key = std::make_pair(l, param);
   if (auto it = cache.find(key); it != cache.end()) return it->second;
+  // Each curved primitive comes in three levels of detail, chained.
+  auto chain = [](std::shared_ptr<Mesh> high, std::shared_ptr<Mesh> mid, std::shared_ptr<const Mesh> low) {
+    mid->lowDetail = std::move(low);
+    high->lowDetail = std::move(mid);
+    return high;
+  };
   std::shared_ptr<Mesh> m;
   if (l == "box") m = primitives::Box();
-  else if (l == "sphere") m = primitives::Sphere();
-  else if (l == "capsule") m = primitives::Capsule();
-  else if (l == "cylinder") m = primitives::Cylinder();
-  else if (l == "cone") m = primitives::Cone();
+  else if (l == "sphere") m = chain(primitives::Sphere(), primitives::Sphere(12, 7), primitives::Sphere(8, 5));
+  else if (l == "capsule") m = chain(primitives::Capsule(), primitives::Capsule(10, 3), primitives::Capsule(8, 2));
+  else if (l == "cylinder") m = chain(primitives::Cylinder(), primitives::Cylinder(12), primitives::Cylinder(8));
+  else if (l == "cone") m = chain(primitives::Cone(), primitives::Cone(12), primitives::Cone(8));
   else if (l == "plane") m = primitives::Plane();
   else if (l == "quad") m = primitives::Quad();
-  else if (l == "roundedbox") m = primitives::RoundedBox(param);
+  else if (l == "roundedbox") {
+    // Not a plain box at the end: a coarser level must lie inside the finer
+    // ones, or its corners would shadow the rounded edges they stick out of.
+    m = primitives::RoundedBox(param);
+    m->lowDetail = primitives::RoundedBox(param, 1);
+  }
   else return nullptr;
   cache[key] = m;
   return m;

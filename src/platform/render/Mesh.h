@@ -48,6 +48,10 @@ class Mesh {
   // The placeholder drawn for a missing mesh: a box.
   static std::shared_ptr<const Mesh> Placeholder();
 
+  // A coarser version drawn where the mesh covers few pixels (primitives have
+  // one); a software rasteriser pays per triangle, however small.
+  std::shared_ptr<const Mesh> lowDetail;
+
   // Backend bookkeeping.
   mutable std::uint32_t gpuHandle = 0;
   mutable std::uint64_t gpuVersion = 0;
@@ -60,10 +64,10 @@ class Mesh {
 
 namespace primitives {
 std::shared_ptr<Mesh> Box();
-std::shared_ptr<Mesh> Sphere(int segments = 18, int rings = 12);
-std::shared_ptr<Mesh> Capsule(int segments = 16, int rings = 5);
-std::shared_ptr<Mesh> Cylinder(int segments = 20);
-std::shared_ptr<Mesh> Cone(int segments = 24);
+std::shared_ptr<Mesh> Sphere(int segments = 16, int rings = 10);
+std::shared_ptr<Mesh> Capsule(int segments = 14, int rings = 4);
+std::shared_ptr<Mesh> Cylinder(int segments = 16);
+std::shared_ptr<Mesh> Cone(int segments = 16);
 std::shared_ptr<Mesh> Plane();
 std::shared_ptr<Mesh> Quad();
 std::shared_ptr<Mesh> RoundedBox(float radius, int cornerSegments = 2);

@@ -25,7 +25,7 @@ struct RenderSettingsData {
   AssetRef<Material> skybox;  // shader "sky"; null: the camera's background colour
   glm::vec4 ambientSkyColor{0.62f, 0.68f, 0.8f, 1.0f};
   glm::vec4 ambientGroundColor{0.36f, 0.32f, 0.3f, 1.0f};
-  float ambientIntensity = 1.0f;
+  float ambientIntensity = 0.65f;
   bool shadows = true;
   float shadowStrength = 0.75f;  // 0: no darkening, 1: shadowed areas get ambient light only
   float shadowDistance = 40.0f;  // from the camera, in world units
