@@ -450,7 +450,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
   }
   r->colliders.clear();
   impl_->DeleteRec(r);
-  // The colliders fall to a body further up, or become scenery.
+  // The colliders stay as scenery (or, for triggers, stand alone) until they are re-enabled.
   for (ColliderRec* c : orphans) impl_->HomeCollider(*c);
   impl_->SortBodies();
 }
