@@ -104,7 +104,7 @@ TEST_P(PlayerFlight, DragReleaseFlyCollideSlideAndRestInARealStage) {
 
   GameObject* cam = w.scene().CreateObject("Main Camera");
   cam->tag = "MainCamera";
-  cam->AddComponent<Camera>()->fieldOfView = 32;
+  cam->AddComponent<Camera>()->fieldOfView = 28;  // frames the 9-unit floor from 18 units away
   GameObject* sun = w.scene().CreateObject("Sun");
   sun->transform().SetEulerAngles(Vec3(38, 35, 0));
   sun->AddComponent<Light>();

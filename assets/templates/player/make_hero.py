@@ -113,6 +113,18 @@ def hero():
              "components": [{"type": "CapsuleCollider", "enabled": False, "isTrigger": True, "radius": 0.55,
                              "height": 2.0, "direction": 1}]},
             model(),
+            # The flight line and its end marker ride with the hero, so every scene with the hero
+            # shows them. Positions are world-space; line and marker are shown only while aiming.
+            {"name": "Aim",
+             "components": [{"type": "LineTrajectory", "baseLine": "Aim/FlightLine", "point": "Aim/FlightMarker"}],
+             "children": [
+                 {"name": "FlightLine", "active": False,
+                  "components": [{"type": "LineRenderer", "startWidth": 0.11, "endWidth": 0.04,
+                                  "startColor": [0.55, 0.95, 1.0, 0.95], "endColor": [0.55, 0.95, 1.0, 0.25],
+                                  "materials": ["AimLine"]}]},
+                 {"name": "FlightMarker", "active": False, "scale": [0.22, 0.22, 0.22],
+                  "components": [{"type": "MeshRenderer", "mesh": "Sphere", "materials": ["AimLine"]}]},
+             ]},
         ],
     }]}
 

@@ -6,6 +6,7 @@
 #include "platform/assets/StateSnapshot.h"
 #include "platform/storage/Prefs.h"
 #include "player/AttackEnemy.h"
+#include "platform/physics/Collider.h"
 #include "player/ContactPhysics.h"
 #include "player/PlayerStateController.h"
 #include "player/TakeDamag.h"
@@ -270,6 +271,57 @@ TEST_F(HeroTest, PausingDuringAnAimHidesItAndNoLaunchFollows) {
   paused = false;
   Step(3);
   EXPECT_TRUE(hero->PlayerPhysics().isStop) << "no launch";
+}
+
+TEST_F(HeroTest, ContactEndsClearTheCollisionAndOnlyNonBorderOnesAreReported) {
+  ContactPhysics& cp = *hero->contactPhysics;
+  int disconnects = 0;
+  hero->PlayerPhysics().PlayerDisconnect.Add([&] { ++disconnects; });
+  auto collisionWith = [&](GameObject* go) {
+    Collision c;
+    c.other = go->GetComponent<Collider>();
+    ContactPoint p;
+    p.normal = Vec3(0, 1, 0);
+    c.contacts.push_back(p);
+    return c;
+  };
+  GameObject* border = Box("Border", Vec3(30, 0, 0), Vec3(1, 1, 1), "Border");
+  GameObject* wall = Box("Wall", Vec3(-30, 0, 0), Vec3(1, 1, 1), "Map");
+  cp.OnCollisionEnter(collisionWith(floor));
+  cp.OnCollisionEnter(collisionWith(wall));
+  ASSERT_NE(cp.Collision(), nullptr);
+  EXPECT_EQ(cp.Collision()->gameObject(), wall) << "the most recent one";
+  EXPECT_EQ(hero->PlayerPhysics().CurrentContactNormal(), Vec3(0, 1, 0));
+  Collision borderExit = collisionWith(border);
+  borderExit.contacts.clear();
+  cp.OnCollisionExit(borderExit);
+  EXPECT_EQ(disconnects, 0) << "leaving a border raises nothing";
+  EXPECT_EQ(cp.Collision(), nullptr) << "but any exit clears the collision";
+  cp.OnCollisionEnter(collisionWith(wall));
+  Collision floorExit = collisionWith(floor);
+  floorExit.contacts.clear();
+  cp.OnCollisionExit(floorExit);  // another contact (the wall) is still going on
+  EXPECT_EQ(disconnects, 1);
+  EXPECT_EQ(cp.Collision(), nullptr);
+}
+
+TEST_F(HeroTest, ContactCheckHoldsOnTheGroundAfterALaunchFreesTheBody) {
+  hero->StateController().BeginControll();
+  hero->StateController().EndControll();
+  Step(30);
+  ASSERT_FALSE(hero->PlayerPhysics().isStop);
+  EXPECT_TRUE(hero->PlayerPhysics().CheckContact());
+  EXPECT_TRUE(hero->PlayerPhysics().GetContacts().Down);
+  EXPECT_FALSE(hero->PlayerPhysics().GetContacts().Left);
+  // A wall touching the right side shows on the right probe only.
+  Box("Wall", Vec3(0.35f + 0.25f, 2, 0), Vec3(0.5f, 4, 4), "Map");
+  Step();
+  const ContactPlayer c = hero->PlayerPhysics().GetContacts();
+  EXPECT_TRUE(c.Right);
+  EXPECT_FALSE(c.Left);
+  EXPECT_FALSE(c.Up);
+  // Straight down is refused only while standing; any other direction goes.
+  EXPECT_TRUE(hero->PlayerPhysics().CheckJumpInDirection(glm::normalize(Vec3(0.01f, -1, 0))));
 }
 
 TEST_F(HeroTest, SnapshotShowsPositionVelocityAndHealth) {

@@ -133,13 +133,13 @@ class LineTest : public HeroTest {
  protected:
   void SetUp() override {
     HeroTest::SetUp();
-    GameObject* lineGo = Create("Line");
-    line = lineGo->AddComponent<LineRenderer>();
-    marker = Create("Marker");
-    traj = Create("LineTrajectory")->AddComponent<LineTrajectory>();
-    traj->baseLine = line;
-    traj->point = &marker->transform();
-    Step();
+    // The hero template carries the scene's flight line and marker.
+    traj = LineTrajectory::Singleton;
+    ASSERT_NE(traj, nullptr);
+    ASSERT_TRUE(traj->baseLine);
+    ASSERT_TRUE(traj->point);
+    line = traj->baseLine.get();
+    marker = &traj->point->gameObject();
   }
   LineRenderer* line = nullptr;
   GameObject* marker = nullptr;
