@@ -84,19 +84,29 @@ void RenderModule::Render() {
     covered = c.clearFlags <= CameraClear::SolidColor && r.x == 0 && r.y == 0 && r.z == w && r.w == h;
   }
   backend_->BeginFrame(w, h, !covered);
+  // Cameras and overlays in one sequence: a camera of depth d draws after the
+  // overlays ordered below d (so a camera above the interface can show a 3D
+  // model over it), and before those ordered d or more.
+  batch_.Begin(w, h);
+  const auto overlays = overlays_;  // a callback may add or remove overlays
+  std::size_t next = 0;
+  auto flush2D = [&] {
+    if (batch_.empty()) return;
+    backend_->Draw2D(batch_);
+    batch_.Begin(w, h);
+  };
   for (Camera* cam : cameras) {
     if (!cam->isActiveAndEnabled()) continue;
+    while (next < overlays.size() && overlays[next].order < cam->depth) overlays[next++].draw(batch_);
+    flush2D();
     builder.Build(*cam, w, h, view);
     backend_->DrawView(view);
     s.cameras++;
     s.renderers += builder.renderersSubmitted;
     s.particles += builder.particlesAdded;
   }
-  batch_.Begin(w, h);
-  // A callback may remove overlays (or add them): walk a copy.
-  const auto overlays = overlays_;
-  for (const auto& o : overlays) o.draw(batch_);
-  backend_->Draw2D(batch_);
+  while (next < overlays.size()) overlays[next++].draw(batch_);
+  flush2D();
   backend_->EndFrame();
   const BackendStats& b = backend_->stats();
   s.drawCalls = b.drawCalls;

@@ -1,9 +1,11 @@
 #pragma once
 // The render engine module: at the engine's Render step it draws every loaded
 // scene's enabled renderers through each enabled camera (by depth; the main
-// camera is the one tagged "MainCamera", else the first), then runs the
-// overlay callbacks (the interface, the developer overlay) in order over the
-// 3D image, each adding to one 2D batch that is drawn last.
+// camera is the one tagged "MainCamera", else the first), and runs the overlay
+// callbacks (the interface, the developer overlay) in order over the 3D image,
+// each adding to a 2D batch. Cameras and overlays interleave: a camera of depth
+// d draws after the overlays ordered below d, so a camera with depth 1 and a
+// depth-only clear shows a 3D model over the interface (order 0).
 //
 // The backend is OpenGL when the window module made a GL context, otherwise the
 // null backend, which draws nothing but counts what would be drawn, so headless

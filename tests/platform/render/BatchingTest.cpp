@@ -115,5 +115,30 @@ TEST(Overlay, CallbacksDrawInOrderOverTheFrameAndCanBeRemoved) {
   EXPECT_EQ(calls, (std::vector<int>{1}));
 }
 
+TEST(Overlay, ACameraAboveTheInterfaceDrawsOverIt) {
+  RenderEngine re(true, 64, 64);
+  ASSERT_TRUE(re.ok);
+  Camera* main = re.AddCamera({0, 0, -3});
+  main->clearFlags = CameraClear::SolidColor;
+  main->backgroundColor = {0, 0, 0, 1};
+  // The interface paints the whole screen red.
+  re.render->AddOverlay([](Batch2D& b) { b.Rect({0, 0}, {64, 64}, PackRgba8({1, 0, 0, 1})); }, 0);
+  // A second camera above it shows a white box in the middle.
+  GameObject* go = re.scene().CreateObject("UiCamera");
+  go->transform().SetPosition({0, 0, -3});
+  auto* top = go->AddComponent<Camera>();
+  top->depth = 1;
+  top->clearFlags = CameraClear::Depth;
+  RenderSettings::SetFog(false);
+  re.AddBox({0, 0, 0}, std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(1)), glm::vec3(0.5f, 0.5f, 0.1f));
+  int w = 0;
+  auto px = re.Frame(&w);
+  ASSERT_FALSE(px.empty());
+  const glm::ivec4 centre = PixelAt(px, w, 32, 32), corner = PixelAt(px, w, 2, 2);
+  EXPECT_GT(centre.g, 200) << "the box is over the interface";
+  EXPECT_GT(corner.r, 200);
+  EXPECT_LT(corner.g, 40) << "the interface is over the main camera's image";
+}
+
 }  // namespace
 }  // namespace kf::test
