@@ -69,13 +69,14 @@ struct RawScene {
 
   RawScene() {
     world.setGravity(btVector3(0, -9.81f, 0));
-    world.setForceUpdateAllAabbs(false);  // as the wrapper does: statics are re-bounded only when moved
+    world.setForceUpdateAllAabbs(false);  // as the wrapper does: only awake objects are re-bounded
     for (const StaticBox& s : Statics()) {
       shapes.push_back(std::make_unique<btBoxShape>(btVector3(s.half.x, s.half.y, s.half.z)));
       auto o = std::make_unique<btCollisionObject>();
       o->setCollisionShape(shapes.back().get());
       o->setFriction(0.7746f);
       o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(s.pos.x, s.pos.y, s.pos.z)));
+      o->forceActivationState(ISLAND_SLEEPING);  // as the wrapper does: no per-step bounds for scenery
       world.addCollisionObject(o.get());
       objects.push_back(std::move(o));
     }

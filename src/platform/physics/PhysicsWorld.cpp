@@ -154,6 +154,9 @@ void WorldImpl::RebuildStandalone(BodyRec& r) {
   if (r.kind == BodyKind::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   o.setCollisionFlags(flags);
   o.setWorldTransform(PoseOf(*r.transform) * r.frame);
+  // Asleep, scenery is skipped by Bullet's per-step bounds update; it is re-bounded by
+  // hand when it moves. Triggers stay awake: the trigger pass reads their bounds.
+  if (r.kind == BodyKind::Static) o.forceActivationState(ISLAND_SLEEPING);
   r.syncedVersion = r.transform->worldVersion();
   ++r.frameVersion;
   AddToWorld(r);
