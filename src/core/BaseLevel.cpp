@@ -7,6 +7,7 @@
 #include "core/Pause.h"
 #include "core/PlaceholderEnemy.h"
 #include "core/Stage.h"
+#include "core/StartElevator.h"
 #include "core/StaticGameObserver.h"
 #include "platform/assets/Fields.h"
 #include "platform/input/Input.h"
@@ -73,6 +74,37 @@ Routine BaseLevel::EnemiesStartAttack(float delay) {
     FlowServices::Get().EnemyStartAttack(e->gameObject());
 }
 
+Routine BaseLevel::StageScriptWithoutDialogue(int num) {
+  Ref<Stage> stage = currentStage_;
+  if (!stage || !player_) co_return;
+  Ref<StartElevator> start;
+  if (stage->startElevator) start = Ref<StartElevator>(stage->startElevator->gameObject().GetComponent<StartElevator>());
+  co_await WaitSeconds{1.5f};  // when the dialogue would start
+  // The hero rides in first; a stage without a start elevator goes on at once.
+  // (A plain loop: a capturing lambda inside a co_await expression is destroyed twice by GCC 12.)
+  while (start && !(start->started() && !start->entryRunning())) co_await NextFrame{};
+  co_await WaitWhile{[] { return Pause::IsPause; }};
+  if (!stage || !player_) co_return;
+  auto& fs = FlowServices::Get();
+  if (num != 0) {
+    fs.HeroEndControl(*player_);
+    co_await EnemiesStartAttack(0);
+    co_return;
+  }
+  if (!stage->endElevator) co_return;
+  const float targetX = stage->endElevator->position().x;
+  fs.HeroRun(*player_);
+  // Until the stage sees the hero at its end elevator, which then takes over.
+  while (stage && player_ && !stage->stageCompleted()) {
+    glm::vec3 p = fs.HeroPosition(*player_);
+    if (p.x >= targetX) break;
+    p.x = std::min(targetX, p.x + RunSpeed * Time::deltaTime());
+    fs.HeroScriptedMove(*player_, p);
+    co_await NextFrame{};
+  }
+  if (player_) fs.HeroStay(*player_);
+}
+
 void BaseLevel::LoadStage(int num) {
   auto& fs = FlowServices::Get();
   const auto& list = GetStages();
@@ -108,7 +140,13 @@ void BaseLevel::LoadStage(int num) {
   fs.SetDifficultyText(fs.DifficultyIndex() + 1);
   if (stageColorScheme) stageColorScheme->Apply(*stage);
 
-  if (!fs.StartStageDialogue(*this, *stage)) StartRoutine(EnemiesStartAttack(0.5f));
+  if (!fs.StartStageDialogue(*this, *stage)) {
+    // These two stages hand control over in their dialogue; without one they would never move on.
+    if (num == 0 || num == static_cast<int>(list.size()) - 1)
+      StartRoutine(StageScriptWithoutDialogue(num));
+    else
+      StartRoutine(EnemiesStartAttack(0.5f));
+  }
 
   if (num == static_cast<int>(list.size()) - 1) {
     if (bossPrefab_ && stage->BossPlace) {

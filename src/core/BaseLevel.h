@@ -82,6 +82,11 @@ class BaseLevel : public Component {
   // The timed routines.
   Routine LoadNextStageWithDelay(float delay);
   Routine EnemiesStartAttack(float delay);
+  // Until the dialogues exist: the opening and the boss stage without their
+  // dialogue. The opening walks the hero into the end elevator; the boss stage
+  // hands the hero control and lets the enemies attack.
+  Routine StageScriptWithoutDialogue(int num);
+  static constexpr float RunSpeed = 8.0f;
 
  protected:
   // Attaches StageFinish to the new stage and respawns the hero (both concrete kinds).

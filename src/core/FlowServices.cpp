@@ -16,6 +16,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/storage/Prefs.h"
 #include "platform/time/Time.h"
+#include "player/Player.h"
+#include "player/PlayerStateController.h"
 
 namespace kf {
 
@@ -119,6 +121,23 @@ void FlowServices::HeroSetHealth(GameObject& hero, int health) {
   Prefs::SetInt(kHealthKey, std::clamp(health, 0, HeroMaxHealth(hero)));
   Prefs::Save();
 }
+void FlowServices::HeroEndControl(GameObject& hero) {
+  if (auto* p = hero.GetComponent<Player>()) p->StateController().EndControll();
+}
+void FlowServices::HeroRun(GameObject& hero) {
+  if (auto* p = hero.GetComponent<Player>()) {
+    p->StateController().PlayerDirection(1.0f);
+    p->StateController().PlayerRun();
+  }
+}
+void FlowServices::HeroStay(GameObject& hero) {
+  if (auto* p = hero.GetComponent<Player>()) p->StateController().PlayerStay();
+}
+void FlowServices::HeroScriptedMove(GameObject& hero, const glm::vec3& position) {
+  if (auto* p = hero.GetComponent<Player>()) p->StateController().SetPosition(position);
+  else hero.transform().SetPosition(position);
+}
+
 int FlowServices::HeroKilledEnemies(GameObject&) { return killed_; }
 void FlowServices::HeroSetKilledEnemies(GameObject&, int count) { killed_ = count; }
 

@@ -124,6 +124,11 @@ class FlowServices {
   virtual int HeroLoseCountHP(GameObject& hero) { return 0; }
   virtual void HeroResetCounters(GameObject& hero) {}  // PickHP and LoseCountHP
   virtual void HeroContinueAtDeathPosition(GameObject& hero, int health) {}
+  // Scripted control (the opening and the boss stage). Default: the hero's state controller.
+  virtual void HeroEndControl(GameObject& hero);
+  virtual void HeroRun(GameObject& hero);
+  virtual void HeroStay(GameObject& hero);
+  virtual void HeroScriptedMove(GameObject& hero, const glm::vec3& position);
 
  private:
   int killed_ = 0;

@@ -31,6 +31,15 @@ struct RecordingServices : FlowServices {
   std::function<void()> failureSkip, failureClose;
   std::vector<std::pair<std::string, std::string>> painted;  // surface, material
   bool autoContinue = true;  // the stage-complete screen leads on as the default does
+  // Pretends the opening and boss dialogues run (they hold the stage), unless a test wants none.
+  bool dialogues = true;
+  int dialoguesStarted = 0;
+  bool StartStageDialogue(BaseLevel& level, Stage& stage) override {
+    const int n = level.CurrStageNumber();
+    const bool has = dialogues && (n == 0 || n == static_cast<int>(level.GetStages().size()) - 1);
+    dialoguesStarted += has;
+    return has;
+  }
 
   void ReportLevelFinish(const LevelFinishReport& r) override { reports.push_back(r); }
   void ShowInterstitial(const std::string& p) override { interstitials.push_back(p); }

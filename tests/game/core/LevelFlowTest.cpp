@@ -218,6 +218,30 @@ TEST_F(LevelFlowTest, ContinueKeepsTheStageAndTheQueueLosesTheFailure) {
   EXPECT_EQ(Saved(), (GameFile{1, 2}));
 }
 
+TEST_F(LevelFlowTest, WithoutDialoguesTheOpeningWalksIntoTheEndElevatorAndTheBossStageStartsTheFight) {
+  services.dialogues = false;
+  BuildLevel();
+  Step();
+  level->StartGame();
+  Step(60);  // the dialogue's delay: nobody moves yet
+  EXPECT_NEAR(hero()->transform().position().x, 0, 1e-4);
+  ASSERT_TRUE(engine->StepUntil([&] { return level->CurrStageNumber() == 1; }, 300));
+  EXPECT_EQ(Saved(), (GameFile{1, 1}));
+  EXPECT_TRUE(services.reports.empty());
+
+  Save(1, 7);
+  engine->scenes().ResetActive();
+  BuildLevel();
+  Step();
+  level->StartGame();
+  auto* boss = level->Boss()->GetComponent<PlaceholderEnemy>();
+  Step(60);
+  EXPECT_FALSE(boss->attacking());
+  Step(60);
+  EXPECT_TRUE(boss->attacking());
+  EXPECT_NEAR(hero()->transform().position().x, 0, 1e-4);  // the hero is free, not walked anywhere
+}
+
 TEST_F(LevelFlowTest, EvenLevelsMirrorOnlyTheOpeningStage) {
   BuildLevel("LVL$City$2", 1);
   Save(2, 0);
