@@ -2,6 +2,7 @@
 // 3 particle systems of 200 particles and 5 lines at 1280x720.
 //  - BM_FrameOpenGL: a whole frame (simulation, frame building, drawing,
 //    glFinish) through an offscreen context: frames per second and draw calls.
+//  - BM_FramePipelinedOpenGL: the same without glFinish, as the game runs.
 //  - BM_BuildFrameNull: the render step alone through the null backend: the
 //    CPU cost of turning the scene into batches.
 #include <benchmark/benchmark.h>
@@ -136,6 +137,21 @@ void BM_FrameOpenGL(benchmark::State& state) {
   state.counters["instances"] = b.render->stats().instances;
 }
 BENCHMARK(BM_FrameOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The game's own loop: no glFinish, so the rasteriser threads finish a frame
+// while the main thread builds the next (the swap bounds how far it runs ahead).
+void BM_FramePipelinedOpenGL(benchmark::State& state) {
+  BenchScene b(true);
+  if (!b.ok || !b.render->gpu()) {
+    state.SkipWithError("no OpenGL context (set SDL_VIDEODRIVER=offscreen)");
+    return;
+  }
+  for (auto _ : state) b.engine->Step();
+  Gl().Finish();
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["drawCalls"] = b.render->stats().drawCalls;
+}
+BENCHMARK(BM_FramePipelinedOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BuildFrameNull(benchmark::State& state) {
   BenchScene b(false);

@@ -194,8 +194,10 @@ void WindowModule::PumpEvents() {
                   : e.type == SDL_FINGERUP   ? InputEvent::Type::TouchUp
                                              : InputEvent::Type::TouchMove;
         ie.position = glm::vec2(e.tfinger.x * drawW_, (1.0f - e.tfinger.y) * drawH_);
-        ie.finger = static_cast<int>(e.tfinger.fingerId & 0x7fffffff);
+        ie.finger = FingerSlot(static_cast<long long>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
+        if (ie.finger < 0) break;  // a finger we never saw go down
         Input::Push(ie);
+        if (e.type == SDL_FINGERUP) ReleaseFinger(static_cast<long long>(e.tfinger.fingerId));
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
@@ -207,6 +209,26 @@ void WindowModule::PumpEvents() {
       default: break;
     }
   }
+}
+
+// SDL's finger ids are arbitrary; the game counts touches from 0, and the
+// first finger down is the mouse. Each finger gets the lowest free slot.
+int WindowModule::FingerSlot(long long id, bool down) {
+  for (std::size_t i = 0; i < fingers_.size(); ++i)
+    if (fingers_[i] == id) return static_cast<int>(i);
+  if (!down) return -1;
+  for (std::size_t i = 0; i < fingers_.size(); ++i)
+    if (fingers_[i] == kNoFinger) {
+      fingers_[i] = id;
+      return static_cast<int>(i);
+    }
+  fingers_.push_back(id);
+  return static_cast<int>(fingers_.size() - 1);
+}
+
+void WindowModule::ReleaseFinger(long long id) {
+  for (auto& f : fingers_)
+    if (f == id) f = kNoFinger;
 }
 
 void WindowModule::EndFrame() {

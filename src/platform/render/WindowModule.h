@@ -10,6 +10,7 @@
 // Headless runs get no window, except when a screenshot is asked for: then an
 // offscreen GL context is made (SDL_VIDEODRIVER=offscreen needs no display).
 #include <string>
+#include <vector>
 
 #include "platform/scene/Engine.h"
 
@@ -41,6 +42,10 @@ class WindowModule final : public EngineModule {
 
  private:
   void PumpEvents();
+  int FingerSlot(long long id, bool down);
+  void ReleaseFinger(long long id);
+  static constexpr long long kNoFinger = -0x7fffffffffffffffLL;
+  std::vector<long long> fingers_;  // slot -> SDL finger id
   void UpdateDrawableSize();
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
