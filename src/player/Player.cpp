@@ -6,6 +6,7 @@
 
 #include "core/TimeControll.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/RagdollRig.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Fields.h"
 #include "platform/assets/StateSnapshot.h"
@@ -247,15 +248,19 @@ void Player::Die() {
   GameLinks::PlayerDead();
   if (animator) animator->SetEnabled(false);
   SetLayers("EnemyDeadParts", "EnemyDeadParts");
-  // The ragdoll takes over with the body's motion; the body itself stops.
+  // The ragdoll takes over with the body's motion.
   const Vec3 v = playerPhysics_->GetVelocity();
   const Vec3 w = rigidbody ? rigidbody->angularVelocity() : Vec3(0.0f);
-  for (auto& rb : ragdoll)
-    if (rb) {
-      rb->SetIsKinematic(false);
-      rb->SetVelocity(v);
-      rb->SetAngularVelocity(w);
-    }
+  if (RagdollRig* rig = gameObject().GetComponentInChildren<RagdollRig>(true)) {
+    rig->TakeOver(v, w);
+  } else {
+    for (auto& rb : ragdoll)
+      if (rb) {
+        rb->SetIsKinematic(false);
+        rb->SetVelocity(v);
+        rb->SetAngularVelocity(w);
+      }
+  }
   if (hoverJump_->Active()) hoverJump_->Disable();
   Play(bloodEffect);
   IsDead = true;
@@ -266,8 +271,12 @@ void Player::Respawn() {
   animationControll_->ResetAnimator();
   playerPhysics_->ResetParams();
   StopInvulnerability();
-  for (auto& rb : ragdoll)
-    if (rb) rb->SetIsKinematic(true);
+  if (RagdollRig* rig = gameObject().GetComponentInChildren<RagdollRig>(true)) {
+    if (rig->active()) rig->Release();
+  } else {
+    for (auto& rb : ragdoll)
+      if (rb) rb->SetIsKinematic(true);
+  }
   SetLayers("Player", "PlayerRagdoll");
   IsDead = false;
 }

@@ -57,6 +57,39 @@ PARTS = {
 
 SLOT = "Model/Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand/RightHandSlot"
 
+# The ragdoll that takes over a dead hero (as the shared HumanoidRagdoll rig has it): bone ->
+# (collider, mass, joint limits [twist low, high, swing1, swing2] in degrees). Kinematic while
+# the animation plays, on the layer "PlayerRagdoll", which the hero's body never touches.
+RAGDOLL = {
+    "Hips": ({"type": "BoxCollider", "center": [0, 0.0, 0], "size": [0.32, 0.2, 0.21]}, 3.0, None),
+    "Chest": ({"type": "BoxCollider", "center": [0, 0.08, 0], "size": [0.4, 0.44, 0.24]}, 3.0, [-20, 30, 20, 25]),
+    "Head": ({"type": "SphereCollider", "center": [0, 0.15, 0], "radius": 0.13}, 1.0, [-40, 40, 30, 40]),
+    "LeftUpperArm": ({"type": "CapsuleCollider", "center": [0, -0.14, 0], "radius": 0.05, "height": 0.3, "direction": 1}, 0.8, [-70, 20, 80, 60]),
+    "LeftLowerArm": ({"type": "CapsuleCollider", "center": [0, -0.15, 0], "radius": 0.045, "height": 0.32, "direction": 1}, 0.6, [-120, 0, 10, 10]),
+    "RightUpperArm": ({"type": "CapsuleCollider", "center": [0, -0.14, 0], "radius": 0.05, "height": 0.3, "direction": 1}, 0.8, [-70, 20, 80, 60]),
+    "RightLowerArm": ({"type": "CapsuleCollider", "center": [0, -0.15, 0], "radius": 0.045, "height": 0.32, "direction": 1}, 0.6, [-120, 0, 10, 10]),
+    "LeftUpperLeg": ({"type": "CapsuleCollider", "center": [0, -0.21, 0], "radius": 0.075, "height": 0.44, "direction": 1}, 1.5, [-20, 70, 30, 20]),
+    "LeftLowerLeg": ({"type": "CapsuleCollider", "center": [0, -0.23, 0], "radius": 0.06, "height": 0.48, "direction": 1}, 1.0, [0, 120, 10, 10]),
+    "RightUpperLeg": ({"type": "CapsuleCollider", "center": [0, -0.21, 0], "radius": 0.075, "height": 0.44, "direction": 1}, 1.5, [-20, 70, 30, 20]),
+    "RightLowerLeg": ({"type": "CapsuleCollider", "center": [0, -0.23, 0], "radius": 0.06, "height": 0.48, "direction": 1}, 1.0, [0, 120, 10, 10]),
+}
+JOINT_PARENT = {
+    "Chest": "Hips", "Head": "Chest",
+    "LeftUpperArm": "Chest", "LeftLowerArm": "LeftUpperArm",
+    "RightUpperArm": "Chest", "RightLowerArm": "RightUpperArm",
+    "LeftUpperLeg": "Hips", "LeftLowerLeg": "LeftUpperLeg",
+    "RightUpperLeg": "Hips", "RightLowerLeg": "RightUpperLeg",
+}
+
+
+def path_of(bone):
+    chain = []
+    b = bone
+    while b:
+        chain.append(b)
+        b = next(p for n, p, _ in BONES if n == b)
+    return "Model/" + "/".join(reversed(chain))
+
 
 def part_key(bone):
     for k in ("UpperArm", "LowerArm", "Hand", "UpperLeg", "LowerLeg", "Foot"):
@@ -73,6 +106,15 @@ def model():
     nodes = {}
     for name, parent, pos in BONES:
         node = {"name": name, "position": pos, "children": []}
+        if name in RAGDOLL:
+            collider, mass, limits = RAGDOLL[name]
+            node["layer"] = "PlayerRagdoll"
+            node["components"] = [{"type": "Rigidbody", "mass": mass, "isKinematic": True, "angularDrag": 0.5},
+                                  dict(collider)]
+            if limits:
+                node["components"].append({"type": "CharacterJoint", "connectedBody": path_of(JOINT_PARENT[name]),
+                                           "lowTwistLimit": limits[0], "highTwistLimit": limits[1],
+                                           "swing1Limit": limits[2], "swing2Limit": limits[3]})
         if name != "RightHandSlot":
             for pname, mesh, ppos, pscale, mat, rot in PARTS.get(part_key(name), []):
                 child = {"name": pname, "position": ppos, "scale": pscale, "components": [renderer(mesh, mat)]}
@@ -87,7 +129,7 @@ def model():
             del n["children"]
     # Feet at the capsule's bottom; facing left to begin with (the facing sign starts at +1).
     return {"name": "Model", "position": [0, -0.9, 0], "rotation": [0, -90, 0],
-            "components": [{"type": "HumanoidRig"}, {"type": "Animator", "controller": "Hero"}],
+            "components": [{"type": "HumanoidRig"}, {"type": "Animator", "controller": "Hero"}, {"type": "RagdollRig"}],
             "children": [nodes["Hips"]]}
 
 
@@ -103,7 +145,7 @@ def hero():
             {"type": "AnimationMaterial", "controller": "Model", "PlayerSkin": "Model", "PlayerCollider": ""},
             {"type": "Player", "_config": "PlayerConfig", "rigidbody": "", "contactPhysics": "",
              "groundDetect": "Feet", "animationMaterial": "", "EnemyAttackCollider": "AttackArea",
-             "takeDamag": "", "SwordSlot": SLOT, "_defaultWeapon": "HeroSword"},
+             "takeDamag": "", "SwordSlot": SLOT, "_defaultWeapon": "HeroSword", "jumpExplosion": "JumpDust"},
         ],
         "children": [
             {"name": "Feet", "position": [0, -0.65, 0],
@@ -113,6 +155,15 @@ def hero():
              "components": [{"type": "CapsuleCollider", "enabled": False, "isTrigger": True, "radius": 0.55,
                              "height": 2.0, "direction": 1}]},
             model(),
+            # A puff of dust at the feet on every launch, in world space so it stays behind.
+            {"name": "JumpDust", "position": [0, -0.85, 0], "rotation": [-90, 0, 0],
+             "components": [{"type": "ParticleSystem", "duration": 0.4, "looping": False, "playOnAwake": False,
+                             "startLifetime": [0.35, 0.7], "startSpeed": [1.0, 2.6], "startSize": [0.18, 0.4],
+                             "gravityModifier": -0.05, "drag": 2.5, "simulationSpace": "World",
+                             "rateOverTime": 0, "bursts": [{"time": 0, "count": 14}],
+                             "shape": "Hemisphere", "shapeRadius": 0.3,
+                             "sizeOverLifetime": [0.6, 1.0, 1.3], "colorOverLifetime": [[1, 1, 1, 0.8], [1, 1, 1, 0]],
+                             "materials": ["Dust"]}]},
             # The flight line and its end marker ride with the hero, so every scene with the hero
             # shows them. Positions are world-space; line and marker are shown only while aiming.
             {"name": "Aim",

@@ -4,6 +4,10 @@
 #include "HeroFixture.h"
 
 #include "platform/assets/StateSnapshot.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiModule.h"
 #include "platform/storage/Prefs.h"
 #include "player/AttackEnemy.h"
 #include "platform/physics/Collider.h"
@@ -183,7 +187,20 @@ TEST_F(HeroTest, DamageKillsAtZeroAndInvulnerabilityIgnoresHits) {
   EXPECT_TRUE(hero->IsDead);
   EXPECT_EQ(deaths, 1);
   EXPECT_EQ(hero->gameObject().layer(), Layers::NameToLayer("EnemyDeadParts"));
+  // The ragdoll took over the body.
+  std::vector<Rigidbody*> bones;
+  for (Rigidbody* rb : hero->gameObject().GetComponentsInChildren<Rigidbody>())
+    if (rb != hero->rigidbody.get()) bones.push_back(rb);
+  ASSERT_FALSE(bones.empty());
+  for (Rigidbody* rb : bones) {
+    EXPECT_FALSE(rb->isKinematic());
+    EXPECT_EQ(rb->gameObject().layer(), Layers::NameToLayer("EnemyDeadParts"));
+  }
   hero->Respawn();
+  for (Rigidbody* rb : bones) {
+    EXPECT_TRUE(rb->isKinematic());
+    EXPECT_EQ(rb->gameObject().layer(), Layers::NameToLayer("PlayerRagdoll"));
+  }
   EXPECT_FALSE(hero->IsDead);
   EXPECT_EQ(hero->gameObject().layer(), Layers::NameToLayer("Player"));
 }
@@ -322,6 +339,39 @@ TEST_F(HeroTest, ContactCheckHoldsOnTheGroundAfterALaunchFreesTheBody) {
   EXPECT_FALSE(c.Up);
   // Straight down is refused only while standing; any other direction goes.
   EXPECT_TRUE(hero->PlayerPhysics().CheckJumpInDirection(glm::normalize(Vec3(0.01f, -1, 0))));
+}
+
+TEST_F(HeroTest, APressOnTheInterfaceStartsNoAim) {
+  ASSERT_TRUE(engine->AddModule(std::make_unique<UiModule>()));
+  GameObject* canvasGo = Create("HUD");
+  canvasGo->AddComponent<RectTransform>();
+  canvasGo->AddComponent<Canvas>();
+  GameObject* button = scene().CreateObject("BoosterButton", &canvasGo->transform());
+  auto* rt = button->AddComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = glm::vec2(0.5f, 0.5f);
+  rt->sizeDelta = glm::vec2(300, 150);  // 490..790 x 285..435 on the 1280x720 screen
+  button->AddComponent<Image>();
+  Step();
+  Press({640, 360});
+  Step();
+  EXPECT_FALSE(hero->hoverJump().Active()) << "the press belongs to the button";
+  Release({640, 360});
+  Step();
+  Press({100, 100});
+  Step();
+  EXPECT_TRUE(hero->hoverJump().Active());
+}
+
+TEST_F(HeroTest, TeleportCancelsTheAimAndStopsTheBody) {
+  Press({100, 100});
+  Step();
+  Move({300, 200});
+  Step(2);
+  ASSERT_TRUE(hero->hoverJump().Active());
+  hero->PlayerTeleport(Vec3(5, 2, 7));
+  EXPECT_FALSE(hero->hoverJump().Active());
+  EXPECT_EQ(HeroPos(), Vec3(5, 2, 0)) << "the depth stays";
+  EXPECT_EQ(HeroVel(), Vec3(0));
 }
 
 TEST_F(HeroTest, SnapshotShowsPositionVelocityAndHealth) {

@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "player/BlackoutCamera.h"
 #include "player/CameraControll.h"
+#include "player/DragToAim.h"
 #include "player/LineTrajectory.h"
 
 namespace kf::test {
@@ -127,6 +128,25 @@ TEST_F(CameraTest, FadeTakesHalfASecondOfRealTimeWhateverTheScale) {
   fade->Blackout();
   Step(31);
   EXPECT_FLOAT_EQ(image->fillAmount, 1.0f);
+}
+
+TEST_F(CameraTest, DragHintHidesAfterItsDelayInRealTime) {
+  GameObject* hint = Create("Hint");
+  auto* drag = Create("DragToAim")->AddComponent<DragToAim>();
+  drag->uiObject = hint;
+  auto* second = Create("DragToAim2")->AddComponent<DragToAim>();
+  Step();
+  EXPECT_EQ(DragToAim::Singleton, drag);
+  (void)second;
+  drag->Hide();
+  EXPECT_FALSE(hint->activeSelf());
+  Time::SetTimeScale(0.105f);
+  drag->Show();
+  drag->Hide(3);
+  Step(170);  // 2.83 s of real time
+  EXPECT_TRUE(hint->activeSelf());
+  Step(15);
+  EXPECT_FALSE(hint->activeSelf());
 }
 
 class LineTest : public HeroTest {
