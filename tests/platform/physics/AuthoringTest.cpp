@@ -116,6 +116,52 @@ TEST_F(PhysicsTest, JointsHoldARagdollTogether) {
   EXPECT_LT(lower->transform().position().y, 2.5f);
 }
 
+// A hero-like rig: the body's capsule carries kinematic bone bodies that follow it,
+// until they take over as a ragdoll that falls on its own, still joined.
+TEST_F(PhysicsTest, NestedBoneBodiesFollowThenTakeOver) {
+  Physics::IgnoreLayerCollision(Layers::NameToLayer("Player"), Layers::NameToLayer("PlayerRagdoll"));
+  StaticBox("Floor", Vec3(0, -0.5f, 0), Vec3(40, 1, 4));
+  GameObject* hero = Capsule("Hero", Vec3(0, 3, 0));
+  auto bone = [&](const char* name, Transform* parent, const Vec3& local) {
+    GameObject* b = scene().CreateObject(name, parent);
+    b->transform().SetLocalPosition(local);
+    b->SetLayer(Layers::NameToLayer("PlayerRagdoll"));
+    b->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    b->AddComponent<SphereCollider>()->SetRadius(0.2f);
+    return b;
+  };
+  GameObject* hips = bone("Hips", &hero->transform(), Vec3(0, -0.3f, 0));
+  GameObject* chest = bone("Chest", &hips->transform(), Vec3(0, 0.6f, 0));
+  auto* joint = chest->AddComponent<CharacterJoint>();
+  joint->connectedBody = Ref<Rigidbody>(hips->GetComponent<Rigidbody>());
+  joint->anchor = Vec3(0, -0.3f, 0);
+  auto* heroRb = hero->GetComponent<Rigidbody>();
+  heroRb->SetVelocity(Vec3(3, 2, 0));
+  Steps(30);
+  // Kinematic bones ride along exactly.
+  EXPECT_NEAR(glm::length(hips->transform().position() - (hero->transform().position() + Vec3(0, -0.3f, 0))), 0, 1e-4f);
+  EXPECT_NEAR(glm::length(chest->transform().position() - (hero->transform().position() + Vec3(0, 0.3f, 0))), 0, 1e-4f);
+  // Death: the body freezes, the bones fall as a ragdoll with the body's speed.
+  const Vec3 v = heroRb->velocity();
+  heroRb->SetConstraints(RigidbodyConstraints::FreezeAll);
+  for (GameObject* b : {hips, chest}) {
+    auto* rb = b->GetComponent<Rigidbody>();
+    rb->SetIsKinematic(false);
+    rb->SetVelocity(v);
+  }
+  const Vec3 heroAt = hero->transform().position();
+  for (int i = 0; i < 150; ++i) {
+    Steps(1);
+    const Vec3 onHips = hips->transform().TransformPoint(Vec3(0, 0.3f, 0));
+    const Vec3 onChest = chest->transform().TransformPoint(Vec3(0, -0.3f, 0));
+    // A part stopped short by continuous collision pulls its joint for one step at impact.
+    ASSERT_LT(glm::length(onHips - onChest), 0.08f) << i;
+    ASSERT_LT(glm::length(hips->GetComponent<Rigidbody>()->velocity()), 20.0f) << i;
+  }
+  EXPECT_EQ(hero->transform().position(), heroAt);
+  EXPECT_LT(hips->transform().position().y, 0.5f);  // on the floor, not held by the frozen body
+}
+
 TEST_F(PhysicsTest, AnObjectKeptAcrossLoadsTakesItsBodyAlong) {
   GameObject* keeper = Ball("Keeper", Vec3(0, 10, 0), 0.5f);
   auto* rb = keeper->GetComponent<Rigidbody>();
