@@ -225,6 +225,7 @@ std::shared_ptr<const Mesh> Mesh::Primitive(const std::string& name, float param
   static std::map<std::pair<std::string, float>, std::shared_ptr<const Mesh>> cache;
   std::string l = Lower(name);
   if (l == "cube") l = "box";
+  if (!std::isfinite(param)) param = -1;  // a NaN would break the cache's ordering
   if (l != "roundedbox") param = -1;
   else if (param < 0) param = 0.1f;
   auto key = std::make_pair(l, param);

@@ -137,6 +137,9 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 void ParticleSystem::Emit(int count) {
+  // Never more than there is room for: an authored burst of a billion must not hang the frame.
+  const int room = std::max(0, maxParticles) - static_cast<int>(particles_.size());
+  count = std::min(count, room);
   for (int i = 0; i < count; ++i) Spawn();
 }
 
@@ -214,9 +217,10 @@ void ParticleSystem::Simulate(float dt) {
       Emit(b.count);
       ++nextBurst_;
     }
-    emitAccumulator_ += rateOverTime * (std::min(time_, duration) - std::min(before, duration));
-    const int n = static_cast<int>(emitAccumulator_);
-    emitAccumulator_ -= static_cast<float>(n);
+    emitAccumulator_ += std::max(0.0f, rateOverTime) * (std::min(time_, duration) - std::min(before, duration));
+    const float due = std::min(emitAccumulator_, static_cast<float>(std::max(0, maxParticles)));
+    const int n = static_cast<int>(due);
+    emitAccumulator_ = due - static_cast<float>(n);
     Emit(n);
     if (time_ >= duration) {
       if (looping) {

@@ -51,6 +51,7 @@ TEST(MeshNames, PrimitivesModelsAndMissingOnes) {
   ASSERT_TRUE(hero.model());
   EXPECT_GT(hero.model()->parts.size(), 10u);
   EXPECT_EQ(log.Errors(), "");
+  EXPECT_TRUE(MeshRef::FromName("RoundedBox(nan)").mesh()) << "a bad radius falls back to the default";
   const MeshRef missing = MeshRef::FromName("NoSuchMesh");
   EXPECT_TRUE(missing.placeholder());
   ASSERT_TRUE(missing.model());

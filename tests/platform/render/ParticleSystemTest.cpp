@@ -132,6 +132,17 @@ TEST(ParticleSystem, PlayStopAndClearReachChildSystems) {
   EXPECT_FALSE(parent->isPlaying()) << "a child does not start its parent";
 }
 
+TEST(ParticleSystem, HugeAuthoredCountsStayWithinMaxParticles) {
+  RenderEngine re(false);
+  ParticleSystem* ps = AddSystem(re);
+  ps->bursts = {{0, 2000000000}};
+  ps->rateOverTime = 1e30f;
+  ps->maxParticles = 500;
+  ps->Play();
+  re.engine->StepFrames(3, 0.1);
+  EXPECT_EQ(ps->particleCount(), 500);
+}
+
 TEST(TrailRenderer, RecordsPointsAndForgetsOldOnes) {
   RenderEngine re(false);
   GameObject* go = re.scene().CreateObject("Shell");
