@@ -10,6 +10,8 @@
 #include "platform/log/Log.h"
 #include "platform/time/Stopwatch.h"
 #include "platform/time/Time.h"
+#include "core/LevelFinishStats.h"
+#include "player/GameLinks.h"
 #include "player/HeroInventory.h"
 #include "player/Player.h"
 #include "player/PlayerPhysics.h"
@@ -29,6 +31,12 @@ void LoopServices::Awake() {
   impl_.owner = this;
   FlowServices::Set(&impl_);
   installed_ = true;
+  // The hero counts the boosters it uses into the run's statistics.
+  if (!GameLinks::boosterUsed)
+    GameLinks::boosterUsed = [](int name) {
+      if (GameHandler::Singleton && name >= 0 && name <= static_cast<int>(BoosterName::Shield))
+        GameHandler::Singleton->LevelFinishStats()->AddBoosterUsage(static_cast<BoosterName>(name));
+    };
 }
 
 void LoopServices::OnDestroy() {

@@ -61,6 +61,14 @@ void MenuUI::SetFirstLaunch(bool value) {
 
 void MenuUI::Awake() {
   SingletonOverwrite(Instance, this);
+  // The game camera lives in the scene, outside the menu's template: the one tagged "MainCamera".
+  if (!_gameCamera && scene())
+    for (auto& go : scene()->objects())
+      if (go->tag == "MainCamera")
+        if (auto* cam = go->GetComponent<Camera>()) {
+          _gameCamera = Ref<Camera>(cam);
+          break;
+        }
   if (_playButton) _playButton->onClick.Add(this, &MenuUI::Play);
   if (_openMenuButton) _openMenuButton->onClick.Add(this, &MenuUI::OpenMenu);
 }
