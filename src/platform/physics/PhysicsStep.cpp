@@ -198,11 +198,15 @@ void WorldImpl::SyncOut() {
     } else if (!b->isActive()) {
       continue;  // asleep: nothing moved
     }
+    const int frozen = r->rb->constraints();
+    const bool rotFrozen =
+        !r->kinematic && (frozen & RigidbodyConstraints::FreezeRotation) == RigidbodyConstraints::FreezeRotation;
+    if (rotFrozen &&
+        (frozen & RigidbodyConstraints::FreezePosition) == RigidbodyConstraints::FreezePosition)
+      continue;  // frozen in place: leave the transform (and its version) alone
     const btTransform pose = b->getWorldTransform() * r->frame.inverse();
     Transform& t = *r->transform;
     const Vec3 p = FromBt(pose.getOrigin());
-    const bool rotFrozen = (r->rb->constraints() & RigidbodyConstraints::FreezeRotation) ==
-                           RigidbodyConstraints::FreezeRotation;
     if (!t.parent()) {
       t.SetLocalPosition(p);
       if (!rotFrozen) t.SetLocalRotation(FromBt(pose.getRotation()));
