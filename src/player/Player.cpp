@@ -187,8 +187,8 @@ void Player::Invulnerability(float duration) {
 
 Routine Player::InvulnerabilityProcess() {
   while (CurrentInvulnerabilityTime > 0) {
-    co_await NextFrame{};
     CurrentInvulnerabilityTime -= Time::deltaTime();
+    co_await NextFrame{};
   }
   IsInvulnerable = false;
   invulnerabilityProcess = RoutineHandle();

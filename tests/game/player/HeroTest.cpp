@@ -209,6 +209,7 @@ TEST_F(HeroTest, InvulnerabilityLastsLongerInRealTimeWhenSlowed) {
   auto realSecondsOfInvulnerability = [&](float scale) {
     TimeControll::ApplyTimeScale(scale);
     hero->StopInvulnerability();
+    Step();  // a frame at the new scale, as a hit arrives during play
     hero->Invulnerability(1.0f);
     int frames = 0;
     while (hero->IsInvulnerable && frames < 10000) {
@@ -219,7 +220,7 @@ TEST_F(HeroTest, InvulnerabilityLastsLongerInRealTimeWhenSlowed) {
   };
   const double normal = realSecondsOfInvulnerability(1.0f);
   const double slowed = realSecondsOfInvulnerability(TimeControll::SlowTime);
-  EXPECT_NEAR(normal, 1.0, 0.05);
+  EXPECT_NEAR(normal, 1.0, 2.5 / 60);
   EXPECT_NEAR(slowed, 1.0 / TimeControll::SlowTime, 0.1);
 }
 
