@@ -5,6 +5,7 @@
 #include "core/BaseLevel.h"
 #include "core/FlowServices.h"
 #include "core/Pause.h"
+#include "core/PlaceholderEnemy.h"
 #include "core/SceneLoad.h"
 #include "core/Stage.h"
 #include "core/StaticGameObserver.h"
@@ -49,6 +50,8 @@ void GameHandler::Awake() {
     if (!s) return std::nullopt;
     return s->hegihtStage;
   };
+  // The hero's targets until the enemy list and the breakables subsystem fill them.
+  if (!HeroTargets::enemies) HeroTargets::enemies = [] { return PlaceholderEnemy::Live(); };
   GameLinks::reachedCheckpoints = []() -> std::vector<int>* {
     return Singleton ? &Singleton->LevelFinishStats()->ReachedCheckpoints() : nullptr;
   };

@@ -4,6 +4,7 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Objects.h"
 
 namespace kf {
 
@@ -14,6 +15,21 @@ void PlaceholderEnemy::Describe(FieldVisitor& f) {
   f("Health", Health);
   f("StartAttackDelay", StartAttackDelay);
   f("speedAttack", speedAttack);
+}
+
+void PlaceholderEnemy::TakeDamage(int damage) {
+  if (IsDead()) return;
+  Health -= damage;
+  if (!IsDead()) return;
+  onDie_.Invoke();
+  gameObject().SetActive(false);
+}
+
+std::vector<IHeroEnemy*> PlaceholderEnemy::Live() {
+  std::vector<IHeroEnemy*> out;
+  for (auto* e : FindObjectsOfType<PlaceholderEnemy>())
+    if (!e->IsDead()) out.push_back(e);
+  return out;
 }
 
 void StageBlock::Describe(FieldVisitor& f) {

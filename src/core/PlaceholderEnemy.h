@@ -9,10 +9,11 @@
 #include <glm/glm.hpp>
 
 #include "platform/scene/Component.h"
+#include "player/HeroTargets.h"
 
 namespace kf {
 
-class PlaceholderEnemy final : public Component {
+class PlaceholderEnemy final : public Component, public IHeroEnemy {
  public:
   int Health = 1;
   float StartAttackDelay = 1.0f;
@@ -20,12 +21,25 @@ class PlaceholderEnemy final : public Component {
 
   void Describe(FieldVisitor& f) override;
   bool IsDead() const { return Health <= 0; }
-  void TakeDamage(int amount) { Health -= amount; }
   void StartAttack() { attacking_ = true; }
   bool attacking() const { return attacking_; }
 
+  // What the hero's attack test needs: a hit takes health; at 0 the enemy dies
+  // (OnDie, then its object is hidden).
+  Component& EnemyComponent() override { return *this; }
+  glm::vec3 ColliderCenter() const override { return transform().position() + glm::vec3(0, 1.1f, 0); }
+  void StartMove() override {}
+  void StopMove() override {}
+  void TakeDamage(int damage) override;
+  void PushRagdoll(const glm::vec3&) override {}
+  Event<>& OnDie() override { return onDie_; }
+
+  // The live placeholder enemies of the loaded scenes (the hero's targets until the enemy list exists).
+  static std::vector<IHeroEnemy*> Live();
+
  private:
   bool attacking_ = false;
+  Event<> onDie_;
 };
 
 class StageBlock final : public Component {

@@ -138,6 +138,27 @@ TEST_F(FlowPlayTest, TheSavedLevelAndStageSurviveARestart) {
   EXPECT_FALSE(Level()->cameraMirrored());
 }
 
+TEST_F(FlowPlayTest, OnTheBossStageTheHeroKillsTheBossAndThenTheElevatorFinishesTheLevel) {
+  FileSystem::SaveFile(GameFile{1, 7});
+  ASSERT_TRUE(engine->scenes().LoadSceneNow("LVL$City$1"));
+  WaitForStage();
+  GameObject* boss = Level()->Boss();
+  ASSERT_TRUE(boss);
+  Stage* s = Level()->CurrentStage();
+  GameObject* hero = GameHandler::Singleton->Player();
+  // At the elevator with the boss alive: nothing.
+  ASSERT_TRUE(engine->StepUntil([&] { return !Pause::IsPause; }, 60));
+  Step(240);  // the hero rides in and is handed control
+  hero->transform().SetPosition(s->endElevator->position() + Vec3(0, 0.95f, 0));
+  Step(30);
+  EXPECT_EQ(Saved(), (GameFile{1, 7}));
+  // The hero flies into the boss.
+  hero->transform().SetPosition(boss->transform().position() + Vec3(0, 0.95f, 0));
+  ASSERT_TRUE(engine->StepUntil([&] { return !Level()->Boss() || !Level()->Boss()->activeSelf(); }, 30));
+  hero->transform().SetPosition(s->endElevator->position() + Vec3(0, 0.95f, 0));
+  ASSERT_TRUE(engine->StepUntil([&] { return Saved() == GameFile{2, 0}; }, 30));
+}
+
 TEST_F(FlowPlayTest, EveryStageOfTheAuthoredLevelsLoadsAndFinishesAtItsElevator) {
   for (const char* scene : {"LVL$City$1", "LVL$City$2", "LVL$Industrial$3"}) {
     const int number = SceneLoad::ParseLevelName(scene)->NumerLevel;

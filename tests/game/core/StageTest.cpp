@@ -146,3 +146,29 @@ TEST(LevelHelpersTest, LocationNumbersComeFromTemplateNames) {
 
 }  // namespace
 }  // namespace kf
+
+namespace kf {
+namespace {
+
+using PlaceholderEnemyTest = test::FlowTest;
+
+TEST_F(PlaceholderEnemyTest, AHitKillsItOnceAndTheHeroStopsSeeingIt) {
+  GameObject* go = Create("Boss");
+  auto* e = go->AddComponent<PlaceholderEnemy>();
+  e->Health = 2;
+  int died = 0;
+  e->OnDie().Add([&] { ++died; });
+  EXPECT_EQ(PlaceholderEnemy::Live().size(), 1u);
+  e->TakeDamage(1);
+  EXPECT_EQ(died, 0);
+  e->TakeDamage(1);
+  e->TakeDamage(1);
+  EXPECT_EQ(died, 1);
+  EXPECT_TRUE(e->IsDead());
+  EXPECT_FALSE(go->activeSelf());
+  EXPECT_TRUE(PlaceholderEnemy::Live().empty());
+  EXPECT_EQ(HeroTargets::EnemyOn(go), static_cast<IHeroEnemy*>(e));
+}
+
+}  // namespace
+}  // namespace kf
