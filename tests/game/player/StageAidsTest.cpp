@@ -2,7 +2,11 @@
 // trimmed at the scenery.
 #include "HeroFixture.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/CheckpointSystem.h"
+#include "platform/log/Log.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/ui/Image.h"
@@ -10,6 +14,7 @@
 #include "player/CameraControll.h"
 #include "player/DragToAim.h"
 #include "player/LineTrajectory.h"
+#include "player/PlayerStateController.h"
 
 namespace kf::test {
 namespace {
@@ -213,6 +218,70 @@ TEST_F(LineTest, LineAndMarkerShowExactlyWhileAiming) {
   Step();
   EXPECT_FALSE(line->gameObject().activeSelf());
   EXPECT_FALSE(marker->activeSelf());
+}
+
+}  // namespace
+}  // namespace kf::test
+
+namespace kf::test {
+namespace {
+
+TEST_F(HeroTest, CheckpointTriggerSeesTheHeroBody) {
+  GameObject* cpGo = Box("Checkpoint", Vec3(3, 1, 0), Vec3(1, 3, 4), "Default");
+  auto* cp = cpGo->AddComponent<Checkpoint>();
+  cp->_id = 7;
+  int reached = 0;
+  cp->Reached.Add([&](Checkpoint* c) { reached += c == cp; });
+  Step(2);
+  EXPECT_TRUE(cpGo->GetComponent<Collider>()->isTrigger()) << "made a trigger volume when created";
+  hero->StateController().BeginControll();
+  hero->StateController().EndControll();
+  hero->PlayerTeleport(Vec3(3, 0.9f, 0));
+  Step(3);
+  EXPECT_EQ(reached, 1);
+  hero->PlayerTeleport(Vec3(-3, 0.9f, 0));
+  Step(3);
+  hero->PlayerTeleport(Vec3(3, 0.9f, 0));
+  Step(3);
+  EXPECT_EQ(reached, 2) << "every entry";
+}
+
+struct ConfigCase {
+  const char* json;
+  const char* complaint;  // in the logged error; empty: nothing to fix
+  float min, max;
+  int health;
+};
+
+TEST(PlayerConfigTest, UnworkableValuesAreLoggedAndReplaced) {
+  const ConfigCase cases[] = {
+      {R"({"ForceJumpMin": 200, "ForceJumpMax": 400, "MaxHealth": 50})", "", 200, 400, 50},
+      {R"({"ForceJumpMin": 500, "ForceJumpMax": 100})", "ForceJumpMax", 500, 500, 3},
+      {R"({"ForceJumpMin": -5})", "ForceJumpMin", 300, 500, 3},
+      {R"({"MaxHealth": 0})", "MaxHealth", 300, 500, 3},
+  };
+  for (const auto& c : cases) {
+    PlayerConfig cfg;
+    ReadContext ctx;
+    ASSERT_TRUE(ReadObjectFields(cfg, Json::parse(c.json), ctx, {})) << c.json;
+    LogCapture log;
+    cfg.Sanitize();
+    if (*c.complaint) EXPECT_TRUE(log.Contains(c.complaint, LogLevel::Error)) << c.json;
+    else EXPECT_EQ(log.Errors(), "") << c.json;
+    EXPECT_EQ(cfg.ForceJumpMin, c.min) << c.json;
+    EXPECT_EQ(cfg.ForceJumpMax, c.max) << c.json;
+    EXPECT_EQ(cfg.MaxHealth, c.health) << c.json;
+  }
+}
+
+TEST(PlayerConfigTest, TheShippedConfigLoadsClean) {
+  AssetDatabase::SetRoot(KF_SOURCE_ASSETS_DIR);
+  LogCapture log;
+  auto cfg = AssetDatabase::Load<PlayerConfig>("PlayerConfig");
+  ASSERT_TRUE(cfg);
+  cfg->Sanitize();
+  EXPECT_EQ(log.Errors(), "");
+  EXPECT_LT(cfg->ForceJumpMin, cfg->ForceJumpMax);
 }
 
 }  // namespace
