@@ -26,6 +26,25 @@ TEST_F(LoopTest, TheHeroRisesWalksOutAndIsReleased) {
   EXPECT_EQ(exits, 1);
 }
 
+TEST_F(LoopTest, TheEntryReportsTheLevelStartExceptOnTheOpeningStage) {
+  BuildLevel();
+  std::vector<LevelStartReport> reports;
+  StartElevator::Links::reportLevelStart = [&](const LevelStartReport& r) { reports.push_back(r); };
+  DifficultyRepository::Instance->SetCurrentDifficultyConfig(2);
+  LoadStage(0);
+  engine->StepFrames(3);
+  EXPECT_TRUE(reports.empty()) << "the opening stage is never reported";
+  level->UnloadStage(stage);
+  engine->StepFrames(1);
+  LoadStage(4);
+  engine->StepFrames(3);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].level, 1);
+  EXPECT_EQ(reports[0].stage, 4);
+  EXPECT_EQ(reports[0].location, 1) << "from the template name \"Location 1\"";
+  EXPECT_EQ(reports[0].config, 3) << "difficulty index + 1";
+}
+
 TEST_F(LoopTest, TheEntryDoesNotStartWhilePausedAndWaitsAtTheTopWhilePaused) {
   BuildLevel();
   Pause::SetPause();
