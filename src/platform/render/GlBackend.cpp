@@ -88,6 +88,7 @@ bool GlBackend::MakeProgram(Program& p, const char* vs, const char* fs, std::str
   p.exponent = u("uExponent");
   p.sunColor = u("uSunColor");
   p.screen = u("uScreen");
+  p.textured = u("uTextured");
   return true;
 }
 
@@ -424,7 +425,9 @@ void GlBackend::SetMaterial(const Program& p, const Material& m, const Texture* 
   boundOverride_ = overrideTexture;
   GlApi& gl = Gl();
   gl.ActiveTexture(GL_TEXTURE0);
-  gl.BindTexture(GL_TEXTURE_2D, EnsureTexture(overrideTexture ? overrideTexture : m.texture.get()));
+  const Texture* tex = overrideTexture ? overrideTexture : m.texture.get();
+  gl.BindTexture(GL_TEXTURE_2D, EnsureTexture(tex));
+  if (p.textured >= 0) gl.Uniform1f(p.textured, tex ? 1.0f : 0.0f);
   gl.Uniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
   gl.Uniform1f(p.fade, m.fade());
   const bool unlit = m.shader == ShaderKind::Unlit || m.shader == ShaderKind::Additive || m.shader == ShaderKind::Sky;

@@ -34,7 +34,7 @@ class GlBackend final : public RenderBackend {
     GLint viewProj = -1, tiling = -1, texture = -1, color = -1, fade = -1, unlit = -1, additive = -1, gloss = -1,
           rim = -1, cameraPos = -1, lightDir = -1, lightColor = -1, ambientSky = -1, ambientGround = -1, fog = -1,
           fogColor = -1, fogOn = -1, invViewProj = -1, top = -1, horizon = -1, bottom = -1, exponent = -1,
-          sunColor = -1, screen = -1;
+          sunColor = -1, screen = -1, textured = -1;
   };
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;

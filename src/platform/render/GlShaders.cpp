@@ -41,26 +41,21 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform mat4 uShadowMatrix;
 uniform vec4 uShadow;  // on, strength, one texel in world units, one texel in map units
-out vec2 vUv;
-out vec3 vAmbient;   // multiplies the base colour
-out vec3 vDirect;    // multiplies the base colour where the light reaches
-out vec3 vSpecular;  // added where the light reaches
-out vec3 vRim;       // added
-out vec3 vShadowPos;
-out float vFog;
+// Few varyings: each one costs every pixel its interpolation.
+out vec4 vUvLight;    // uv; direct light and highlight amounts (times the light colour)
+out vec4 vAmbientRim; // ambient colour; rim amount (times the rim colour)
+out vec4 vShadowFog;  // shadow-map position; fog amount
 void main() {
   mat4 m = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 w = m * vec4(aPosition, 1.0);
   // Normals through the inverse transpose of rotation x scale: divide by the squared scale.
   vec3 s2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
   vec3 n = normalize(mat3(m) * (aNormal / max(s2, vec3(1e-8))));
-  vUv = aUv * uTiling.xy + uTiling.zw;
   gl_Position = uViewProj * w;
-  vFog = FogAmount(gl_Position.w);  // view depth: exact when interpolated
-  if (uUnlit > 0.5) {
-    vAmbient = vec3(1.0);
-    vDirect = vSpecular = vRim = vec3(0.0);
-  } else {
+  float fog = FogAmount(gl_Position.w);  // view depth: exact when interpolated
+  float direct = 0.0, highlight = 0.0, rim = 0.0;
+  vec3 ambient = vec3(1.0);
+  if (uUnlit < 0.5) {
     vec3 v = normalize(uCameraPos - w.xyz);
     vec3 l = -uLightDir;
     // Soft stylised shading: a wrapped diffuse term eased into a broad,
@@ -68,30 +63,31 @@ void main() {
     float ndl = dot(n, l);
     float wrapped = clamp((ndl + 0.4) / 1.4, 0.0, 1.0);
     float band = smoothstep(0.15, 0.75, wrapped);
-    vAmbient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vDirect = uLightColor * mix(wrapped, band, 0.6);
+    ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    direct = mix(wrapped, band, 0.6);
     vec3 h = normalize(l + v);
-    vSpecular = uLightColor * (pow(max(dot(n, h), 0.0), mix(6.0, 80.0, uGloss)) * uGloss * band * 0.6);
+    highlight = pow(max(dot(n, h), 0.0), mix(6.0, 80.0, uGloss)) * uGloss * band * 0.6;
     float facing = 1.0 - clamp(dot(n, v), 0.0, 1.0);
-    vRim = uRim.rgb * (facing * facing * facing * uRim.a * (0.35 + 0.65 * band));
+    rim = facing * facing * facing * uRim.a * (0.35 + 0.65 * band);
   }
+  vUvLight = vec4(aUv * uTiling.xy + uTiling.zw, direct, highlight);
+  vAmbientRim = vec4(ambient, rim);
   // The shadow map's projection is orthographic, so its coordinates interpolate exactly.
   vec4 sp = uShadowMatrix * vec4(w.xyz + n * (uShadow.z * 2.5), 1.0);
-  vShadowPos = sp.xyz * 0.5 + 0.5;
+  vShadowFog = vec4(sp.xyz * 0.5 + 0.5, fog);
 }
 )";
 
 const char* const kMeshFragment = R"(
-in vec2 vUv;
-in vec3 vAmbient;
-in vec3 vDirect;
-in vec3 vSpecular;
-in vec3 vRim;
-in vec3 vShadowPos;
-in float vFog;
+in vec4 vUvLight;
+in vec4 vAmbientRim;
+in vec4 vShadowFog;
 out vec4 oColor;
 uniform sampler2D uTexture;
+uniform float uTextured;
 uniform vec4 uColor;
+uniform vec3 uLightColor;
+uniform vec4 uRim;
 uniform float uFade;
 uniform float uAdditive;
 uniform vec3 uFogColor;
@@ -100,16 +96,19 @@ uniform vec4 uShadow;
 // 1 where the light reaches, 0 in full shadow. One filtered tap (the map
 // compares and blends four texels) keeps the edge soft and the pixel cheap.
 float LightReach() {
-  vec3 c = vShadowPos;
+  vec3 c = vShadowFog.xyz;
   if (uShadow.x < 0.5 || c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
   return mix(1.0, texture(uShadowMap, vec3(c.xy, c.z - 0.0008)), uShadow.y);
 }
 void main() {
-  vec4 base = uColor * texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+  vec4 base = uColor;
+  if (uTextured > 0.5) base *= texture(uTexture, vec2(vUvLight.x, 1.0 - vUvLight.y));
   float lit = LightReach();
-  vec3 col = base.rgb * (vAmbient + vDirect * lit) + vSpecular * lit + vRim;
-  if (uAdditive > 0.5) oColor = vec4(col * base.a * uFade * (1.0 - vFog), 1.0);
-  else oColor = vec4(mix(col, uFogColor, vFog), base.a * uFade);
+  vec3 col = base.rgb * (vAmbientRim.rgb + uLightColor * (vUvLight.z * lit)) + uLightColor * (vUvLight.w * lit) +
+             uRim.rgb * vAmbientRim.a;
+  float fog = vShadowFog.w;
+  if (uAdditive > 0.5) oColor = vec4(col * base.a * uFade * (1.0 - fog), 1.0);
+  else oColor = vec4(mix(col, uFogColor, fog), base.a * uFade);
 }
 )";
 
