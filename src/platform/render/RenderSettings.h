@@ -28,7 +28,7 @@ struct RenderSettingsData {
   float ambientIntensity = 0.65f;
   bool shadows = true;
   float shadowStrength = 0.75f;  // 0: no darkening, 1: shadowed areas get ambient light only
-  float shadowDistance = 40.0f;  // from the camera, in world units
+  float shadowDistance = 30.0f;  // from the camera, in world units: nearer is sharper
   int shadowResolution = 1024;
 
   void Describe(FieldVisitor& f);
