@@ -9,6 +9,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiModule.h"
 #include "platform/storage/Prefs.h"
+#include "platform/anim/Animator.h"
+#include "player/AnimationControll.h"
+#include "player/AnimationMaterial.h"
 #include "player/AttackEnemy.h"
 #include "platform/physics/Collider.h"
 #include "player/ContactPhysics.h"
@@ -62,10 +65,13 @@ TEST_F(HeroTest, FacingFollowsLaunchesOnceReleasedFromScriptedControl) {
   Step(60);
   DragAndRelease({150, 40});  // to the right: facing -1
   EXPECT_EQ(hero->PlayerPhysics().sideMove, -1);
+  Transform& model = *hero->animationMaterial->PlayerSkin;
+  EXPECT_NEAR(model.eulerAngles().y, 90.0f, 1e-3f) << "the model turns to face right";
   DragAndRelease({150, 40});
   EXPECT_EQ(rotations, 1) << "two launches the same way turn once";
   DragAndRelease({0, 0});  // straight up counts as left
   EXPECT_EQ(hero->PlayerPhysics().sideMove, 1);
+  EXPECT_NEAR(model.eulerAngles().y, 270.0f, 1e-3f);
   EXPECT_EQ(rotations, 2);
 }
 
@@ -373,6 +379,29 @@ TEST_F(HeroTest, TeleportCancelsTheAimAndStopsTheBody) {
   EXPECT_FALSE(hero->hoverJump().Active());
   EXPECT_EQ(HeroPos(), Vec3(5, 2, 0)) << "the depth stays";
   EXPECT_EQ(HeroVel(), Vec3(0));
+}
+
+TEST_F(HeroTest, LaunchAndLandingReachTheAnimator) {
+  Animator& anim = *hero->animationMaterial->controller;
+  hero->StateController().BeginControll();
+  hero->StateController().EndControll();
+  Step(30);
+  anim.SetBool("Landing", true);
+  DragAndRelease({60, 120});
+  EXPECT_FALSE(anim.GetBool("Landing")) << "a launch from the ground clears landing";
+  EXPECT_EQ(hero->animationControll().oldAnimation, OldTypeAnimation::StartJump);
+  // In mid-air a new launch is a somersault; landing twice sets the flag once.
+  Step(10);
+  ASSERT_FALSE(hero->PlayerPhysics().CheckContact());
+  int saltos = 0;
+  hero->PlayerPhysics().PlayerSaltoInFly.Add([&] { ++saltos; });
+  DragAndRelease({-60, 60}, 2);
+  EXPECT_EQ(saltos, 1);
+  hero->PlayerPhysics().SetLanding();
+  EXPECT_TRUE(anim.GetBool("Landing"));
+  anim.SetBool("Landing", false);
+  hero->PlayerPhysics().SetLanding();
+  EXPECT_FALSE(anim.GetBool("Landing")) << "a second landing in a row is ignored";
 }
 
 TEST_F(HeroTest, SnapshotShowsPositionVelocityAndHealth) {
