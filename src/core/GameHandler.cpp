@@ -52,6 +52,15 @@ void GameHandler::Awake() {
   };
   // The hero's targets until the enemy list and the breakables subsystem fill them.
   if (!HeroTargets::enemies) HeroTargets::enemies = [] { return PlaceholderEnemy::Live(); };
+  if (!HeroTargets::breakables)
+    HeroTargets::breakables = [] {
+      std::vector<IBreakable*> out;
+      Stage* s = Singleton && Singleton->Level() ? Singleton->Level()->CurrentStage() : nullptr;
+      if (s)
+        for (IBreakable* b : s->Breakables())
+          if (!b->IsBroken()) out.push_back(b);
+      return out;
+    };
   GameLinks::reachedCheckpoints = []() -> std::vector<int>* {
     return Singleton ? &Singleton->LevelFinishStats()->ReachedCheckpoints() : nullptr;
   };

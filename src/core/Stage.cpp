@@ -4,7 +4,6 @@
 #include "core/EventManager.h"
 #include "core/FlowServices.h"
 #include "core/GameHandler.h"
-#include "player/HeroTargets.h"
 #include "platform/assets/Fields.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/scene/Objects.h"
@@ -33,12 +32,11 @@ void Stage::Describe(FieldVisitor& f) {
 }
 
 namespace {
-template <class T>
-void CollectActive(GameObject& go, std::vector<T*>& out) {
+void CollectActive(GameObject& go, std::vector<TargetRef<IBreakable>>& out) {
   if (!go.activeInHierarchy()) return;
   for (auto& c : go.components())
     if (!c->IsDestroying())
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = dynamic_cast<IBreakable*>(c.get())) out.emplace_back(*c, t);
   for (Transform* ch : go.transform().children()) CollectActive(ch->gameObject(), out);
 }
 }  // namespace
@@ -47,6 +45,13 @@ void Stage::Awake() {
   breakables_.clear();
   if (Engine* e = Engine::TryGet())
     for (GameObject* root : e->scenes().active().rootObjects()) CollectActive(*root, breakables_);
+}
+
+std::vector<IBreakable*> Stage::Breakables() const {
+  std::vector<IBreakable*> out;
+  for (auto& b : breakables_)
+    if (IBreakable* p = b.get()) out.push_back(p);
+  return out;
 }
 
 void Stage::SetLevel(BaseLevel* level) { level_ = Ref<BaseLevel>(level); }

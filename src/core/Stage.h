@@ -15,11 +15,11 @@
 #include "platform/events/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "player/HeroTargets.h"
 
 namespace kf {
 
 class BaseLevel;
-class IBreakable;
 
 class Stage final : public Component {
  public:
@@ -53,7 +53,8 @@ class Stage final : public Component {
   void EnemyKillOnStage();
 
   GameObject* PlayerStage() const { return playerStage_.get(); }
-  const std::vector<IBreakable*>& Breakables() const { return breakables_; }
+  // The breakables found when the stage was created that still exist.
+  std::vector<IBreakable*> Breakables() const;
   bool stageCompleted() const { return stageCompleted_; }
   bool enemyOver() const { return enemyOver_; }
   // The controller playing this stage (set by it before InitStage).
@@ -62,7 +63,7 @@ class Stage final : public Component {
  private:
   Ref<GameObject> playerStage_;
   Ref<BaseLevel> level_;
-  std::vector<IBreakable*> breakables_;
+  std::vector<TargetRef<IBreakable>> breakables_;
   bool enemyOver_ = false;
   bool stageCompleted_ = false;
 };

@@ -172,3 +172,37 @@ TEST_F(PlaceholderEnemyTest, AHitKillsItOnceAndTheHeroStopsSeeingIt) {
 
 }  // namespace
 }  // namespace kf
+
+namespace kf {
+namespace {
+
+struct Glass : Component, IBreakable {
+  bool broken = false;
+  Component& BreakableComponent() override { return *this; }
+  bool IsBroken() const override { return broken; }
+  void Break() override { broken = true; }
+};
+
+using BreakablesTest = test::FlowTest;
+
+TEST_F(BreakablesTest, TheStageKnowsTheSceneBreakablesAndForgetsDestroyedOnes) {
+  BuildLevel();
+  auto* a = Create("GlassA")->AddComponent<Glass>();
+  auto* b = Create("GlassB")->AddComponent<Glass>();
+  GameObject* hidden = Create("Hidden");
+  hidden->AddComponent<Glass>();
+  hidden->SetActive(false);  // only active objects are collected
+  Step();
+  level->StartGame();
+  Stage* s = level->CurrentStage();
+  EXPECT_EQ(s->Breakables(), (std::vector<IBreakable*>{a, b}));
+  a->Break();
+  EXPECT_EQ(HeroTargets::Breakables(), (std::vector<IBreakable*>{b}));
+  Destroy(&b->gameObject());
+  Step();
+  EXPECT_TRUE(HeroTargets::Breakables().empty());
+  EXPECT_EQ(s->Breakables(), (std::vector<IBreakable*>{a}));
+}
+
+}  // namespace
+}  // namespace kf
