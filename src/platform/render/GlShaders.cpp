@@ -93,12 +93,16 @@ uniform float uAdditive;
 uniform vec3 uFogColor;
 uniform sampler2DShadow uShadowMap;
 uniform vec4 uShadow;
-// 1 where the light reaches, 0 in full shadow. One filtered tap (the map
-// compares and blends four texels) keeps the edge soft and the pixel cheap.
+// 1 where the light reaches, 0 in full shadow. Two filtered taps (each
+// compares and blends four texels), half a texel apart on a slant, soften the
+// stairs of the map's texels at the price of one more fetch.
 float LightReach() {
   vec3 c = vShadowFog.xyz;
   if (uShadow.x < 0.5 || c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-  return mix(1.0, texture(uShadowMap, vec3(c.xy, c.z - 0.0008)), uShadow.y);
+  vec2 o = vec2(0.6, 0.35) * uShadow.w;
+  float d = c.z - 0.0008;
+  float sum = texture(uShadowMap, vec3(c.xy + o, d)) + texture(uShadowMap, vec3(c.xy - o, d));
+  return mix(1.0, sum * 0.5, uShadow.y);
 }
 void main() {
   vec4 base = uColor;
