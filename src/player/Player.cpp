@@ -155,7 +155,8 @@ void Player::OnDestroy() {
 
 // ---- health ----
 
-int Player::Health() const { return Prefs::GetInt(HealthKey, MaxHealth()); }
+// A stored value out of range (an older build, a hand-edited store) reads clamped.
+int Player::Health() const { return std::clamp(Prefs::GetInt(HealthKey, MaxHealth()), 0, MaxHealth()); }
 
 void Player::SetHealth(int value) {
   const int v = std::clamp(value, 0, MaxHealth());
@@ -305,7 +306,13 @@ void Player::LoadInventory() {
     return;
   }
   auto inv = InventoryLinks::fromJson(text);
-  if (!inv) Log::Error("the stored inventory cannot be read; starting with an empty one (the stored text is kept)");
+  if (!inv) {
+    // Keep the unreadable text beside the live key, so the next save cannot erase what it held.
+    Prefs::SetString("InventoryUnreadable", text);
+    Prefs::Save();
+    Log::Error("the stored inventory cannot be read; starting with an empty one (its text is kept under "
+               "\"InventoryUnreadable\")");
+  }
   InitInventory(std::move(inv));
 }
 

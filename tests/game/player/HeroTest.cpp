@@ -3,18 +3,20 @@
 // jump-in-enemy mode and the attack test's line of sight.
 #include "HeroFixture.h"
 
+#include "platform/anim/Animator.h"
 #include "platform/assets/StateSnapshot.h"
+#include "platform/log/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/storage/Prefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiModule.h"
-#include "platform/storage/Prefs.h"
-#include "platform/anim/Animator.h"
 #include "player/AnimationControll.h"
 #include "player/AnimationMaterial.h"
 #include "player/AttackEnemy.h"
-#include "platform/physics/Collider.h"
 #include "player/ContactPhysics.h"
+#include "player/HeroInventory.h"
 #include "player/PlayerStateController.h"
 #include "player/TakeDamag.h"
 #include "player/Trajectory.h"
@@ -163,6 +165,31 @@ TEST_F(HeroTest, HealthIsClampedStoredAndEveryWriteIsAnnounced) {
   EXPECT_EQ(seen, (std::vector<int>{hero->MaxHealth(), hero->MaxHealth(), 0}));
   EXPECT_EQ(Prefs::GetInt("CurrHP", -1), 0);
   EXPECT_FALSE(prefs->dirty()) << "health is flushed at once";
+  Prefs::SetInt("CurrHP", 5000);  // a stored value out of range reads clamped
+  EXPECT_EQ(hero->Health(), hero->MaxHealth());
+}
+
+TEST_F(HeroTest, AnUnreadableStoredInventoryIsKeptAsideAndPlayGoesOn) {
+  struct Empty : IHeroInventory {
+    int BoosterCount() const override { return 0; }
+    void TickBooster(int, float) override {}
+    void DeactivateActiveBoosters() override {}
+    std::string ToJson() const override { return "[]"; }
+  };
+  InventoryLinks::makeEmpty = [] { return std::make_unique<Empty>(); };
+  InventoryLinks::fromJson = [](const std::string&) { return std::unique_ptr<IHeroInventory>(); };
+  Prefs::SetString("Inventory", "{broken");
+  int inited = 0;
+  hero->OnInventoryInited.Add([&](IHeroInventory* inv) { inited += inv != nullptr; });
+  LogCapture log;
+  hero->LoadInventory();
+  EXPECT_EQ(inited, 1);
+  EXPECT_TRUE(log.Contains("cannot be read", LogLevel::Error));
+  EXPECT_EQ(Prefs::GetString("InventoryUnreadable"), "{broken");
+  hero->SaveInventory();
+  EXPECT_EQ(Prefs::GetString("Inventory"), "[]");
+  InventoryLinks::makeEmpty = nullptr;
+  InventoryLinks::fromJson = nullptr;
 }
 
 TEST_F(HeroTest, DamageKillsAtZeroAndInvulnerabilityIgnoresHits) {
