@@ -165,6 +165,28 @@ TEST(Screenshot, WrittenAtShutdownWhenAsked) {
   EXPECT_GT(top.b, 80);
 }
 
+// Phones get OpenGL ES 3.0: the one shader set must draw the same frame there.
+TEST(Screenshot, OpenGlEsDrawsTheSameFrame) {
+  std::vector<std::uint8_t> core, es;
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) setenv("KF_GLES", "1", 1);
+    {
+      RenderEngine re(true, 96, 54);
+      ASSERT_TRUE(re.ok);
+      EXPECT_EQ(re.window->gles(), pass == 1);
+      BuildSmallScene(re);
+      re.engine->StepFrames(5);
+      (pass ? es : core) = re.Frame();
+    }
+    unsetenv("KF_GLES");
+  }
+  ASSERT_EQ(core.size(), es.size());
+  ASSERT_FALSE(core.empty());
+  double sum = 0;
+  for (std::size_t i = 0; i < core.size(); ++i) sum += std::abs(static_cast<int>(core[i]) - static_cast<int>(es[i]));
+  EXPECT_LT(sum / core.size(), 2.0);
+}
+
 TEST(Placeholder, MissingMaterialDrawsLoudMagenta) {
   LogCapture log;
   RenderEngine re(true, 64, 64);
