@@ -38,10 +38,13 @@ BENCHMARK(BM_FrameOf1000UpdatingObjects)->Unit(benchmark::kMicrosecond);
 void BM_Instantiate200ObjectTemplate(benchmark::State& state) {
   Engine engine;
   nlohmann::ordered_json root = {{"name", "Root"}, {"children", nlohmann::ordered_json::array()}};
-  for (int i = 0; i < 199; ++i)
-    root["children"].push_back({{"name", "c" + std::to_string(i)},
+  for (int i = 0; i < 199; ++i) {
+    std::string name = "c";  // built step by step: GCC 12 misreads "c" + to_string under -O2
+    name += std::to_string(i);
+    root["children"].push_back({{"name", name},
                                 {"position", {i, 0, 0}},
                                 {"components", {{{"type", "Spinner"}, {"speed", i}, {"buddy", "c0"}}}}});
+  }
   std::string error;
   auto t = Template::FromJson({{"objects", {root}}}, "bench", error);
   if (!t) {
