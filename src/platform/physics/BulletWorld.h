@@ -24,6 +24,7 @@ inline btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w
 inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 // A transform's world pose without its scale (scale is baked into the shapes).
 btTransform PoseOf(const Transform& t);
+bool FinitePose(const btTransform& t);
 
 struct BodyRec;
 

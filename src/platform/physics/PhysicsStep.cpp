@@ -132,6 +132,11 @@ void WorldImpl::SyncIn(bool forStep) {
     } else if (moved) {
       // Code moved the transform: the body is teleported there.
       const btTransform pose = PoseOf(t) * r->frame;
+      if (!FinitePose(pose)) {
+        Log::Error("\"", t.gameObject().name, "\" was moved to a position that is not a number: its body stays");
+        r->syncedVersion = t.worldVersion();
+        continue;
+      }
       b->setWorldTransform(pose);
       if (!r->kinematic) b->setInterpolationWorldTransform(pose);
       b->activate(true);
@@ -155,6 +160,11 @@ void WorldImpl::SyncIn(bool forStep) {
     if (c.collider->WorldDimensions() != c.dims) {
       BuildShape(c);
       RebuildStandalone(r);
+      continue;
+    }
+    if (!FinitePose(PoseOf(*r.transform))) {
+      Log::Error("\"", r.transform->gameObject().name, "\" was moved to a position that is not a number: its collider stays");
+      r.syncedVersion = r.transform->worldVersion();
       continue;
     }
     if (r.kind == BodyKind::Static && r.inWorld) {
@@ -230,7 +240,8 @@ void WorldImpl::SyncOut() {
       continue;
     }
     r.frame = ShapeFrameInOwn(*c.collider);
-    r.obj->setWorldTransform(PoseOf(*r.transform) * r.frame);
+    const btTransform pose = PoseOf(*r.transform) * r.frame;
+    if (FinitePose(pose)) r.obj->setWorldTransform(pose);
     r.syncedVersion = r.transform->worldVersion();
   }
 }

@@ -19,6 +19,24 @@ namespace phys {
 
 btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.rotation()), ToBt(t.position())); }
 
+bool FinitePose(const btTransform& t) {
+  const btVector3& o = t.getOrigin();
+  const btQuaternion q = t.getRotation();
+  return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) && std::isfinite(q.x()) &&
+         std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w());
+}
+
+namespace {
+// A pose Bullet can take: a transform holding NaN (bad data, a zero-length normalise)
+// is put at the origin instead, with an error, rather than poisoning the world.
+btTransform SafePose(const Transform& t) {
+  btTransform p = PoseOf(t);
+  if (FinitePose(p)) return p;
+  Log::Error("\"", t.gameObject().name, "\" has a position or rotation that is not a number: its physics starts at the origin");
+  return btTransform::getIdentity();
+}
+}  // namespace
+
 btTransform ShapeFrameInOwn(const Collider& c) {
   return btTransform(btQuaternion::getIdentity(), ToBt(c.localCenter() * c.transform().lossyScale()));
 }
@@ -153,7 +171,7 @@ void WorldImpl::RebuildStandalone(BodyRec& r) {
   int flags = btCollisionObject::CF_STATIC_OBJECT;
   if (r.kind == BodyKind::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   o.setCollisionFlags(flags);
-  o.setWorldTransform(PoseOf(*r.transform) * r.frame);
+  o.setWorldTransform(SafePose(*r.transform) * r.frame);
   // Asleep, scenery is skipped by Bullet's per-step bounds update; it is re-bounded by
   // hand when it moves. Triggers stay awake: the trigger pass reads their bounds.
   if (r.kind == BodyKind::Static) o.forceActivationState(ISLAND_SLEEPING);
@@ -165,7 +183,7 @@ void WorldImpl::RebuildStandalone(BodyRec& r) {
 void WorldImpl::RebuildBody(BodyRec& r) {
   RemoveFromWorld(r);
   DropJointsOf(&r);
-  const btTransform pose = PoseOf(*r.transform);
+  const btTransform pose = SafePose(*r.transform);
   const btTransform poseInv = pose.inverse();
   // Each collider's frame relative to the body's transform.
   for (std::size_t i = 0; i < r.colliders.size(); ++i) {

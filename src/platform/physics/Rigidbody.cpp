@@ -5,6 +5,7 @@
 
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Fields.h"
+#include "platform/log/Log.h"
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -19,6 +20,19 @@ KF_REGISTER_COMPONENT(Rigidbody);
 
 namespace {
 btRigidBody* BodyOf(const Rigidbody& rb) { return rb.rec() ? rb.rec()->body() : nullptr; }
+
+// A NaN or infinity reaching Bullet spreads through the solver and corrupts the
+// broad phase, so such values stop here (a zero-length normalise upstream makes them).
+bool Finite(const Rigidbody& rb, const Vec3& v, const char* what) {
+  if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) return true;
+  Log::Error("rigid body on \"", rb.name(), "\": ", what, " is not a finite number; ignored");
+  return false;
+}
+bool Finite(const Rigidbody& rb, const Quat& q, const char* what) {
+  if (std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w)) return true;
+  Log::Error("rigid body on \"", rb.name(), "\": ", what, " is not a finite number; ignored");
+  return false;
+}
 }  // namespace
 
 Rigidbody::~Rigidbody() {
@@ -101,6 +115,7 @@ Vec3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(const Vec3& v) {
+  if (!Finite(*this, v, "velocity")) return;
   const Vec3 f = Filter(v, false);
   velocity_ = f;
   btRigidBody* b = BodyOf(*this);
@@ -115,6 +130,7 @@ Vec3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const Vec3& w) {
+  if (!Finite(*this, w, "angular velocity")) return;
   Vec3 f = Filter(w, true);
   const float len = glm::length(f);
   if (len > maxAngularVelocity_ && len > 0) f *= maxAngularVelocity_ / len;
@@ -135,6 +151,7 @@ Vec3 Rigidbody::position() const { return transform().position(); }
 Quat Rigidbody::rotation() const { return transform().rotation(); }
 
 void Rigidbody::SetPosition(const Vec3& p) {
+  if (!Finite(*this, p, "position")) return;
   transform().SetPosition(p);
   if (BodyRec* r = rec_) {
     btRigidBody* b = r->body();
@@ -148,6 +165,7 @@ void Rigidbody::SetPosition(const Vec3& p) {
 }
 
 void Rigidbody::SetRotation(const Quat& q) {
+  if (!Finite(*this, q, "rotation")) return;
   transform().SetRotation(q);
   if (BodyRec* r = rec_) {
     btRigidBody* b = r->body();
@@ -161,6 +179,7 @@ void Rigidbody::SetRotation(const Quat& q) {
 }
 
 void Rigidbody::MovePosition(const Vec3& p) {
+  if (!Finite(*this, p, "position")) return;
   if (!isKinematic_ || !rec_) {
     SetPosition(p);
     return;
@@ -171,6 +190,7 @@ void Rigidbody::MovePosition(const Vec3& p) {
 }
 
 void Rigidbody::MoveRotation(const Quat& q) {
+  if (!Finite(*this, q, "rotation")) return;
   if (!isKinematic_ || !rec_) {
     SetRotation(q);
     return;
@@ -186,6 +206,7 @@ Vec3 Rigidbody::worldCenterOfMass() const {
 }
 
 void Rigidbody::AddForce(const Vec3& f, ForceMode mode) {
+  if (!Finite(*this, f, "force")) return;
   btRigidBody* b = BodyOf(*this);
   if (!b || isKinematic_) return;
   const btVector3 v = ToBt(f);
@@ -201,6 +222,7 @@ void Rigidbody::AddForce(const Vec3& f, ForceMode mode) {
 void Rigidbody::AddRelativeForce(const Vec3& f, ForceMode mode) { AddForce(transform().rotation() * f, mode); }
 
 void Rigidbody::AddTorque(const Vec3& t, ForceMode mode) {
+  if (!Finite(*this, t, "torque")) return;
   btRigidBody* b = BodyOf(*this);
   if (!b || isKinematic_) return;
   const btVector3 v = ToBt(t);
@@ -216,6 +238,7 @@ void Rigidbody::AddTorque(const Vec3& t, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(const Vec3& f, const Vec3& p, ForceMode mode) {
+  if (!Finite(*this, f, "force") || !Finite(*this, p, "force position")) return;
   btRigidBody* b = BodyOf(*this);
   if (!b || isKinematic_) return;
   const btVector3 v = ToBt(f), rel = ToBt(p) - b->getCenterOfMassPosition();
@@ -231,7 +254,11 @@ void Rigidbody::AddForceAtPosition(const Vec3& f, const Vec3& p, ForceMode mode)
 void Rigidbody::AddExplosionForce(float force, const Vec3& position, float radius, float upwardsModifier,
                                   ForceMode mode) {
   btRigidBody* b = BodyOf(*this);
-  if (!b || isKinematic_) return;
+  if (!b || isKinematic_ || !Finite(*this, position, "explosion position")) return;
+  if (!std::isfinite(force) || !std::isfinite(radius) || !std::isfinite(upwardsModifier)) {
+    Log::Error("rigid body on \"", name(), "\": explosion values are not finite; ignored");
+    return;
+  }
   // The nearest point of the body's colliders measures the distance.
   Vec3 nearest = worldCenterOfMass();
   float best = glm::length(nearest - position);

@@ -1,4 +1,7 @@
 #include <cmath>
+#include <limits>
+
+#include "platform/log/Log.h"
 
 #include "PhysicsFixture.h"
 
@@ -252,6 +255,29 @@ TEST_F(PhysicsTest, FastBodiesNeverPassThroughThinWalls) {
     EXPECT_LT(shell->transform().position().x, 3.0f) << c.radius << " " << c.wall << " " << c.speed;
     TearDown();
   }
+}
+
+TEST_F(PhysicsTest, NumbersThatAreNotNumbersAreRefused) {
+  StaticBox("Floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 4));
+  GameObject* ball = Ball("Ball", Vec3(5, 2, 0), 0.5f);
+  auto* rb = ball->GetComponent<Rigidbody>();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  LogCapture log;
+  rb->SetVelocity(Vec3(nan, 0, 0));
+  rb->AddForce(Vec3(0, std::numeric_limits<float>::infinity(), 0), ForceMode::Impulse);
+  rb->AddExplosionForce(nan, Vec3(0), 2);
+  EXPECT_EQ(rb->velocity(), Vec3(0));
+  ball->transform().SetPosition(Vec3(nan, 1, 0));  // code moved it somewhere impossible
+  GameObject* bad = Object("Bad", Vec3(nan, 0, 0));
+  bad->AddComponent<BoxCollider>();  // stands at the origin instead
+  Steps(60);
+  EXPECT_TRUE(log.Contains("not a finite number", LogLevel::Error));
+  EXPECT_TRUE(log.Contains("not a number", LogLevel::Error));
+  // The world carries on: the ball still falls onto the floor and queries answer.
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(5, 5, 0), Vec3(0, -1, 0), hit, 10, Physics::kAllLayers));
+  EXPECT_EQ(hit.gameObject(), ball);
+  EXPECT_NEAR(hit.point.y, 1.0f, 0.05f);
 }
 
 TEST_F(PhysicsTest, MovingSceneryWakesWhatSleepsOnIt) {
