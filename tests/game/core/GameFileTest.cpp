@@ -111,6 +111,16 @@ TEST_F(SaveFileTest, SaveReplacesTheWholeFileAndLeavesNoTemporary) {
     EXPECT_EQ(e.path().filename().string(), "kestrelFall.kf");
 }
 
+TEST_F(SaveFileTest, AFailedWriteLeavesTheOldSaveWhole) {
+  StaticGameObserver::SaveProgress(5, 2);
+  // The temporary file cannot be made (a folder is in its way), as on a full or failing disk.
+  std::filesystem::create_directories(FileSystem::Path() + ".tmp");
+  LogCapture log;
+  EXPECT_FALSE(FileSystem::SaveFile(GameFile{6, 0}));
+  EXPECT_TRUE(log.Contains("cannot", LogLevel::Error)) << log.Errors();
+  EXPECT_EQ(FileSystem::LoadFile(), (GameFile{5, 2}));
+}
+
 TEST_F(SaveFileTest, CorruptFileIsLoggedKeptAsideAndPlayStartsAtLevelOne) {
   Files::WriteAll(FileSystem::Path(), GameFile::Serialize({5, 2}).substr(0, 100));
   LogCapture log;
