@@ -204,6 +204,8 @@ struct WorldImpl {
 };
 
 WorldImpl& ImplOf(const PhysicsWorld& w);
+// The collider's WorldDimensions made usable for a shape (at least 1 mm, finite).
+Vec3 ShapeDims(const Collider& c, bool report);
 BodyRec* RecOf(const btCollisionObject* o);
 // The frame of a collider's shape relative to its own transform's pose (its centre, scaled).
 btTransform ShapeFrameInOwn(const Collider& c);

@@ -37,7 +37,8 @@ void CapsuleCollider::SetDirection(int axis) {
 
 Vec3 CapsuleCollider::WorldDimensions() const {
   const Vec3 s = glm::abs(transform().lossyScale());
-  const int a = direction_, b = (direction_ + 1) % 3, c = (direction_ + 2) % 3;
+  const int a = direction_ >= 0 && direction_ <= 2 ? direction_ : 1;  // authored nonsense: along Y
+  const int b = (a + 1) % 3, c = (a + 2) % 3;
   const float r = radius_ * std::max(s[b], s[c]);
   const float h = std::max(height_ * s[a], 2.0f * r);
   return Vec3(r, h, static_cast<float>(a));

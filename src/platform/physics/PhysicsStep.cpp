@@ -28,7 +28,7 @@ bool ShapesStale(BodyRec& r) {
     const Transform& ct = c->collider->transform();
     if (ct.worldVersion() == c->seenVersion && &ct != r.transform) continue;
     c->seenVersion = ct.worldVersion();
-    if (c->collider->WorldDimensions() != c->dims) {
+    if (ShapeDims(*c->collider, false) != c->dims) {
       stale = true;
       continue;
     }
@@ -124,7 +124,7 @@ void WorldImpl::SyncIn(bool forStep) {
     const bool moved = t.worldVersion() != r->syncedVersion;
     if ((moved || ChildMoved(*r)) && ShapesStale(*r)) {
       for (ColliderRec* c : r->colliders)
-        if (c->collider->WorldDimensions() != c->dims) BuildShape(*c);
+        if (ShapeDims(*c->collider, false) != c->dims) BuildShape(*c);
       const btVector3 v = b->getLinearVelocity(), w = b->getAngularVelocity();
       RebuildBody(*r);
       b->setLinearVelocity(v * b->getLinearFactor());
@@ -157,7 +157,7 @@ void WorldImpl::SyncIn(bool forStep) {
     BodyRec& r = *rp;
     if (r.kind == BodyKind::Body || r.transform->worldVersion() == r.syncedVersion) continue;
     ColliderRec& c = *r.colliders.at(0);
-    if (c.collider->WorldDimensions() != c.dims) {
+    if (ShapeDims(*c.collider, false) != c.dims) {
       BuildShape(c);
       RebuildStandalone(r);
       continue;
@@ -234,7 +234,7 @@ void WorldImpl::SyncOut() {
     BodyRec& r = *rp;
     if (r.kind != BodyKind::Trigger || r.transform->worldVersion() == r.syncedVersion) continue;
     ColliderRec& c = *r.colliders.at(0);
-    if (c.collider->WorldDimensions() != c.dims) {
+    if (ShapeDims(*c.collider, false) != c.dims) {
       BuildShape(c);
       RebuildStandalone(r);
       continue;

@@ -42,6 +42,20 @@ btTransform ShapeFrameInOwn(const Collider& c) {
 }
 
 WorldImpl& ImplOf(const PhysicsWorld& w) { return w.impl(); }
+
+Vec3 ShapeDims(const Collider& col, bool report) {
+  // Sizes from data may be zero, negative or not numbers: the shape keeps a small
+  // positive size and the author hears of it.
+  const float kMin = 1e-3f;
+  Vec3 d = col.WorldDimensions();
+  const int used = col.shape() == Collider::Shape::Box ? 3 : col.shape() == Collider::Shape::Capsule ? 2 : 1;
+  for (int i = 0; i < used; ++i)
+    if (!(d[i] >= kMin) || !std::isfinite(d[i])) {
+      if (report) Log::Error("collider on \"", col.name(), "\" has a size that is not a positive number; ", kMin, " is used");
+      d[i] = kMin;
+    }
+  return d;
+}
 BodyRec* RecOf(const btCollisionObject* o) { return o ? static_cast<BodyRec*>(o->getUserPointer()) : nullptr; }
 
 WorldImpl::WorldImpl(PhysicsWorld& o) : owner(o) {
@@ -90,7 +104,7 @@ void WorldImpl::DeleteRec(BodyRec* r) {
 
 void WorldImpl::BuildShape(ColliderRec& c) {
   Collider& col = *c.collider;
-  Vec3 d = col.WorldDimensions();
+  const Vec3 d = ShapeDims(col, true);
   c.layer = col.gameObject().layer();
   c.trigger = col.isTrigger();
   c.id = col.physicsId();

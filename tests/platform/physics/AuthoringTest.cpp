@@ -85,6 +85,26 @@ TEST_F(AuthoringTest, ATemplateBuildsAWorkingBody) {
   EXPECT_NEAR(rb->velocity().x, 3.0f, 0.05f);
 }
 
+TEST_F(AuthoringTest, NonsenseSizesAreLoggedAndMadeHarmless) {
+  std::string error;
+  auto t = Template::FromText(R"({"objects": [{"name": "Odd", "position": [0, 2, 0], "components": [
+      {"type": "CapsuleCollider", "radius": -1, "height": 2, "direction": 7},
+      {"type": "SphereCollider", "radius": 0},
+      {"type": "Rigidbody", "mass": -5}]}]})",
+                              "odd", error);
+  ASSERT_TRUE(t) << error;
+  StaticBox("Floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 4));
+  LogCapture log;
+  GameObject* odd = Instantiate(*t);
+  EXPECT_TRUE(log.Contains("not a positive number", LogLevel::Error));
+  const Bounds b = odd->GetComponent<CapsuleCollider>()->bounds();  // an unknown axis reads as Y
+  EXPECT_TRUE(std::isfinite(b.size().y));
+  Steps(100);
+  const Vec3 p = odd->transform().position();
+  EXPECT_TRUE(std::isfinite(p.y));
+  EXPECT_NEAR(p.y, 1.0f, 0.1f);  // stands on the floor on its 2-unit capsule
+}
+
 TEST_F(PhysicsTest, JointsHoldARagdollTogether) {
   // Upper arm hangs from a fixed point; the lower arm hangs from the upper arm.
   GameObject* upper = Object("Upper", Vec3(0, 5, 0));
