@@ -501,11 +501,21 @@ void GlBackend::DrawView(const FrameView& v) {
   shadowActive_ = v.lighting.shadows && !v.shadowCasters.empty();
   if (shadowActive_) DrawShadowPass(v);
   gl.Viewport(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
-  gl.Enable(GL_SCISSOR_TEST);
+  // A whole-target clear without scissor takes the driver's fast path.
+  const bool whole = v.viewport.x == 0 && v.viewport.y == 0 && v.viewport.z == width_ && v.viewport.w == height_;
+  if (whole) gl.Disable(GL_SCISSOR_TEST);
+  else gl.Enable(GL_SCISSOR_TEST);
   gl.Scissor(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
   gl.DepthMask(GL_TRUE);
+  gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   switch (v.clear) {
     case CameraClear::Skybox:
+      // The sky covers every pixel the scene leaves: only depth needs clearing.
+      if (v.sky) {
+        gl.Clear(GL_DEPTH_BUFFER_BIT);
+        break;
+      }
+      [[fallthrough]];
     case CameraClear::SolidColor:
       gl.ClearColor(v.clearColor.r, v.clearColor.g, v.clearColor.b, 1);
       gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
