@@ -65,6 +65,11 @@ struct BodyRec {
   bool kinematic = false;
   bool movedByTarget = false;  // a kinematic MovePosition ran this step
   btVector3 preVelocity{0, 0, 0};
+  // Interpolation: the Bullet poses before and after the last step, and the transform's
+  // version while it shows a pose between them.
+  btTransform prevPose = btTransform::getIdentity(), currPose = btTransform::getIdentity();
+  bool showingBetween = false;
+  std::uint64_t betweenVersion = 0;
 
   btRigidBody* body() const { return kind == BodyKind::Body ? static_cast<btRigidBody*>(obj.get()) : nullptr; }
   ColliderRec* ChildAt(int index) const {
@@ -199,6 +204,9 @@ struct WorldImpl {
   void Compare();
   void Deliver();
   void MigrateStrays();
+  // Interpolated bodies' transforms show a pose between the last two steps, then go back.
+  void ShowBetweenSteps(float alpha);
+  void RestoreStepPoses();
   // Scenery moved by code: bodies asleep in the box must notice.
   void WakeIn(const btVector3& aabbMin, const btVector3& aabbMax);
 };

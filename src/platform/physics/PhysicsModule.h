@@ -10,7 +10,9 @@ class PhysicsModule final : public EngineModule {
   const char* Name() const override { return "physics"; }
   int Order() const override { return 100; }
   bool Init(Engine& e, const EngineOptions&) override;
+  void BeginFrame() override;
   void FixedStep(float dt) override;
+  void AfterFixedSteps(float alpha) override;
 
   // Steps and reports once (Physics::Simulate, and FixedStep).
   static void StepAll(float dt);

@@ -152,6 +152,7 @@ void WorldImpl::SyncIn(bool forStep) {
       r->movedByTarget = true;
     }
     r->preVelocity = b->getLinearVelocity();
+    r->prevPose = b->getWorldTransform();
   }
   for (auto& rp : recs) {
     BodyRec& r = *rp;
@@ -202,6 +203,7 @@ void WorldImpl::WakeIn(const btVector3& mn, const btVector3& mx) {
 void WorldImpl::SyncOut() {
   for (BodyRec* r : bodyOrder) {
     btRigidBody* b = r->body();
+    r->currPose = b->getWorldTransform();
     if (r->kinematic) {
       if (!r->movedByTarget) continue;
       r->movedByTarget = false;
@@ -287,6 +289,58 @@ void WorldImpl::ApplyMaterials() {
       p.m_combinedFriction = PhysicMaterial::Combine(f0, m0.frictionCombine, f1, m1.frictionCombine);
       p.m_combinedRestitution = PhysicMaterial::Combine(m0.bounciness, m0.bounceCombine, m1.bounciness, m1.bounceCombine);
     }
+  }
+}
+
+namespace {
+bool Interpolates(const BodyRec& r) {
+  const RigidbodyInterpolation i = r.rb->interpolation();
+  return i != RigidbodyInterpolation::None && !r.kinematic && r.body()->isActive();
+}
+
+void WritePose(BodyRec& r, const btTransform& bulletPose) {
+  const btTransform pose = bulletPose * r.frame.inverse();
+  Transform& t = *r.transform;
+  const bool rotFrozen = (r.rb->constraints() & RigidbodyConstraints::FreezeRotation) ==
+                         RigidbodyConstraints::FreezeRotation;
+  if (rotFrozen) t.SetPosition(FromBt(pose.getOrigin()));
+  else t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+}
+}  // namespace
+
+void WorldImpl::ShowBetweenSteps(float alpha) {
+  // Only bodies nobody has moved since their step; all are judged before any is written,
+  // because writing a parent moves its children's transforms too.
+  std::vector<BodyRec*> show;
+  for (BodyRec* r : bodyOrder)
+    if (Interpolates(*r) && r->transform->worldVersion() == r->syncedVersion) show.push_back(r);
+  if (show.empty()) return;
+  for (BodyRec* r : show) {
+    // The frame shows the pose `alpha` of a step behind the simulation's latest.
+    const float behind = 1.0f - alpha;
+    const btTransform& a = r->prevPose;
+    const btTransform& b = r->currPose;
+    btTransform between(b.getRotation().slerp(a.getRotation(), behind), b.getOrigin().lerp(a.getOrigin(), behind));
+    WritePose(*r, between);
+  }
+  for (BodyRec* r : show) {
+    r->showingBetween = true;
+    r->betweenVersion = r->transform->worldVersion();
+  }
+}
+
+void WorldImpl::RestoreStepPoses() {
+  std::vector<BodyRec*> back;
+  for (BodyRec* r : bodyOrder) {
+    if (!r->showingBetween) continue;
+    r->showingBetween = false;
+    // Moved by code since it was shown: that is a teleport, which the next step takes.
+    if (r->transform->worldVersion() == r->betweenVersion) back.push_back(r);
+  }
+  for (BodyRec* r : back) WritePose(*r, r->body()->getWorldTransform());
+  for (BodyRec* r : back) {
+    r->syncedVersion = r->transform->worldVersion();
+    for (ColliderRec* c : r->colliders) c->seenVersion = c->collider->transform().worldVersion();
   }
 }
 

@@ -410,6 +410,8 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::MigrateStrays() { impl_->MigrateStrays(); }
+void PhysicsWorld::ShowBetweenSteps(float alpha) { impl_->ShowBetweenSteps(alpha); }
+void PhysicsWorld::RestoreStepPoses() { impl_->RestoreStepPoses(); }
 
 int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodyOrder.size()); }
 int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }

@@ -39,6 +39,10 @@ class PhysicsWorld final : public SceneSystem {
   // Transforms moved by code since the last step reach the bodies and colliders now
   // (steps do this themselves; queries in between see the old places otherwise).
   void SyncTransforms();
+  // Interpolated bodies: show the pose `alpha` into the next step on their transforms,
+  // and put them back before the next step.
+  void ShowBetweenSteps(float alpha);
+  void RestoreStepPoses();
   // Hands bodies and colliders of objects that moved to another scene to that scene's world.
   void MigrateStrays();
 

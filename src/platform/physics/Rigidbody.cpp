@@ -147,8 +147,15 @@ Vec3 Rigidbody::GetPointVelocity(const Vec3& p) const {
   return FromBt(b->getVelocityInLocalPoint(ToBt(p) - b->getCenterOfMassPosition()));
 }
 
-Vec3 Rigidbody::position() const { return transform().position(); }
-Quat Rigidbody::rotation() const { return transform().rotation(); }
+// The simulation's pose: with interpolation on, the transform may show one between steps.
+Vec3 Rigidbody::position() const {
+  if (BodyRec* r = rec_) return FromBt((r->body()->getWorldTransform() * r->frame.inverse()).getOrigin());
+  return transform().position();
+}
+Quat Rigidbody::rotation() const {
+  if (BodyRec* r = rec_) return FromBt((r->body()->getWorldTransform() * r->frame.inverse()).getRotation());
+  return transform().rotation();
+}
 
 void Rigidbody::SetPosition(const Vec3& p) {
   if (!Finite(*this, p, "position")) return;

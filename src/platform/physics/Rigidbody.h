@@ -36,6 +36,9 @@ class Rigidbody final : public Component {
   void SetFreezeRotation(bool f);
   CollisionDetectionMode collisionDetectionMode() const { return ccdMode_; }
   void SetCollisionDetectionMode(CollisionDetectionMode m);
+  // Interpolate (or Extrapolate, treated alike): between steps the transform shows the
+  // pose a fraction of a step behind the simulation, so motion looks smooth at any
+  // frame rate; position() and rotation() stay the simulation's.
   RigidbodyInterpolation interpolation() const { return interpolation_; }
   void SetInterpolation(RigidbodyInterpolation i) { interpolation_ = i; }
   // Mass-normalised kinetic energy below which the body may fall asleep; 0 keeps it awake.
@@ -52,7 +55,7 @@ class Rigidbody final : public Component {
   void SetAngularVelocity(const Vec3& w);
   Vec3 GetPointVelocity(const Vec3& worldPoint) const;
 
-  // The body's pose; setting it teleports the body and its transform at once.
+  // The body's pose in the simulation; setting it teleports the body and its transform at once.
   Vec3 position() const;
   void SetPosition(const Vec3& p);
   Quat rotation() const;

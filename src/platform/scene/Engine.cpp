@@ -117,6 +117,10 @@ void Engine::Frame() {
   } else {
     fixedAccumulator_ = 0;
   }
+  {
+    const double alpha = t.fixedDeltaTime > 0 ? fixedAccumulator_ / t.fixedDeltaTime : 0.0;
+    for (auto& m : modules_) m->AfterFixedSteps(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
+  }
 
   // 3. Start, Update
   for (Scene* s : scenes_.loaded()) s->RunStarts();

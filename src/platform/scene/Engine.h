@@ -53,6 +53,9 @@ class EngineModule {
   virtual void Shutdown() {}
   virtual void BeginFrame() {}
   virtual void FixedStep(float dt) {}
+  // Once a frame after the fixed steps, ran or not; `alpha` is how far the frame has
+  // gone into the next step (0..1). Physics places interpolated bodies here.
+  virtual void AfterFixedSteps(float alpha) {}
   virtual void Render() {}
   virtual void EndFrame() {}
   virtual void OnSceneUnloading(Scene&) {}

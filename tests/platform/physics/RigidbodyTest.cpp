@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -278,6 +279,46 @@ TEST_F(PhysicsTest, NumbersThatAreNotNumbersAreRefused) {
   ASSERT_TRUE(Physics::Raycast(Vec3(5, 5, 0), Vec3(0, -1, 0), hit, 10, Physics::kAllLayers));
   EXPECT_EQ(hit.gameObject(), ball);
   EXPECT_NEAR(hit.point.y, 1.0f, 0.05f);
+}
+
+// Watches a body the way behaviours do: where its transform is in Update, and whether
+// FixedUpdate sees the simulation's own pose.
+class Watcher : public Component {
+ public:
+  std::vector<float> xs;
+  int fixedMismatches = 0;
+  void Update() override { xs.push_back(transform().position().x); }
+  void FixedUpdate() override {
+    if (transform().position() != gameObject().GetComponent<Rigidbody>()->position()) ++fixedMismatches;
+  }
+};
+
+TEST_F(PhysicsTest, InterpolationSmoothsMotionBetweenSteps) {
+  for (auto mode : {RigidbodyInterpolation::None, RigidbodyInterpolation::Interpolate}) {
+    SetUp();
+    GameObject* ball = Ball("Ball", Vec3(0, 0, 0), 0.5f);
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetInterpolation(mode);
+    rb->SetVelocity(Vec3(6, 0, 0));
+    auto* w = ball->AddComponent<Watcher>();
+    for (int i = 0; i < 120; ++i) engine_->Step(1.0 / 60.0);  // 60 frames a second, 50 steps
+    float worst = 0;
+    for (std::size_t i = 10; i + 1 < w->xs.size(); ++i)
+      worst = std::max(worst, std::abs((w->xs[i + 1] - w->xs[i]) - 0.1f));
+    if (mode == RigidbodyInterpolation::None) {
+      EXPECT_GT(worst, 0.05f);  // a frame without a step stands still
+    } else {
+      EXPECT_LT(worst, 0.002f);  // every frame moves 6/60
+      EXPECT_EQ(w->fixedMismatches, 0);
+      EXPECT_NEAR(rb->position().x - ball->transform().position().x, 0.06f, 0.07f);  // at most a step behind
+    }
+    // Code can still move it between steps.
+    ball->transform().SetPosition(Vec3(-10, 0, 0));
+    engine_->Step(1.0 / 60.0);
+    EXPECT_LT(ball->transform().position().x, -9.5f);
+    TearDown();
+  }
 }
 
 TEST_F(PhysicsTest, MovingSceneryWakesWhatSleepsOnIt) {
