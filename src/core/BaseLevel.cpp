@@ -12,6 +12,9 @@
 #include "platform/assets/Fields.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/Objects.h"
 #include "platform/storage/Prefs.h"
 #include "platform/time/Time.h"
@@ -103,6 +106,25 @@ Routine BaseLevel::StageScriptWithoutDialogue(int num) {
     co_await NextFrame{};
   }
   if (player_) fs.HeroStay(*player_);
+}
+
+Routine BaseLevel::BossFade(float time, GameObject* bossObject) {
+  Ref<GameObject> boss(bossObject);
+  if (!boss) co_return;
+  std::vector<std::shared_ptr<Material>> fading;
+  for (Renderer* r : boss->GetComponentsInChildren<Renderer>(true))
+    for (auto& m : r->GetMaterials())
+      if (m && m->HasProperty("_Fade")) fading.push_back(m);
+  for (float t = time; t > 0 && boss;) {
+    for (auto& m : fading) m->SetFloat("_Fade", t / time);
+    t -= Time::deltaTime();
+    co_await NextFrame{};
+  }
+  if (!boss) co_return;
+  if (Transform* effect = boss->transform().Find("FadeEffect")) {
+    if (Stage* s = currentStage_.get()) effect->SetParent(&s->transform());  // outlives the boss
+    if (auto* ps = effect->gameObject().GetComponent<ParticleSystem>()) ps->Play();
+  }
 }
 
 void BaseLevel::LoadStage(int num) {

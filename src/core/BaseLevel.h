@@ -86,6 +86,10 @@ class BaseLevel : public Component {
   // dialogue. The opening walks the hero into the end elevator; the boss stage
   // hands the hero control and lets the enemies attack.
   Routine StageScriptWithoutDialogue(int num);
+  // Fades the narrative boss out over `time` seconds ("_Fade" from 1 towards 0 on
+  // every material that has it), then hands its "FadeEffect" child to the stage
+  // and plays it. Used after the boss dialogue.
+  Routine BossFade(float time, GameObject* boss);
   static constexpr float RunSpeed = 8.0f;
 
  protected:

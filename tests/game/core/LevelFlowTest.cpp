@@ -4,6 +4,9 @@
 #include "core/PlaceholderEnemy.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/storage/Prefs.h"
 
 namespace kf {
@@ -299,6 +302,39 @@ TEST_F(LevelFlowTest, StageIconsDescribeStagesOneToSeven) {
   EXPECT_FALSE(icons[3].Completed || icons[3].Current);
   EXPECT_TRUE(icons[6].Boss);
   for (int i = 0; i < 6; ++i) EXPECT_FALSE(icons[i].Boss);
+}
+
+}  // namespace
+}  // namespace kf
+
+namespace kf {
+namespace {
+
+using BossFadeTest = test::FlowTest;
+
+TEST_F(BossFadeTest, TheBossFadesOutAndLeavesItsEffectToTheStage) {
+  BuildLevel();
+  Step();
+  level->StartGame();
+  std::string error;
+  auto t = Template::FromText(R"({"objects":[{"name":"Boss","children":[
+      {"name":"Body","components":[{"type":"MeshRenderer","mesh":"Box","materials":["BossPlaceholder"]}]},
+      {"name":"FadeEffect","components":[{"type":"ParticleSystem","playOnAwake":false}]}]}]})",
+                              "boss", error);
+  ASSERT_TRUE(t) << error;
+  GameObject* boss = Instantiate(*t);
+  auto* body = boss->transform().Find("Body")->gameObject().GetComponent<Renderer>();
+  level->StartRoutine(level->BossFade(1.0f, boss));
+  Step(30);
+  const float half = body->GetMaterials().at(0)->GetFloat("_Fade");
+  EXPECT_GT(half, 0.4f);
+  EXPECT_LT(half, 0.6f);
+  Step(40);
+  EXPECT_LT(body->GetMaterials().at(0)->GetFloat("_Fade"), 0.05f);
+  EXPECT_FLOAT_EQ(Material::LoadOrPlaceholder("BossPlaceholder")->GetFloat("_Fade"), 1.0f);  // the shared one is untouched
+  Transform* effect = level->CurrentStage()->transform().Find("FadeEffect");
+  ASSERT_TRUE(effect);
+  EXPECT_TRUE(effect->gameObject().GetComponent<ParticleSystem>()->isPlaying());
 }
 
 }  // namespace
