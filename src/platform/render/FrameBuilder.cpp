@@ -67,6 +67,7 @@ void FrameBuilder::Build(const Camera& camera, int width, int height, FrameView&
   dynChunks_.clear();
   particlesAdded = 0;
   renderersSubmitted = 0;
+  culled = 0;
 
   const Transform& t = camera.transform();
   camPos_ = t.position();
@@ -115,6 +116,7 @@ void FrameBuilder::Build(const Camera& camera, int width, int height, FrameView&
   }
 
   shadows_ = L.shadows;
+  SetCullVolumes(out.viewProjection, L.shadows ? &L.shadowViewProjection : nullptr);
   const std::uint32_t mask = camera.cullingMask;
   for (Renderer* r : Renderer::Enabled()) {
     const GameObject& go = r->gameObject();
@@ -126,14 +128,54 @@ void FrameBuilder::Build(const Camera& camera, int width, int height, FrameView&
   Finish(out);
 }
 
+namespace {
+// Planes of a clip-space volume (x, y and z in -1..1), normals pointing in.
+void ExtractPlanes(const glm::mat4& m, glm::vec4 planes[6]) {
+  const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+  const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+  planes[0] = r3 + r0;
+  planes[1] = r3 - r0;
+  planes[2] = r3 + r1;
+  planes[3] = r3 - r1;
+  planes[4] = r3 + r2;
+  planes[5] = r3 - r2;
+  for (int i = 0; i < 6; ++i) planes[i] /= std::max(1e-12f, glm::length(glm::vec3(planes[i])));
+}
+bool SphereInside(const glm::vec4 planes[6], const glm::vec3& c, float r) {
+  for (int i = 0; i < 6; ++i)
+    if (glm::dot(glm::vec3(planes[i]), c) + planes[i].w < -r) return false;
+  return true;
+}
+}  // namespace
+
+void FrameBuilder::SetCullVolumes(const glm::mat4& viewProjection, const glm::mat4* shadowViewProjection) {
+  ExtractPlanes(viewProjection, viewPlanes_);
+  hasShadowPlanes_ = shadowViewProjection != nullptr;
+  if (hasShadowPlanes_) {
+    ExtractPlanes(*shadowViewProjection, shadowPlanes_);
+    // The light's box reaches back towards the light without limit: casters
+    // behind its near plane still throw their shadow in.
+    shadowPlanes_[4] = glm::vec4(0, 0, 0, 1e30f);
+  }
+}
+
 void FrameBuilder::AddMesh(const Mesh* mesh, const Material* material, const glm::mat4& world, bool castShadows) {
   if (!mesh || !material) return;
+  // A bounding sphere for culling and for the level of detail.
+  const float scale = std::sqrt(std::max({glm::dot(glm::vec3(world[0]), glm::vec3(world[0])),
+                                          glm::dot(glm::vec3(world[1]), glm::vec3(world[1])),
+                                          glm::dot(glm::vec3(world[2]), glm::vec3(world[2]))}));
+  const glm::vec3 centre(world * glm::vec4(mesh->bounds().center, 1.0f));
+  const float radius = glm::length(mesh->bounds().extents) * scale;
+  const bool seen = SphereInside(viewPlanes_, centre, radius);
+  const bool casts = castShadows && material->shader != ShaderKind::Additive && !material->blended() && shadows_ &&
+                     hasShadowPlanes_ && SphereInside(shadowPlanes_, centre, radius);
+  if (!seen && !casts) {
+    ++culled;
+    return;
+  }
+  const float depth = glm::dot(centre - camPos_, camForward_);
   if (mesh->lowDetail) {
-    const float scale = std::sqrt(std::max({glm::dot(glm::vec3(world[0]), glm::vec3(world[0])),
-                                            glm::dot(glm::vec3(world[1]), glm::vec3(world[1])),
-                                            glm::dot(glm::vec3(world[2]), glm::vec3(world[2]))}));
-    const float radius = glm::length(mesh->bounds().extents) * scale;
-    const float depth = glm::dot(glm::vec3(world[3]) - camPos_, camForward_);
     // Radius on screen in pixels: under 30 the middle level, under 12 the coarsest.
     const float pixels = depth > 0 ? radius * lodScale_ / depth : 1e9f;
     if (pixels < 30.0f) mesh = mesh->lowDetail.get();
@@ -142,15 +184,12 @@ void FrameBuilder::AddMesh(const Mesh* mesh, const Material* material, const glm
   const auto index = static_cast<std::uint32_t>(matrices_.size());
   matrices_.push_back(world);
   if (material->blended()) {
-    const glm::vec3 centre(world[3]);
-    blended_.push_back({glm::dot(centre - camPos_, camForward_), mesh, material, index});
+    blended_.push_back({depth, mesh, material, index});
   } else {
     // Material first (state changes cost most), then mesh.
     const std::uint64_t key = (static_cast<std::uint64_t>(material->id()) << 32) |
                               (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(mesh)) & 0xffffffffu);
-    const glm::vec3 centre(world[3]);
-    opaque_.push_back({key, glm::dot(centre - camPos_, camForward_), mesh, material, index,
-                       castShadows && material->shader != ShaderKind::Additive});
+    opaque_.push_back({key, depth, mesh, material, index, casts, seen});
   }
 }
 
@@ -172,6 +211,7 @@ void FrameBuilder::Finish(FrameView& out) {
   });
   out.instances.reserve(matrices_.size());
   for (const OpaqueItem& it : opaque_) {
+    if (!it.seen) continue;
     const auto at = static_cast<std::uint32_t>(out.instances.size());
     out.instances.push_back(matrices_[it.matrix]);
     if (!out.opaque.empty() && out.opaque.back().mesh == it.mesh && out.opaque.back().material == it.material)

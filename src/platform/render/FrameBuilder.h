@@ -31,6 +31,7 @@ class FrameBuilder {
   const glm::vec3& cameraForward() const { return camForward_; }
   int particlesAdded = 0;
   int renderersSubmitted = 0;
+  int culled = 0;  // meshes outside the view (and casting no shadow into it)
 
  private:
   struct OpaqueItem {
@@ -40,6 +41,7 @@ class FrameBuilder {
     const Material* material;
     std::uint32_t matrix;
     bool casts;
+    bool seen;  // inside the camera's view (else only a shadow caster)
   };
   struct BlendedItem {
     float depth;
@@ -54,6 +56,10 @@ class FrameBuilder {
     float depth;
   };
   void Finish(FrameView& out);
+  void SetCullVolumes(const glm::mat4& viewProjection, const glm::mat4* shadowViewProjection);
+  glm::vec4 viewPlanes_[6];
+  glm::vec4 shadowPlanes_[6];
+  bool hasShadowPlanes_ = false;
   float lodScale_ = 1.0f;  // pixels per world unit at depth 1
   bool shadows_ = false;
 

@@ -4,6 +4,7 @@
 #include "RenderFixture.h"
 #include "platform/log/Log.h"
 #include "platform/render/Batch2D.h"
+#include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Texture.h"
 
@@ -31,6 +32,36 @@ TEST(Batching, ShadowCastersDrawOncePerMesh) {
   re.AddBox({0, 3, 0}, std::make_shared<Material>(ShaderKind::Lit, glm::vec4(1)))->castShadows = false;
   re.engine->Step();
   EXPECT_EQ(re.render->stats().drawCalls, 41 + 1) << "41 materials, one shadow draw for the 40 casting boxes";
+}
+
+TEST(Batching, MeshesOutsideTheViewAreNotDrawn) {
+  RenderEngine re(false);
+  re.AddCamera({0, 0, -10});
+  RenderSettings::Mutable().shadows = false;
+  auto m = std::make_shared<Material>(ShaderKind::Lit, glm::vec4(1));
+  re.AddBox({0, 0, 0}, m);
+  re.AddBox({500, 0, 0}, m);   // far to the right
+  re.AddBox({0, 0, -30}, m);   // behind the camera
+  re.AddBox({9.5f, 0, 10}, m, glm::vec3(4));  // partly inside the right edge
+  re.engine->Step();
+  EXPECT_EQ(re.render->stats().instances, 2);
+}
+
+TEST(Batching, AnUnseenCasterStillThrowsItsShadowIntoTheView) {
+  RenderEngine re(false);
+  Camera* cam = re.AddCamera({0, 2, -10}, {10, 0, 0});
+  GameObject* sun = re.scene().CreateObject("Sun");
+  sun->transform().SetEulerAngles({50, 0, 0});  // from above, a little from behind the camera
+  sun->AddComponent<Light>();
+  auto m = std::make_shared<Material>(ShaderKind::Lit, glm::vec4(1));
+  re.AddBox({0, -0.5f, 5}, m, {20, 1, 20});  // the floor, seen
+  // Above the top of the view, yet between the sun and the floor.
+  const glm::vec3 above(0, 9, 2);
+  ASSERT_GT(cam->WorldToViewportPoint(above).y, 1.0f);
+  re.AddBox(above, m, glm::vec3(1.5f), "Sphere");
+  re.engine->Step();
+  EXPECT_EQ(re.render->stats().instances, 1) << "only the floor is drawn";
+  EXPECT_EQ(re.render->stats().drawCalls, 3) << "the floor, then the shadow pass: the box and the sphere";
 }
 
 TEST(Batching, FadedMaterialsAreBlendedAndSortedBackToFront) {
