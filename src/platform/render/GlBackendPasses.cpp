@@ -1,0 +1,140 @@
+// The GL backend's extra targets and passes: the offscreen frame kept for
+// screenshots, the shadow map and its depth pass, and the outline pass.
+#include <algorithm>
+#include <cstring>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/log/Log.h"
+#include "platform/render/GlBackend.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace kf {
+
+void GlBackend::EnsureTarget(int w, int h) {
+  GlApi& gl = Gl();
+  if (fbo_ && fboW_ == w && fboH_ == h) return;
+  if (!fbo_) {
+    gl.GenFramebuffers(1, &fbo_);
+    gl.GenRenderbuffers(1, &fboColor_);
+    gl.GenRenderbuffers(1, &fboDepth_);
+  }
+  gl.BindRenderbuffer(GL_RENDERBUFFER, fboColor_);
+  gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  gl.BindRenderbuffer(GL_RENDERBUFFER, fboDepth_);
+  gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fboColor_);
+  gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, fboDepth_);
+  if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Error("render: the offscreen frame target is incomplete; screenshots will be empty");
+  }
+  fboW_ = w;
+  fboH_ = h;
+}
+
+void GlBackend::EnsureShadowMap(int resolution) {
+  if (shadowTex_ && shadowRes_ == resolution) return;
+  GlApi& gl = Gl();
+  if (!shadowTex_) {
+    gl.GenTextures(1, &shadowTex_);
+    gl.GenFramebuffers(1, &shadowFbo_);
+  }
+  gl.BindTexture(GL_TEXTURE_2D, shadowTex_);
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+  const GLenum none = GL_NONE;
+  gl.DrawBuffers(1, &none);
+  gl.ReadBuffer(GL_NONE);
+  if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("render: the shadow map target is incomplete");
+  gl.BindFramebuffer(GL_FRAMEBUFFER, keep_ ? fbo_ : 0);
+  shadowRes_ = resolution;
+}
+
+// Outlined materials: their batches again, back faces only, grown outwards.
+void GlBackend::DrawOutlines(const FrameView& v) {
+  GlApi& gl = Gl();
+  bool started = false;
+  for (const MeshBatch& b : v.opaque) {
+    const float w = b.material->outline();
+    if (w <= 0 || b.material->shader != ShaderKind::Lit) continue;
+    if (!started) {
+      started = true;
+      gl.UseProgram(outline_.id);
+      SetFrameUniforms(outline_, v);
+      gl.Enable(GL_CULL_FACE);
+      gl.CullFace(GL_FRONT);
+    }
+    const glm::vec4 c = b.material->outlineColor();
+    gl.Uniform4f(outline_.color, c.r, c.g, c.b, 1);
+    gl.Uniform1f(outlineWidthLoc_, w);
+    GpuMesh& g = EnsureMesh(*b.mesh);
+    gl.BindVertexArray(g.vao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const std::size_t base = static_cast<std::size_t>(b.firstInstance) * sizeof(glm::mat4);
+    for (GLuint c4 = 0; c4 < 4; ++c4)
+      gl.VertexAttribPointer(3 + c4, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4), reinterpret_cast<void*>(base + c4 * sizeof(glm::vec4)));
+    gl.DrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+    stats_.drawCalls++;
+    stats_.triangles += g.indexCount / 3 * static_cast<int>(b.count);
+  }
+  if (started) gl.CullFace(GL_BACK);
+}
+
+// Depth of every opaque mesh seen from the light.
+void GlBackend::DrawShadowPass(const FrameView& v) {
+  GlApi& gl = Gl();
+  EnsureShadowMap(v.lighting.shadowResolution);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  gl.Viewport(0, 0, shadowRes_, shadowRes_);
+  gl.Disable(GL_SCISSOR_TEST);
+  gl.DepthMask(GL_TRUE);
+  gl.Clear(GL_DEPTH_BUFFER_BIT);
+  gl.Enable(GL_DEPTH_TEST);
+  gl.DepthFunc(GL_LEQUAL);
+  gl.Disable(GL_BLEND);
+  gl.Disable(GL_CULL_FACE);
+  gl.Enable(GL_POLYGON_OFFSET_FILL);
+  gl.PolygonOffset(1.5f, 3.0f);
+  gl.UseProgram(shadow_.id);
+  gl.UniformMatrix4fv(shadow_.viewProj, 1, GL_FALSE, glm::value_ptr(v.lighting.shadowViewProjection));
+  for (const MeshBatch& b : v.shadowCasters) {
+    GpuMesh& g = EnsureMesh(*b.mesh);
+    gl.BindVertexArray(g.vao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const std::size_t base = static_cast<std::size_t>(b.firstInstance) * sizeof(glm::mat4);
+    for (GLuint c = 0; c < 4; ++c)
+      gl.VertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4), reinterpret_cast<void*>(base + c * sizeof(glm::vec4)));
+    gl.DrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+    stats_.drawCalls++;
+  }
+  gl.Disable(GL_POLYGON_OFFSET_FILL);
+  gl.BindVertexArray(0);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, keep_ ? fbo_ : 0);
+}
+
+bool GlBackend::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+  if (!keep_ || !fbo_) return false;
+  GlApi& gl = Gl();
+  width = fboW_;
+  height = fboH_;
+  std::vector<std::uint8_t> raw(static_cast<std::size_t>(width) * height * 4);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  rgba.resize(raw.size());
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) std::memcpy(&rgba[y * row], &raw[(height - 1 - y) * row], row);
+  return true;
+}
+
+}  // namespace kf
