@@ -7,8 +7,11 @@
 // install doubles.
 //
 // What must stay true: the flow never calls those subsystems directly, and an
-// unset service never crashes or stalls the flow. The defaults of the two
-// screens that move the flow on (the stage-complete screen) lead on at once.
+// unset service never crashes or stalls the flow: the default stage-complete
+// screen leads on at once, a rewarded advertisement is declined, and without
+// dialogue data the opening and boss stages run a short script of their own.
+// The stats the level-finish report names are read from
+// GameHandler::Singleton->LevelFinishStats() by the reporter.
 #include <functional>
 #include <string>
 #include <vector>
@@ -93,7 +96,8 @@ class FlowServices {
 
   // ---- dialogues ----
   // Starts the opening or boss dialogue of this stage if the dialogue data has one
-  // (spawning the narrative boss through the level); false when there is none.
+  // (spawning the narrative boss through the level's SpawnBoss, and ending with its
+  // BossFade on the boss stage); false when there is none.
   virtual bool StartStageDialogue(BaseLevel& level, Stage& stage) { return false; }
 
   // ---- enemies (the enemy subsystem replaces the placeholder enemy) ----
