@@ -3,6 +3,8 @@
 // the save file and Prefs hold what each step should leave.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "TestEngine.h"
 #include "core/BaseLevel.h"
 #include "core/FileSystem.h"
@@ -136,6 +138,22 @@ TEST_F(FlowPlayTest, TheSavedLevelAndStageSurviveARestart) {
   WaitForStage();
   EXPECT_EQ(Level()->CurrStageNumber(), 3);
   EXPECT_FALSE(Level()->cameraMirrored());
+}
+
+TEST_F(FlowPlayTest, ACorruptSaveStartsLevelOneAndIsKeptAside) {
+  Files::WriteAll(FileSystem::Path(), "not a save file at all");
+  LogCapture log;
+  ASSERT_TRUE(engine->scenes().LoadSceneNow("Start"));
+  Step();
+  EXPECT_EQ(SceneName(), "LVL$City$1");
+  EXPECT_TRUE(log.Contains("save file", LogLevel::Error));
+  EXPECT_FALSE(Files::Exists(FileSystem::Path()));
+  bool kept = false;
+  for (auto& e : std::filesystem::directory_iterator(dir.path))
+    kept |= e.path().filename().string().rfind("kestrelFall.kf.bad-", 0) == 0;
+  EXPECT_TRUE(kept);
+  WaitForStage();
+  EXPECT_EQ(Level()->CurrStageNumber(), 0);
 }
 
 TEST_F(FlowPlayTest, OnTheBossStageTheHeroKillsTheBossAndThenTheElevatorFinishesTheLevel) {
