@@ -416,24 +416,11 @@ void GlBackend::DrawView(const FrameView& v) {
   }
   gl.Disable(GL_SCISSOR_TEST);
 
-  // A mirrored projection turns the winding of every triangle around.
-  gl.FrontFace(v.mirrored ? GL_CCW : GL_CW);
-  gl.CullFace(GL_BACK);
-  gl.Enable(GL_DEPTH_TEST);
-  gl.DepthFunc(GL_LEQUAL);
-
-  gl.Disable(GL_BLEND);
-  gl.DepthMask(GL_TRUE);
-  gl.Enable(GL_CULL_FACE);
-  DrawMeshBatches(v, v.opaque, false);
-  DrawOutlines(v);
-  DrawDynamic(v, v.dynamicOpaque, false);
-
   if (v.clear == CameraClear::Skybox && v.sky) {
     const Material& s = *v.sky;
-    // After the opaque scene, at the far plane: only uncovered pixels are shaded.
-    gl.Enable(GL_DEPTH_TEST);
-    gl.DepthFunc(GL_LEQUAL);
+    // First, over the whole view: its pixels are cheap (the gradient comes from
+    // the vertices), cheaper than testing depth for them after the scene.
+    gl.Disable(GL_DEPTH_TEST);
     gl.DepthMask(GL_FALSE);
     gl.Disable(GL_BLEND);
     gl.Disable(GL_CULL_FACE);
@@ -460,6 +447,19 @@ void GlBackend::DrawView(const FrameView& v) {
     stats_.triangles++;
     gl.DepthMask(GL_TRUE);
   }
+  // A mirrored projection turns the winding of every triangle around.
+  gl.FrontFace(v.mirrored ? GL_CCW : GL_CW);
+  gl.CullFace(GL_BACK);
+  gl.Enable(GL_DEPTH_TEST);
+  gl.DepthFunc(GL_LEQUAL);
+
+  gl.Disable(GL_BLEND);
+  gl.DepthMask(GL_TRUE);
+  gl.Enable(GL_CULL_FACE);
+  DrawMeshBatches(v, v.opaque, false);
+  DrawOutlines(v);
+  DrawDynamic(v, v.dynamicOpaque, false);
+
 
 
   gl.Enable(GL_BLEND);
