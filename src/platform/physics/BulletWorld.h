@@ -170,6 +170,9 @@ struct WorldImpl {
   std::vector<std::unique_ptr<JointRec>> joints;
   int triggerCount = 0;
   bool jointsDirty = false;
+  // Collider pairs told to pass through each other (ids, lower first), sorted.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> ignored;
+  bool Ignored(std::uint64_t a, std::uint64_t b) const;
 
   std::vector<ActivePair> active;       // sorted by (ida, idb)
   std::vector<StepPair> stepPairs;

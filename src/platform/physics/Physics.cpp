@@ -76,6 +76,18 @@ void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
   ForWorlds([](PhysicsWorld& w) { w.RefilterAll(); });
 }
 
+void Physics::IgnoreCollision(const Collider& a, const Collider& b, bool ignore) {
+  Scene* s = a.scene();
+  if (!s || !s->live()) return;
+  s->System<PhysicsWorld>().IgnoreCollision(a, b, ignore);
+}
+
+bool Physics::GetIgnoreCollision(const Collider& a, const Collider& b) {
+  Scene* s = a.scene();
+  auto* w = s ? s->GetSystem<PhysicsWorld>() : nullptr;
+  return w && w->GetIgnoreCollision(a, b);
+}
+
 bool Physics::GetIgnoreLayerCollision(int a, int b) { return !PhysicsSettings::Get().LayersCollide(a, b); }
 
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask, Q q) {

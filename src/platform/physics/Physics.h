@@ -45,6 +45,9 @@ class Physics {
   static bool queriesHitTriggers();
   static void SetQueriesHitTriggers(bool hit);
 
+  // Two colliders of the same scene pass through each other (no contacts, no triggers).
+  static void IgnoreCollision(const Collider& a, const Collider& b, bool ignore = true);
+  static bool GetIgnoreCollision(const Collider& a, const Collider& b);
   static void IgnoreLayerCollision(int a, int b, bool ignore = true);
   static bool GetIgnoreLayerCollision(int a, int b);
 

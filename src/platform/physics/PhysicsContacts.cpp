@@ -147,7 +147,7 @@ void WorldImpl::GatherTriggers() {
       world->contactPairTest(o, other, oc);
       for (int i = 0; i < oc.count; ++i) {
         ColliderRec* c = orr->ChildAt(oc.found[i]);
-        if (!c || !PhysicsSettings::Get().LayersCollide(tc->layer, c->layer)) continue;
+        if (!c || !PhysicsSettings::Get().LayersCollide(tc->layer, c->layer) || Ignored(tc->id, c->id)) continue;
         const std::uint64_t cid = c->id;
         const bool swap = cid < tid;
         stepPairs.push_back({swap ? cid : tid, swap ? tid : cid, swap ? c : tc, swap ? tc : c, 0, 0, true, true});

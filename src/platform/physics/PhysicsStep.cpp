@@ -57,8 +57,19 @@ struct SweepNotMe : btCollisionWorld::ClosestConvexResultCallback {
   SweepNotMe(btCollisionObject* m, const btVector3& from, const btVector3& to, btOverlappingPairCache* p,
              btDispatcher* d)
       : ClosestConvexResultCallback(from, to), me(m), pairs(p), dispatcher(d) {}
+  const WorldImpl* impl = nullptr;
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
     if (r.m_hitCollisionObject == me || !r.m_hitCollisionObject->hasContactResponse()) return 1;
+    // The same per-collider filters as contacts: each collider's own layer, ignored pairs.
+    const BodyRec* a = RecOf(me);
+    const BodyRec* b = RecOf(r.m_hitCollisionObject);
+    const ColliderRec* ca = a ? a->ChildAt(0) : nullptr;
+    const ColliderRec* cb =
+        b ? b->ChildAt(b->compound && r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0) : nullptr;
+    if (ca && cb) {
+      if (!PhysicsSettings::Get().LayersCollide(ca->layer, cb->layer)) return 1;
+      if (impl && impl->Ignored(ca->id, cb->id)) return 1;
+    }
     const btVector3 n = normalInWorld ? r.m_hitNormalLocal
                                       : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (n.dot(m_convexToWorld - m_convexFromWorld) >= -allowedPenetration) return 1;
@@ -93,6 +104,7 @@ void DynamicsWorld::integrateTransforms(btScalar timeStep) {
       SweepNotMe sweep(body, body->getWorldTransform().getOrigin(), predicted.getOrigin(),
                        getBroadphase()->getOverlappingPairCache(), getDispatcher());
       sweep.allowedPenetration = getDispatchInfo().m_allowedCcdPenetration;
+      sweep.impl = &impl_;
       sweep.m_collisionFilterGroup = body->getBroadphaseHandle()->m_collisionFilterGroup;
       sweep.m_collisionFilterMask = body->getBroadphaseHandle()->m_collisionFilterMask;
       btTransform to = predicted;
@@ -268,7 +280,8 @@ void WorldImpl::ApplyMaterials() {
       const ColliderRec* c1 = r1->ChildAt(p.m_index1);
       // The broad phase filters bodies by all their colliders' layers together; each
       // collider of a compound body answers for its own layer here.
-      if (compound && c0 && c1 && !settings.LayersCollide(c0->layer, c1->layer)) {
+      if ((compound && c0 && c1 && !settings.LayersCollide(c0->layer, c1->layer)) ||
+          (c0 && c1 && Ignored(c0->id, c1->id))) {
         m->removeContactPoint(k);
         continue;
       }

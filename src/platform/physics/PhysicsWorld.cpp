@@ -410,6 +410,26 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::MigrateStrays() { impl_->MigrateStrays(); }
+
+bool WorldImpl::Ignored(std::uint64_t a, std::uint64_t b) const {
+  if (ignored.empty()) return false;
+  const auto key = a < b ? std::make_pair(a, b) : std::make_pair(b, a);
+  return std::binary_search(ignored.begin(), ignored.end(), key);
+}
+
+void PhysicsWorld::IgnoreCollision(const Collider& a, const Collider& b, bool ignore) {
+  const std::uint64_t x = a.physicsId(), y = b.physicsId();
+  const auto key = x < y ? std::make_pair(x, y) : std::make_pair(y, x);
+  auto& v = impl_->ignored;
+  auto it = std::lower_bound(v.begin(), v.end(), key);
+  const bool present = it != v.end() && *it == key;
+  if (ignore && !present) v.insert(it, key);
+  if (!ignore && present) v.erase(it);
+}
+
+bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
+  return impl_->Ignored(a.physicsId(), b.physicsId());
+}
 void PhysicsWorld::ShowBetweenSteps(float alpha) { impl_->ShowBetweenSteps(alpha); }
 void PhysicsWorld::RestoreStepPoses() { impl_->RestoreStepPoses(); }
 

@@ -73,6 +73,10 @@ class PhysicsWorld final : public SceneSystem {
   void AddJoint(CharacterJoint& j);
   void RemoveJoint(CharacterJoint& j);
 
+  // A pair of colliders that pass through each other (contacts and triggers).
+  void IgnoreCollision(const Collider& a, const Collider& b, bool ignore);
+  bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
+
   // Project-wide changes.
   void SetGravity(const Vec3& g);
   void RefilterAll();

@@ -219,6 +219,28 @@ TEST_F(PhysicsTest, ChildCollidersOfOneBodyFilterByTheirOwnLayers) {
   EXPECT_EQ(rec->log.front(), "enter Body|Floor");
 }
 
+TEST_F(PhysicsTest, TwoCollidersToldToIgnoreEachOtherPassThrough) {
+  GameObject* floor = StaticBox("Floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 4));
+  GameObject* zone = StaticBox("Zone", Vec3(0, 1, 0), Vec3(1, 1, 1), "Default");
+  zone->GetComponent<BoxCollider>()->SetIsTrigger(true);
+  GameObject* ball = Ball("Ball", Vec3(0, 3, 0), 0.3f);
+  auto* rec = ball->AddComponent<Recorder>();
+  Collider& bc = *ball->GetComponent<Collider>();
+  Physics::IgnoreCollision(bc, *floor->GetComponent<Collider>());
+  Physics::IgnoreCollision(*zone->GetComponent<Collider>(), bc);
+  EXPECT_TRUE(Physics::GetIgnoreCollision(*floor->GetComponent<Collider>(), bc));
+  Steps(50);
+  EXPECT_LT(ball->transform().position().y, -1.0f);
+  EXPECT_EQ(rec->collisionEnter + rec->triggerEnter, 0);
+  // Told again, the next ball lands.
+  Physics::IgnoreCollision(bc, *floor->GetComponent<Collider>(), false);
+  ball->transform().SetPosition(Vec3(3, 1, 0));
+  ball->GetComponent<Rigidbody>()->SetVelocity(Vec3(0));
+  Steps(50);
+  EXPECT_NEAR(ball->transform().position().y, 0.3f, 0.03f);
+  EXPECT_EQ(rec->collisionEnter, 1);
+}
+
 TEST_F(PhysicsTest, SettingsAssetReadsTheMatrixAndRejectsBrokenText) {
   PhysicsSettings s;
   std::string error;
