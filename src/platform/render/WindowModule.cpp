@@ -38,6 +38,8 @@ bool WindowModule::Init(Engine& engine, const EngineOptions& options) {
     Screen::SetSize(options.width, options.height);
     return true;
   }
+  // The game is played in landscape only (phones rotate between the two).
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
