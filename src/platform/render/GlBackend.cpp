@@ -522,6 +522,11 @@ void GlBackend::EndFrame() {
     gl.BlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
   }
+  // A driver error is reported once (with its code), not every frame.
+  if (const GLenum e = gl.GetError(); e != GL_NO_ERROR && !reportedError_) {
+    reportedError_ = true;
+    Log::Error("render: OpenGL reported error 0x", std::hex, e, std::dec, " during a frame; later ones are not logged");
+  }
 }
 
 }  // namespace kf

@@ -59,6 +59,7 @@ class GlBackend final : public RenderBackend {
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
   int shadowRes_ = 0;
   bool shadowActive_ = false;
+  bool reportedError_ = false;
   void EnsureShadowMap(int resolution);
   void DrawShadowPass(const FrameView& v);
   std::vector<GpuMesh> meshes_;
