@@ -439,12 +439,12 @@ void GlBackend::DrawView(const FrameView& v) {
     const float e = s.floats().count("_Exponent") ? s.GetFloat("_Exponent") : 0.6f;
     gl.Uniform1f(sky_.exponent, std::max(0.01f, e));
     gl.Uniform3f(sky_.lightDir, v.lighting.lightDirection.x, v.lighting.lightDirection.y, v.lighting.lightDirection.z);
-    const int cols = 8, rows = 24;
+    const int cols = kSkyGridColumns, rows = kSkyGridRows;
     gl.Uniform2f(gl.GetUniformLocation(sky_.id, "uGrid"), static_cast<float>(cols), static_cast<float>(rows));
     gl.BindVertexArray(skyVao_);
     gl.DrawArrays(GL_TRIANGLES, 0, cols * rows * 6);
     stats_.drawCalls++;
-    stats_.triangles++;
+    stats_.triangles += cols * rows * 2;
     gl.DepthMask(GL_TRUE);
   }
   // A mirrored projection turns the winding of every triangle around.

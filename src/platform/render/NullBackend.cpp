@@ -8,7 +8,10 @@ void NullBackend::BeginFrame(int, int, bool) { stats_ = {}; }
 
 void NullBackend::DrawView(const FrameView& v) {
   if (v.lighting.shadows) stats_.drawCalls += static_cast<int>(v.shadowCasters.size());
-  if (v.clear == CameraClear::Skybox && v.sky) stats_.drawCalls++;
+  if (v.clear == CameraClear::Skybox && v.sky) {
+    stats_.drawCalls++;
+    stats_.triangles += kSkyGridColumns * kSkyGridRows * 2;
+  }
   for (const auto* list : {&v.opaque, &v.blended})
     for (const MeshBatch& b : *list) {
       stats_.drawCalls++;
@@ -16,7 +19,10 @@ void NullBackend::DrawView(const FrameView& v) {
       stats_.triangles += b.mesh->triangleCount() * static_cast<int>(b.count);
     }
   for (const MeshBatch& b : v.opaque)
-    if (b.material->outline() > 0 && b.material->shader == ShaderKind::Lit) stats_.drawCalls++;
+    if (b.material->outline() > 0 && b.material->shader == ShaderKind::Lit) {
+      stats_.drawCalls++;
+      stats_.triangles += b.mesh->triangleCount() * static_cast<int>(b.count);
+    }
   for (const auto* list : {&v.dynamicOpaque, &v.dynamicBlended})
     for (const DynamicBatch& b : *list) {
       stats_.drawCalls++;

@@ -85,6 +85,10 @@ struct FrameView {
   void Clear();
 };
 
+// The sky is a grid of this many cells over the view (two triangles each).
+constexpr int kSkyGridColumns = 8;
+constexpr int kSkyGridRows = 24;
+
 struct BackendStats {
   int drawCalls = 0;
   int drawCalls2D = 0;

@@ -35,6 +35,22 @@ TEST(DemoScene, LoadsWithoutErrorsAndDrawsInFewCalls) {
   EXPECT_EQ(hero->BoneOfPart(0)->gameObject().name, "Hips");
 }
 
+// The null backend must count what the OpenGL one draws, or headless numbers lie.
+TEST(DemoScene, NullBackendCountsWhatOpenGlDraws) {
+  RenderStats counted[2];
+  for (int gpu = 0; gpu < 2; ++gpu) {
+    RenderEngine re(gpu == 1, 1280, 720);
+    ASSERT_TRUE(re.ok);
+    ASSERT_EQ(re.render->gpu(), gpu == 1);
+    LoadDemo(re);
+    re.engine->StepFrames(10);
+    counted[gpu] = re.render->stats();
+  }
+  EXPECT_EQ(counted[0].drawCalls, counted[1].drawCalls);
+  EXPECT_EQ(counted[0].instances, counted[1].instances);
+  EXPECT_EQ(counted[0].triangles, counted[1].triangles);
+}
+
 TEST(DemoScene, RendersToAnImage) {
   RenderEngine re(true, 1280, 720);
   ASSERT_TRUE(re.ok);
