@@ -137,7 +137,8 @@ def hero():
     return {"objects": [{
         "name": "Hero", "layer": "Player",
         "components": [
-            {"type": "Rigidbody", "mass": 1.0, "drag": 0.0, "angularDrag": 0.05},
+            # Interpolated: the body steps 50 times a second, the screen shows 60 frames.
+            {"type": "Rigidbody", "mass": 1.0, "drag": 0.0, "angularDrag": 0.05, "interpolation": "Interpolate"},
             {"type": "CapsuleCollider", "center": [0, 0, 0], "radius": 0.35, "height": 1.8, "direction": 1,
              "material": "HeroBody"},
             {"type": "ContactPhysics"},
