@@ -175,6 +175,7 @@ void FrameBuilder::AddMesh(const Mesh* mesh, const Material* material, const glm
     return;
   }
   const float depth = glm::dot(centre - camPos_, camForward_);
+  const Mesh* caster = mesh->shadowProxy ? mesh->shadowProxy.get() : mesh;
   if (mesh->lowDetail) {
     // Radius on screen in pixels: under 30 the middle level, under 12 the coarsest.
     const float pixels = depth > 0 ? radius * lodScale_ / depth : 1e9f;
@@ -189,7 +190,7 @@ void FrameBuilder::AddMesh(const Mesh* mesh, const Material* material, const glm
     // Material first (state changes cost most), then mesh.
     const std::uint64_t key = (static_cast<std::uint64_t>(material->id()) << 32) |
                               (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(mesh)) & 0xffffffffu);
-    opaque_.push_back({key, depth, mesh, material, index, casts, seen});
+    opaque_.push_back({key, depth, mesh, material, index, casts, seen, caster});
   }
 }
 
@@ -221,15 +222,13 @@ void FrameBuilder::Finish(FrameView& out) {
   }
   // Shadow casters by mesh alone: the depth pass needs no material, so every
   // instance of a mesh goes in one draw. Soft shadows do not show detail, so
-  // casters draw their coarsest level (fewer meshes, fewer triangles).
+  // casters draw their mesh's shadow proxy (fewer meshes, fewer triangles).
   if (shadows_) {
     std::vector<std::pair<const Mesh*, std::uint32_t>> casters;
     casters.reserve(opaque_.size());
     for (const OpaqueItem& it : opaque_) {
       if (!it.casts) continue;
-      const Mesh* m = it.mesh;
-      while (m->lowDetail) m = m->lowDetail.get();
-      casters.emplace_back(m, it.matrix);
+      casters.emplace_back(it.caster, it.matrix);
     }
     std::stable_sort(casters.begin(), casters.end(), [](auto& a, auto& b) { return a.first < b.first; });
     for (const auto& [mesh, matrix] : casters) {

@@ -42,6 +42,7 @@ class FrameBuilder {
     std::uint32_t matrix;
     bool casts;
     bool seen;  // inside the camera's view (else only a shadow caster)
+    const Mesh* caster;  // what the shadow pass draws for it
   };
   struct BlendedItem {
     float depth;

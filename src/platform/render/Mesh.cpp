@@ -236,21 +236,36 @@ std::shared_ptr<const Mesh> Mesh::Primitive(const std::string& name, float param
     high->lowDetail = std::move(mid);
     return high;
   };
+  // A polygon with its corners on a curved surface lies inside it, so the
+  // coarse versions below make safe shadow proxies.
   std::shared_ptr<Mesh> m;
   if (l == "box") m = primitives::Box();
-  else if (l == "sphere") m = chain(primitives::Sphere(), primitives::Sphere(12, 7), primitives::Sphere(8, 5));
-  else if (l == "capsule") m = chain(primitives::Capsule(), primitives::Capsule(10, 3), primitives::Capsule(8, 2));
-  else if (l == "cylinder") m = chain(primitives::Cylinder(), primitives::Cylinder(12), primitives::Cylinder(8));
-  else if (l == "cone") m = chain(primitives::Cone(), primitives::Cone(12), primitives::Cone(8));
-  else if (l == "plane") m = primitives::Plane();
+  else if (l == "sphere") {
+    m = chain(primitives::Sphere(), primitives::Sphere(12, 7), primitives::Sphere(8, 5));
+    m->shadowProxy = primitives::Sphere(6, 4);
+  } else if (l == "capsule") {
+    m = chain(primitives::Capsule(), primitives::Capsule(10, 3), primitives::Capsule(8, 2));
+    m->shadowProxy = primitives::Capsule(6, 1);
+  } else if (l == "cylinder") {
+    m = chain(primitives::Cylinder(), primitives::Cylinder(12), primitives::Cylinder(8));
+    m->shadowProxy = primitives::Cylinder(6);
+  } else if (l == "cone") {
+    m = chain(primitives::Cone(), primitives::Cone(12), primitives::Cone(8));
+    m->shadowProxy = primitives::Cone(6);
+  } else if (l == "plane") m = primitives::Plane();
   else if (l == "quad") m = primitives::Quad();
   else if (l == "roundedbox") {
-    // Not a plain box at the end: a coarser level must lie inside the finer
-    // ones, or its corners would shadow the rounded edges they stick out of.
+    // The coarser level keeps its corners on the rounded surface (a plain box
+    // would stick out at the corners and shadow the edges); the shadow proxy
+    // is a box shrunk until its corners are inside too.
     m = primitives::RoundedBox(param);
     m->lowDetail = primitives::RoundedBox(param, 1);
-  }
-  else return nullptr;
+    auto proxy = primitives::Box();
+    const float inner = 1.0f - 0.9f * std::clamp(param, 0.0f, 0.5f);
+    for (auto& v : proxy->vertices) v.position *= inner;
+    proxy->Changed();
+    m->shadowProxy = proxy;
+  } else return nullptr;
   cache[key] = m;
   return m;
 }

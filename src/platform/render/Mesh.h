@@ -51,6 +51,9 @@ class Mesh {
   // A coarser version drawn where the mesh covers few pixels (primitives have
   // one); a software rasteriser pays per triangle, however small.
   std::shared_ptr<const Mesh> lowDetail;
+  // What the shadow pass draws instead (primitives have one): fewer triangles,
+  // and lying inside the mesh, so it never shadows the mesh's own surface.
+  std::shared_ptr<const Mesh> shadowProxy;
 
   // Backend bookkeeping.
   mutable std::uint32_t gpuHandle = 0;
