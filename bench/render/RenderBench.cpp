@@ -5,6 +5,11 @@
 //  - BM_FramePipelinedOpenGL: the same without glFinish, as the game runs.
 //  - BM_BuildFrameNull: the render step alone through the null backend: the
 //    CPU cost of turning the scene into batches.
+// Run as: SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 taskset -c A,B bench_render
+// (two cores for Mesa's software rasteriser). To see where the time goes:
+// KF_BENCH_SIZE=WxH, KF_BENCH_COUNT=n, KF_BENCH_MESH=Box, KF_BENCH_NOSKY,
+// KF_BENCH_NOFOG, KF_BENCH_NOSHADOW, KF_BENCH_SHADOWRES=n, KF_BENCH_UNLIT,
+// KF_BENCH_NOPARTICLES. On a busy machine read cpuMsPerFrame, not the wall clock.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -86,7 +91,7 @@ struct BenchScene {
       r->mesh = MeshRef::FromName(only ? only : meshes[i % 4]);
       r->SetSharedMaterial(mats[static_cast<std::size_t>(i % 10)]);
     }
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < (std::getenv("KF_BENCH_NOPARTICLES") ? 0 : 3); ++k) {
       GameObject* go = s.CreateObject("Particles");
       go->transform().SetPosition({-8.0f + 8 * k, 2, 0});
       auto* ps = go->AddComponent<ParticleSystem>();
