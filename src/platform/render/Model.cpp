@@ -20,13 +20,13 @@ int Model::slotCount() const {
 
 namespace {
 // "RoundedBox(0.2)" -> ("RoundedBox", 0.2).
-std::shared_ptr<const Mesh> PrimitiveFromSpec(const std::string& spec, float param = -1) {
-  const auto open = spec.find('(');
-  if (open != std::string::npos && spec.back() == ')') {
-    param = std::strtof(spec.substr(open + 1, spec.size() - open - 2).c_str(), nullptr);
-    return Mesh::Primitive(spec.substr(0, open), param);
+std::shared_ptr<const Mesh> PrimitiveFromName(const std::string& text, float param = -1) {
+  const auto open = text.find('(');
+  if (open != std::string::npos && text.back() == ')') {
+    param = std::strtof(text.substr(open + 1, text.size() - open - 2).c_str(), nullptr);
+    return Mesh::Primitive(text.substr(0, open), param);
   }
-  return Mesh::Primitive(spec, param);
+  return Mesh::Primitive(text, param);
 }
 }  // namespace
 
@@ -79,7 +79,7 @@ std::shared_ptr<Model> Model::FromJsonText(const std::string& text, const std::s
             bad(where + "." + pk, "unknown member or bad value");
           }
         }
-        part.mesh = PrimitiveFromSpec(meshName, radius);
+        part.mesh = PrimitiveFromName(meshName, radius);
         if (!part.mesh) {
           bad(where + ".mesh", "no primitive named \"" + meshName + "\"; drawing a box");
           part.mesh = Mesh::Placeholder();
@@ -111,7 +111,7 @@ std::shared_ptr<Model> Model::Placeholder(const std::string& missingName) {
 MeshRef MeshRef::FromName(const std::string& name) {
   MeshRef r;
   r.name_ = name;
-  if (auto prim = PrimitiveFromSpec(name)) {
+  if (auto prim = PrimitiveFromName(name)) {
     r.mesh_ = prim;
     return r;
   }
