@@ -187,6 +187,28 @@ TEST(Screenshot, OpenGlEsDrawsTheSameFrame) {
   EXPECT_LT(sum / core.size(), 2.0);
 }
 
+// The mirrored camera shows the same frame flipped left to right (faces must
+// not vanish when the flip turns their winding around).
+TEST(Screenshot, MirroredCameraDrawsTheFlippedFrame) {
+  std::vector<std::uint8_t> frames[2];
+  int w = 0, h = 0;
+  for (int mirrored = 0; mirrored < 2; ++mirrored) {
+    RenderEngine re(true, 96, 54);
+    ASSERT_TRUE(re.ok);
+    BuildSmallScene(re);
+    Camera::main()->mirror = mirrored == 1;
+    re.engine->StepFrames(3);
+    frames[mirrored] = re.Frame(&w, &h);
+  }
+  ASSERT_FALSE(frames[0].empty());
+  double sum = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 3; ++c)
+        sum += std::abs(PixelAt(frames[0], w, x, y)[c] - PixelAt(frames[1], w, w - 1 - x, y)[c]);
+  EXPECT_LT(sum / (w * h * 3), 2.0);
+}
+
 TEST(Placeholder, MissingMaterialDrawsLoudMagenta) {
   LogCapture log;
   RenderEngine re(true, 64, 64);
