@@ -10,29 +10,14 @@ Run: python3 assets/templates/player/make_hero.py
 """
 import json
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-# The shared rig's bones: name, parent, local position (feet at 0).
-BONES = [
-    ("Hips", None, [0, 0.95, 0]),
-    ("Spine", "Hips", [0, 0.1, 0]),
-    ("Chest", "Spine", [0, 0.2, 0]),
-    ("Head", "Chest", [0, 0.3, 0]),
-    ("LeftUpperArm", "Chest", [-0.21, 0.22, 0]),
-    ("LeftLowerArm", "LeftUpperArm", [0, -0.28, 0]),
-    ("LeftHand", "LeftLowerArm", [0, -0.26, 0]),
-    ("RightUpperArm", "Chest", [0.21, 0.22, 0]),
-    ("RightLowerArm", "RightUpperArm", [0, -0.28, 0]),
-    ("RightHand", "RightLowerArm", [0, -0.26, 0]),
-    ("RightHandSlot", "RightHand", [0, -0.08, 0.02]),
-    ("LeftUpperLeg", "Hips", [-0.1, -0.05, 0]),
-    ("LeftLowerLeg", "LeftUpperLeg", [0, -0.42, 0]),
-    ("LeftFoot", "LeftLowerLeg", [0, -0.42, 0]),
-    ("RightUpperLeg", "Hips", [0.1, -0.05, 0]),
-    ("RightLowerLeg", "RightUpperLeg", [0, -0.42, 0]),
-    ("RightFoot", "RightLowerLeg", [0, -0.42, 0]),
-]
+# The shared rig's bones (name, parent, local position; feet at 0) come from the
+# rig generator itself, so the hero's body always matches the animated rig.
+sys.path.insert(0, os.path.join(HERE, "..", "..", "anim", "tools"))
+from make_rigs import BONES  # noqa: E402
 
 SUIT, SKIN, DARK, ACCENT = "HeroSuit", "HeroSkin", "HeroDark", "HeroAccent"
 # bone kind -> [(part, mesh, position, scale, material, rotation)]
