@@ -29,6 +29,6 @@ const bool kHeadless = [] {
 // Allocations the system's graphics, font and sound libraries keep until exit.
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libEGL\nleak:libGLX\nleak:libGL.so\nleak:libglapi\nleak:_dri.so\nleak:libgallium\nleak:libLLVM\n"
-         "leak:libdrm\nleak:libgbm\nleak:libfontconfig\nleak:libopenal\nleak:libSDL2\nleak:libdbus\n";
+         "leak:libdrm\nleak:libgbm\nleak:libfontconfig\nleak:libopenal\nleak:libdbus\n";
 }
 #endif
