@@ -348,16 +348,9 @@ void GlBackend::DrawMeshBatches(const FrameView& v, const std::vector<MeshBatch>
       else gl.Enable(GL_CULL_FACE);
     }
     SetMaterial(mesh_, *b.material, nullptr);
-    GpuMesh& g = EnsureMesh(*b.mesh);
-    gl.BindVertexArray(g.vao);
-    gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    const std::size_t base = static_cast<std::size_t>(b.firstInstance) * sizeof(glm::mat4);
-    for (GLuint c = 0; c < 4; ++c)
-      gl.VertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4), reinterpret_cast<void*>(base + c * sizeof(glm::vec4)));
-    gl.DrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
-    stats_.drawCalls++;
+    const GLsizei indices = DrawInstanced(b);
     stats_.instances += static_cast<int>(b.count);
-    stats_.triangles += g.indexCount / 3 * static_cast<int>(b.count);
+    stats_.triangles += indices / 3 * static_cast<int>(b.count);
   }
 }
 

@@ -48,6 +48,8 @@ class GlBackend final : public RenderBackend {
   void SetFrameUniforms(const Program& p, const FrameView& v);
   void SetMaterial(const Program& p, const Material& m, const Texture* overrideTexture);
   void DrawMeshBatches(const FrameView& v, const std::vector<MeshBatch>& batches, bool blended);
+  // Binds the batch's mesh and its slice of the instance buffer and draws it; returns the mesh's index count.
+  GLsizei DrawInstanced(const MeshBatch& b);
   void DrawDynamic(const FrameView& v, const std::vector<DynamicBatch>& batches, bool blended);
   void ApplyBlend(const Material& m);
   void EnsureTarget(int w, int h);

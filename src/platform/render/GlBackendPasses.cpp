@@ -76,15 +76,7 @@ void GlBackend::DrawOutlines(const FrameView& v) {
     const glm::vec4 c = b.material->outlineColor();
     gl.Uniform4f(outline_.color, c.r, c.g, c.b, 1);
     gl.Uniform1f(outlineWidthLoc_, w);
-    GpuMesh& g = EnsureMesh(*b.mesh);
-    gl.BindVertexArray(g.vao);
-    gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    const std::size_t base = static_cast<std::size_t>(b.firstInstance) * sizeof(glm::mat4);
-    for (GLuint c4 = 0; c4 < 4; ++c4)
-      gl.VertexAttribPointer(3 + c4, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4), reinterpret_cast<void*>(base + c4 * sizeof(glm::vec4)));
-    gl.DrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
-    stats_.drawCalls++;
-    stats_.triangles += g.indexCount / 3 * static_cast<int>(b.count);
+    stats_.triangles += DrawInstanced(b) / 3 * static_cast<int>(b.count);
   }
   if (started) gl.CullFace(GL_BACK);
 }
@@ -107,18 +99,24 @@ void GlBackend::DrawShadowPass(const FrameView& v) {
   gl.UseProgram(shadow_.id);
   gl.UniformMatrix4fv(shadow_.viewProj, 1, GL_FALSE, glm::value_ptr(v.lighting.shadowViewProjection));
   for (const MeshBatch& b : v.shadowCasters) {
-    GpuMesh& g = EnsureMesh(*b.mesh);
-    gl.BindVertexArray(g.vao);
-    gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    const std::size_t base = static_cast<std::size_t>(b.firstInstance) * sizeof(glm::mat4);
-    for (GLuint c = 0; c < 4; ++c)
-      gl.VertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4), reinterpret_cast<void*>(base + c * sizeof(glm::vec4)));
-    gl.DrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
-    stats_.drawCalls++;
+    DrawInstanced(b);
   }
   gl.Disable(GL_POLYGON_OFFSET_FILL);
   gl.BindVertexArray(0);
   gl.BindFramebuffer(GL_FRAMEBUFFER, keep_ ? fbo_ : 0);
+}
+
+GLsizei GlBackend::DrawInstanced(const MeshBatch& b) {
+  GlApi& gl = Gl();
+  GpuMesh& g = EnsureMesh(*b.mesh);
+  gl.BindVertexArray(g.vao);
+  gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const std::size_t base = static_cast<std::size_t>(b.firstInstance) * sizeof(glm::mat4);
+  for (GLuint c = 0; c < 4; ++c)
+    gl.VertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4), reinterpret_cast<void*>(base + c * sizeof(glm::vec4)));
+  gl.DrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+  stats_.drawCalls++;
+  return g.indexCount;
 }
 
 bool GlBackend::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
