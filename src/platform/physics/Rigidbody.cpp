@@ -157,9 +157,7 @@ Quat Rigidbody::rotation() const {
   return transform().rotation();
 }
 
-void Rigidbody::SetPosition(const Vec3& p) {
-  if (!Finite(*this, p, "position")) return;
-  transform().SetPosition(p);
+void Rigidbody::TeleportBodyToTransform() {
   if (BodyRec* r = rec_) {
     btRigidBody* b = r->body();
     const btTransform pose = PoseOf(*r->transform) * r->frame;
@@ -171,18 +169,16 @@ void Rigidbody::SetPosition(const Vec3& p) {
   }
 }
 
+void Rigidbody::SetPosition(const Vec3& p) {
+  if (!Finite(*this, p, "position")) return;
+  transform().SetPosition(p);
+  TeleportBodyToTransform();
+}
+
 void Rigidbody::SetRotation(const Quat& q) {
   if (!Finite(*this, q, "rotation")) return;
   transform().SetRotation(q);
-  if (BodyRec* r = rec_) {
-    btRigidBody* b = r->body();
-    const btTransform pose = PoseOf(*r->transform) * r->frame;
-    b->setWorldTransform(pose);
-    b->setInterpolationWorldTransform(pose);
-    b->activate(true);
-    r->syncedVersion = r->transform->worldVersion();
-    if (r->inWorld) world_->impl().world->updateSingleAabb(b);
-  }
+  TeleportBodyToTransform();
 }
 
 void Rigidbody::MovePosition(const Vec3& p) {

@@ -98,6 +98,8 @@ class Rigidbody final : public Component {
 
  private:
   void PushProperties();
+  // Puts the body where its transform now is (after a direct position or rotation set).
+  void TeleportBodyToTransform();
   Vec3 Filter(const Vec3& v, bool angular) const;
 
   float mass_ = 1.0f;
