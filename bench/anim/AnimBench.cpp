@@ -4,12 +4,13 @@
 
 #include <string>
 
+#include "platform/assets/Instantiate.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/HumanoidRig.h"
 #include "platform/assets/Template.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Objects.h"
 
 namespace kf {

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/Instantiate.h"
+#include "platform/engine/Engine.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Template.h"
 #include "platform/scene/Objects.h"
@@ -29,7 +31,7 @@ KF_REGISTER_COMPONENT(Spinner);
 void BM_FrameOf1000UpdatingObjects(benchmark::State& state) {
   Engine engine;
   for (int i = 0; i < 1000; ++i) engine.scenes().active().CreateObject("o")->AddComponent<Spinner>();
-  engine.autoSimulation = false;  // the frame's own cost, without fixed steps
+  engine.time().autoSimulation = false;  // the frame's own cost, without fixed steps
   engine.Step();
   for (auto _ : state) engine.Step();
 }

@@ -17,7 +17,7 @@
 #include "platform/assets/Template.h"
 #include "platform/log/Log.h"
 #include "platform/physics/PhysicsModule.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Objects.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Prefs.h"

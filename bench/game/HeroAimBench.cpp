@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/TimeControll.h"
+#include "platform/assets/Instantiate.h"
 #include "platform/assets/Asset.h"
 #include "platform/assets/Template.h"
 #include "platform/input/Input.h"
@@ -14,7 +15,7 @@
 #include "platform/physics/PhysicsModule.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Objects.h"
 #include "platform/storage/Prefs.h"

@@ -10,7 +10,7 @@
 #include "platform/assets/Asset.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderModule.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

@@ -7,13 +7,15 @@
 #include <memory>
 #include <string>
 
+#include "app/GameRoot.h"
 #include "platform/assets/Asset.h"
 #include "platform/assets/AssetPaths.h"
+#include "platform/assets/LayerNames.h"
 #include "platform/assets/StateSnapshot.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/log/Log.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Layers.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Prefs.h"
@@ -126,7 +128,7 @@ int main(int argc, char** argv) {
 
   kf::AssetDatabase::SetRoot(args.assets.empty() ? kf::FindAssetsDir(argv[0]) : args.assets);
   args.options.assetsDir = kf::AssetDatabase::Root();
-  kf::Layers::LoadFromAssets();
+  kf::LoadLayerNames();
 
   kf::InputScript script;
   if (!args.script.empty()) {
@@ -152,6 +154,8 @@ int main(int argc, char** argv) {
   kf::Screen::SetSize(args.options.width, args.options.height);
   engine->SetOptions(args.options);
   engine->beforeQuit.Add([] { kf::Prefs::Save(); });
+  // The game's subsystems are connected before the first scene wakes.
+  auto root = std::make_unique<kf::GameRoot>(engine->services());
   if (!engine->InitModules(args.options)) {
     std::fprintf(stderr, "kestrel-fall: the engine could not start (see the errors above)\n");
     return 1;
@@ -184,6 +188,10 @@ int main(int argc, char** argv) {
   kf::Prefs::Save();
   if (!args.stateOut.empty() && !kf::StateSnapshot::WriteTo(args.stateOut))
     kf::Log::Error("cannot write the state snapshot to ", args.stateOut);
+  // The scenes go first (their components withdraw from the registry), then the
+  // root's services, then the engine.
+  engine->ClearScenes();
+  root.reset();
   engine.reset();
   kf::Prefs::SetStore(nullptr);
   prefs.reset();

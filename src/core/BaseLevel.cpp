@@ -3,12 +3,22 @@
 #include <algorithm>
 #include <sstream>
 
-#include "core/FlowServices.h"
+#include "core/DifficultyRepository.h"
 #include "core/Pause.h"
-#include "core/PlaceholderEnemy.h"
 #include "core/Stage.h"
 #include "core/StartElevator.h"
 #include "core/StaticGameObserver.h"
+#include "core/TimeControll.h"
+#include "core/TimerStage.h"
+#include "enemies/IEnemies.h"
+#include "narrative/IDialogues.h"
+#include "platform/assets/Instantiate.h"
+#include "platform/render/Camera.h"
+#include "player/IHero.h"
+#include "player/IHeroControl.h"
+#include "skins/ISkins.h"
+#include "ui/IHud.h"
+#include "platform/assets/Instantiate.h"
 #include "platform/assets/Fields.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -18,7 +28,6 @@
 #include "platform/scene/Objects.h"
 #include "platform/storage/Prefs.h"
 #include "platform/time/Time.h"
-#include "player/GameLinks.h"
 
 namespace kf {
 
@@ -33,18 +42,24 @@ void BaseLevel::Describe(FieldVisitor& f) {
   f("bossFadeTime", bossFadeTime);
 }
 
+IHero* BaseLevel::Hero() const { return player_ ? player_->GetComponent<IHero>() : nullptr; }
+
 void BaseLevel::Awake() {
-  auto& fs = FlowServices::Get();
+  ServiceLocator& services = Services();
+  hud_ = services.Ref<IHud>();
+  skins_ = services.Ref<ISkins>();
+  dialogues_ = services.Ref<IDialogues>();
+  enemies_ = services.Ref<IEnemies>();
   int level = 1, stage = 0;
+  IHero* hero = Hero();
   // The hero died and the application was left before a new try: back to stage 0.
-  if (player_ && fs.HeroHealth(*player_) == 0) {
+  if (hero && hero->Health() == 0) {
     currStageNumber_ = 0;
     StaticGameObserver::LoadStartProgress(level, stage);
     StaticGameObserver::SaveProgress(level, 0);
   }
   StaticGameObserver::LoadStartProgress(level, stage);
-  if (stage == 0 && player_) fs.HeroSetHealth(*player_, fs.HeroMaxHealth(*player_));
-  // The main camera is reached through FlowServices::SetCameraMirrored.
+  if (stage == 0 && hero) hero->SetHealth(hero->MaxHealth());
 }
 
 void BaseLevel::Update() {
@@ -56,7 +71,7 @@ void BaseLevel::Update() {
 
 void BaseLevel::RestartStage() {
   if (currentStage_) UnloadStage(currentStage_.get());
-  if (player_) FlowServices::Get().HeroRespawn(*player_);
+  if (IHero* hero = Hero()) hero->Respawn();
   LoadStage(currStageNumber_);
 }
 
@@ -73,8 +88,7 @@ Routine BaseLevel::EnemiesStartAttack(float delay) {
   co_await WaitSeconds{delay};
   Stage* stage = currentStage_.get();
   if (!stage) co_return;
-  for (auto* e : stage->gameObject().GetComponentsInChildren<PlaceholderEnemy>())
-    FlowServices::Get().EnemyStartAttack(e->gameObject());
+  if (IEnemies* enemies = enemies_.get()) enemies->StartAttacks(stage->gameObject());
 }
 
 Routine BaseLevel::StageScriptWithoutDialogue(int num) {
@@ -88,24 +102,29 @@ Routine BaseLevel::StageScriptWithoutDialogue(int num) {
   while (start && !(start->started() && !start->entryRunning())) co_await NextFrame{};
   co_await WaitWhile{[] { return Pause::IsPause; }};
   if (!stage || !player_) co_return;
-  auto& fs = FlowServices::Get();
   if (num != 0) {
-    fs.HeroEndControl(*player_);
+    if (IHero* hero = Hero()) hero->Control().EndControll();
     co_await EnemiesStartAttack(0);
     co_return;
   }
   if (!stage->endElevator) co_return;
   const float targetX = stage->endElevator->position().x;
-  fs.HeroRun(*player_);
+  if (IHero* hero = Hero()) {
+    hero->Control().PlayerDirection(1.0f);
+    hero->Control().PlayerRun();
+  }
   // Until the stage sees the hero at its end elevator, which then takes over.
   while (stage && player_ && !stage->stageCompleted()) {
-    glm::vec3 p = fs.HeroPosition(*player_);
+    IHero* hero = Hero();
+    glm::vec3 p = hero ? hero->Position() : player_->transform().position();
     if (p.x >= targetX) break;
     p.x = std::min(targetX, p.x + RunSpeed * Time::deltaTime());
-    fs.HeroScriptedMove(*player_, p);
+    if (hero) hero->Control().SetPosition(p);
+    else player_->transform().SetPosition(p);
     co_await NextFrame{};
   }
-  if (player_) fs.HeroStay(*player_);
+  if (player_)
+    if (IHero* hero = Hero()) hero->Control().PlayerStay();
 }
 
 Routine BaseLevel::BossFade(float time, GameObject* bossObject) {
@@ -128,19 +147,17 @@ Routine BaseLevel::BossFade(float time, GameObject* bossObject) {
 }
 
 void BaseLevel::LoadStage(int num) {
-  auto& fs = FlowServices::Get();
   const auto& list = GetStages();
   if (num < 0 || num >= static_cast<int>(list.size()) || !list[static_cast<std::size_t>(num)]) {
     Log::Error("level ", GetNumLevel(), " has no stage template at index ", num, " (", list.size(),
                " templates); nothing loaded");
     return;
   }
-  if (player_) fs.HeroResetCounters(*player_);
+  if (IHero* hero = Hero()) hero->ResetStageCounters();
   // Chest reward items lying in the scene are cleared here by the chest subsystem.
   cameraMirrored_ = num == 0 && GetNumLevel() % 2 == 0;
-  fs.SetCameraMirrored(cameraMirrored_);
-  Load.Invoke();
-  GameLinks::LevelLoad.Invoke();  // the fade camera listens here
+  if (Camera* cam = Camera::main()) cam->mirror = cameraMirrored_;
+  Load.Invoke();  // the fade camera listens here
 
   GameObject* go = Instantiate(*list[static_cast<std::size_t>(num)], glm::vec3(0), glm::quat(1, 0, 0, 0));
   Stage* stage = go ? go->GetComponent<Stage>() : nullptr;
@@ -155,14 +172,18 @@ void BaseLevel::LoadStage(int num) {
   if (!stageColorScheme || stageColorScheme->assetName() != "Japan3ColorScheme")
     if (Transform* star = go->transform().Find("StarBlink")) star->gameObject().SetActive(false);
 
-  fs.UnpauseTimeControl();
+  if (TimeControll::Singleton) TimeControll::Singleton->UnpauseTimeControl();
   Time::SetTimeScale(1.0f);
   Time::SetFixedDeltaTime(0.02f);
-  fs.SetLevelAndStageText(GetNumLevel(), num + 1);
-  fs.SetDifficultyText(fs.DifficultyIndex() + 1);
+  if (IHud* hud = hud_.get()) {
+    hud->SetLevelAndStageText(GetNumLevel(), num + 1);
+    hud->SetDifficultyText(
+        (DifficultyRepository::Instance ? DifficultyRepository::Instance->CurrentDifficultyConfig() : 0) + 1);
+  }
   if (stageColorScheme) stageColorScheme->Apply(*stage);
 
-  if (!fs.StartStageDialogue(*this, *stage)) {
+  IDialogues* dialogues = dialogues_.get();
+  if (!dialogues || !dialogues->StartStageDialogue(*this, *stage)) {
     // These two stages hand control over in their dialogue; without one they would never move on.
     if (num == 0 || num == static_cast<int>(list.size()) - 1)
       StartRoutine(StageScriptWithoutDialogue(num));
@@ -184,7 +205,7 @@ void BaseLevel::LoadStage(int num) {
 
   stage->InitStage(player_.get());
   CallLoadStage();
-  fs.StartStageTimer();
+  TimerStage::StartRecord();
 }
 
 void BaseLevel::AttachStageAndRespawn() {
@@ -192,7 +213,7 @@ void BaseLevel::AttachStageAndRespawn() {
     s->StageComplete.Remove(this, &BaseLevel::StageFinish);
     s->StageComplete.Add(this, &BaseLevel::StageFinish);
   }
-  if (player_) FlowServices::Get().HeroRespawn(*player_);
+  if (IHero* hero = Hero()) hero->Respawn();
 }
 
 void BaseLevel::UnloadStage(Stage* stage) {
@@ -215,11 +236,8 @@ GameObject* BaseLevel::SpawnBoss(const Template* prefab, const glm::vec3& positi
   if (!prefab) return nullptr;
   GameObject* boss = Instantiate(*prefab, position, rotation);
   if (!boss) return nullptr;
-  if (auto* e = boss->GetComponent<PlaceholderEnemy>()) {
-    e->StartAttackDelay = 0;
-    if (BossAttackSpeed > 0) e->speedAttack = BossAttackSpeed;
-  }
-  FlowServices::Get().SetBossBar(boss);
+  if (IEnemies* enemies = enemies_.get()) enemies->MakeBoss(*boss, BossAttackSpeed);
+  if (IHud* hud = hud_.get()) hud->SetBossBar(boss);
   return boss;
 }
 
@@ -287,7 +305,7 @@ std::vector<StageIconParams> BaseLevel::GetStageIconParams() const {
     p.Boss = i + 1 == n - 1;
     p.Completed = i + 1 < currStageNumber_;
     p.Current = i + 1 == currStageNumber_;
-    p.Skin = FlowServices::Get().SkinUnlockedAt(GetNumLevel(), i + 2);
+    p.Skin = skins_ && skins_->SkinOfferedAt(GetNumLevel(), i + 2);
     out.push_back(p);
   }
   return out;

@@ -21,10 +21,16 @@
 #include "platform/events/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/ServiceLocator.h"
 
 namespace kf {
 
 class Stage;
+class IDialogues;
+class IEnemies;
+class IHero;
+class IHud;
+class ISkins;
 
 class BaseLevel : public Component {
  public:
@@ -100,11 +106,18 @@ class BaseLevel : public Component {
   std::string BossName() const;
   // Step 3 of StageFinish: the last stage was finished.
   virtual void FinishLastStage(bool skip);
+  // The hero component on the player object, if it has one.
+  IHero* Hero() const;
 
   Ref<GameObject> player_;
   AssetRef<Template> bossPrefab_;
   std::vector<AssetRef<Template>> stages;
   AssetRef<kf::StageColorScheme> stageColorScheme;
+  // What the level reaches in other subsystems (taken in Awake).
+  ServiceRef<IHud> hud_;
+  ServiceRef<ISkins> skins_;
+  ServiceRef<IDialogues> dialogues_;
+  ServiceRef<IEnemies> enemies_;
 
  private:
   int currStageNumber_ = 0;

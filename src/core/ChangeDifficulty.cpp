@@ -7,7 +7,8 @@
 #include "core/DifficultyRepository.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/log/Log.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/EngineModule.h"
+#include "platform/scene/ServiceLocator.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
@@ -23,7 +24,8 @@ void ChangeDifficulty::Describe(FieldVisitor& f) {
 
 void ChangeDifficulty::Awake() {
   // A developer tool: players never see it.
-  if (Engine* e = Engine::TryGet(); !e || !e->options().dev) gameObject().SetActive(false);
+  const auto* options = Services().FindService<EngineOptions>();
+  if (!options || !options->dev) gameObject().SetActive(false);
 }
 
 void ChangeDifficulty::Start() {

@@ -3,7 +3,7 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Fields.h"
 #include "platform/physics/Collider.h"
-#include "player/Player.h"
+#include "player/IHero.h"
 
 namespace kf {
 
@@ -22,7 +22,7 @@ void Checkpoint::Awake() {
 void Checkpoint::OnTriggerEnter(Collider& other) { Entered(other.gameObject()); }
 
 void Checkpoint::Entered(GameObject& other) {
-  if (other.GetComponent<Player>()) Reached(this);
+  if (other.GetComponent<IHero>()) Reached(this);
 }
 
 }  // namespace kf

@@ -5,13 +5,16 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Fields.h"
 #include "platform/log/Log.h"
-#include "player/GameLinks.h"
+#include "core/GameHandler.h"
+#include "services/IAnalytics.h"
 
 namespace kf {
 
 KF_REGISTER_COMPONENT(CheckpointSystem);
 
 void CheckpointSystem::Describe(FieldVisitor& f) { f("_checkpoints", _checkpoints); }
+
+void CheckpointSystem::Awake() { analytics_ = Services().Ref<IAnalytics>(); }
 
 void CheckpointSystem::Start() {
   for (auto& c : _checkpoints)
@@ -30,9 +33,10 @@ void CheckpointSystem::OnDestroy() {
 
 void CheckpointSystem::OnReached(Checkpoint* checkpoint) {
   if (!checkpoint) return;
-  if (std::vector<int>* reached = GameLinks::ReachedCheckpoints())
-    if (std::find(reached->begin(), reached->end(), checkpoint->Id()) == reached->end())
-      reached->push_back(checkpoint->Id());
+  if (GameHandler* gh = GameHandler::Singleton) {
+    std::vector<int>& reached = gh->LevelFinishStats()->ReachedCheckpoints();
+    if (std::find(reached.begin(), reached.end(), checkpoint->Id()) == reached.end()) reached.push_back(checkpoint->Id());
+  }
   currCheckpoint_ = checkpoint;
   nextCheckpoint_ = Ref<Checkpoint>();
   for (std::size_t i = 0; i < _checkpoints.size(); ++i)
@@ -40,7 +44,7 @@ void CheckpointSystem::OnReached(Checkpoint* checkpoint) {
       if (i + 1 < _checkpoints.size()) nextCheckpoint_ = _checkpoints[i + 1];
       break;
     }
-  GameLinks::ReportCheckpoint(checkpoint->Id());
+  if (IAnalytics* a = analytics_.get()) a->ReportCheckpoint(checkpoint->Id());
 }
 
 }  // namespace kf

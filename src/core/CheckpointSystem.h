@@ -10,12 +10,16 @@
 #include "core/Checkpoint.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/ServiceLocator.h"
 
 namespace kf {
+
+class IAnalytics;
 
 class CheckpointSystem final : public Component {
  public:
   void Describe(FieldVisitor& f) override;
+  void Awake() override;
   void Start() override;
   void OnDestroy() override;
 
@@ -33,6 +37,7 @@ class CheckpointSystem final : public Component {
  private:
   Ref<Checkpoint> currCheckpoint_;
   Ref<Checkpoint> nextCheckpoint_;
+  ServiceRef<IAnalytics> analytics_;
 };
 
 }  // namespace kf

@@ -17,6 +17,7 @@
 #include "core/DifficultyConfig.h"
 #include "platform/assets/Asset.h"
 #include "platform/events/Event.h"
+#include "core/IDifficulty.h"
 #include "platform/scene/Component.h"
 
 namespace kf {
@@ -32,7 +33,7 @@ class DifficultySettings final : public ConfigAsset {
   void Describe(FieldVisitor& f) override;
 };
 
-class DifficultyRepository final : public Component {
+class DifficultyRepository final : public Component, public IDifficulty {
  public:
   static constexpr const char* CurrentDifficultyConfigKey = "diffconf";
   static DifficultyRepository* Instance;
@@ -54,14 +55,20 @@ class DifficultyRepository final : public Component {
   int CurrentDifficultyConfig() const;
   // Clamps to [0, count - 1], stores, flushes, raises the change event with the stored value.
   void SetCurrentDifficultyConfig(int value);
-  void StepUpDifficulty();
-  void StepDownDifficulty();
+  void StepUpDifficulty() override;
+  void StepDownDifficulty() override;
   // The configuration of the current index (clamped into the list); a neutral
   // configuration when the list is empty (logged once).
   const DifficultyConfig& GetCurrentDifficultyConfig() const;
   int stepUpDifficulty() const { return _stepUpDifficulty; }
   int stepDownDifficulty() const { return _stepDownDifficulty; }
   int Count() const { return static_cast<int>(DifficultyConfigs.size()); }
+
+  // The difficulty as the rest of the game moves it (IDifficulty).
+  int CurrentDifficultyIndex() const override { return CurrentDifficultyConfig(); }
+  int DifficultyCount() const override { return Count(); }
+  const DifficultyConfig& CurrentConfig() const override { return GetCurrentDifficultyConfig(); }
+  void SetDifficultyIndex(int index) override { SetCurrentDifficultyConfig(index); }
 
  private:
   int snapshotToken_ = 0;

@@ -12,9 +12,8 @@
 #include "platform/physics/Physics.h"
 #include "platform/scene/Layers.h"
 #include "platform/time/Time.h"
-#include "player/AnimationControll.h"
-#include "player/Player.h"
-#include "player/PlayerStateController.h"
+#include "player/IHero.h"
+#include "player/IHeroControl.h"
 
 namespace kf {
 
@@ -33,19 +32,19 @@ void EndElevator::Describe(FieldVisitor& f) {
   f("_liftDoor", _liftDoor);
 }
 
-Player* EndElevator::Hero() const {
+IHero* EndElevator::Hero() const {
   GameObject* go = stage() ? stage()->PlayerStage() : nullptr;
-  return go ? go->GetComponent<Player>() : nullptr;
+  return go ? go->GetComponent<IHero>() : nullptr;
 }
 
 bool EndElevator::HeroInZone() const {
-  Player* hero = Hero();
-  if (!hero || hero->IsDead) return false;
+  IHero* hero = Hero();
+  if (!hero || hero->Dead()) return false;
   if (!stage() || !stage()->IsBossDead()) return false;
-  const glm::vec3 p = hero->transform().position();
+  const glm::vec3 p = hero->Position();
   if (!(p.x > zoneZ.x && p.x < zoneZ.y)) return false;
   if (!(std::abs(p.y - posZoneY) < maxRadiusToZone)) return false;
-  const ContactPlayer c = hero->StateController().GetContacts();
+  const ContactPlayer c = hero->Control().GetContacts();
   return c.Left || c.Right || c.Down;
 }
 
@@ -57,21 +56,22 @@ void EndElevator::CallUpdateStage() {
 
 Routine EndElevator::ExitAnimation() {
   PlayerExitFromStage.Invoke();
-  Player* hero = Hero();
+  IHero* hero = Hero();
   if (!hero) co_return;
-  Ref<Player> heroRef(hero);
-  PlayerStateController& control = hero->StateController();
+  // The hero's object as a live handle: the hero is read through it after every wait.
+  Ref<GameObject> heroRef(&hero->HeroObject());
+  IHeroControl& control = hero->Control();
 
   control.PlayerDirection(-1.0f);
   hero->StopInvulnerability();
-  hero->IsInvulnerable = true;
+  hero->SetInvulnerable(true);
   if (TimeControll::Singleton) TimeControll::Singleton->PauseTimeControl();
 
   control.BeginControll();
   if (_liftDoor) _liftDoor->OpenDoor();
 
   const int map = Layers::GetMask({"Map"});
-  glm::vec3 pos = hero->transform().position();
+  glm::vec3 pos = heroRef->transform().position();
   if (!Physics::Raycast(pos, glm::vec3(0, -1, 0), FloorProbe, map)) {
     // Clinging to the wall: slide down to the floor below.
     RaycastHit floor;
@@ -91,7 +91,7 @@ Routine EndElevator::ExitAnimation() {
   if (!heroRef) co_return;
 
   if (_liftDoor) _liftDoor->CloseDoor();
-  hero->animationControll().ResetAnimator();
+  hero->ResetAnimator();
   control.PlayerRun();
 
   // Walk into the car. The car stands to the right of the zone; the hero walks
@@ -105,10 +105,10 @@ Routine EndElevator::ExitAnimation() {
     co_await NextFrame{};
   }
   if (!heroRef) co_return;
-  pos = hero->transform().position();
+  pos = heroRef->transform().position();
   pos.x = carX;
   control.SetPosition(pos);
-  if (auto* animator = hero->gameObject().GetComponentInChildren<Animator>(true))
+  if (auto* animator = heroRef->GetComponentInChildren<Animator>(true))
     if (animator->HasParameter(IsGrounded)) animator->SetBool(IsGrounded, true);
   control.PlayerStay();
 
@@ -118,12 +118,11 @@ Routine EndElevator::ExitAnimation() {
     const float k = timeUp > 0 ? std::clamp(1.0f - t / timeUp, 0.0f, 1.0f) : 1.0f;
     if (elevator) elevator->SetLocalPosition(glm::mix(startLocalPos, endLocalPos, k));
     if (heroRef)
-      heroRef->StateController().SetPosition((elevator ? elevator->position() : transform().position()) +
-                                             _playerFloorOffset);
+      control.SetPosition((elevator ? elevator->position() : transform().position()) + _playerFloorOffset);
     t -= Time::deltaTime();
     co_await NextFrame{};
   }
-  if (heroRef) heroRef->IsInvulnerable = false;
+  if (heroRef) hero->SetInvulnerable(false);
 }
 
 }  // namespace kf

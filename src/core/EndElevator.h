@@ -16,7 +16,7 @@
 namespace kf {
 
 class LiftDoor;
-class Player;
+class IHero;
 
 class EndElevator final : public StageEvent {
  public:
@@ -51,7 +51,7 @@ class EndElevator final : public StageEvent {
 
  private:
   Routine ExitAnimation();
-  Player* Hero() const;
+  IHero* Hero() const;
 
   bool start = false;
   RoutineHandle anim;

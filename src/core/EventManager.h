@@ -1,5 +1,6 @@
 #pragma once
-// Static events shared by unrelated parts of the game.
+// Events shared by unrelated parts of the game. One object, owned by the
+// composition root and registered with the services; listeners reach it there.
 #include "platform/events/Event.h"
 
 namespace kf {
@@ -10,10 +11,10 @@ class Component;
 class EventManager {
  public:
   // Raised by a stage during its initialisation, before the hero is placed.
-  static Event<Stage&>& OnStageInited();
+  Event<Stage&> OnStageInited;
   // Raised by audio sources when they are created and destroyed (typed audio sources).
-  static Event<Component&>& OnAudioSourceSpawned();
-  static Event<Component&>& OnAudioSourceDespawned();
+  Event<Component&> OnAudioSourceSpawned;
+  Event<Component&> OnAudioSourceDespawned;
 };
 
 }  // namespace kf

@@ -20,8 +20,6 @@ class CompleteLevel final : public EventGame {
   void StartEvent() override;
   void Update() override {}
   void End() override {}
-  // The shared opening of the completion screen (also used by CompleteStage).
-  static void ShowCompletion();
 };
 
 // The hero died. Two seconds of real time later (whatever the time scale) it

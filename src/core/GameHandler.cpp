@@ -2,20 +2,32 @@
 
 #include <cctype>
 
+#include "audio/IAudioCues.h"
 #include "core/BaseLevel.h"
-#include "core/FlowServices.h"
+#include "core/EndElevator.h"
+#include "core/IDifficulty.h"
 #include "core/Pause.h"
-#include "core/PlaceholderEnemy.h"
 #include "core/SceneLoad.h"
 #include "core/Stage.h"
 #include "core/StaticGameObserver.h"
-#include "player/GameLinks.h"
-#include "platform/assets/Fields.h"
+#include "core/TimeControll.h"
+#include "core/TimerStage.h"
+#include "enemies/IBreakable.h"
+#include "enemies/IEnemies.h"
+#include "economy/IInventory.h"
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/Fields.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Objects.h"
 #include "platform/time/Time.h"
+#include "player/IHero.h"
+#include "services/IAdPanel.h"
+#include "services/IAnalytics.h"
+#include "skins/ISkins.h"
+#include "ui/IFailurePanel.h"
+#include "ui/IHud.h"
+#include "ui/IStageCompleteScreen.h"
 
 namespace kf {
 
@@ -34,37 +46,23 @@ const GameConfig& GameHandler::Config() const {
   return _gameConfig ? *_gameConfig : defaults;
 }
 
+IHero* GameHandler::Hero() const { return player ? player->GetComponent<IHero>() : nullptr; }
+
 void GameHandler::Awake() {
   if (!SingletonKeepFirst(Singleton, this)) return;
+  ServiceLocator& services = Services();
+  adPanel_ = services.Ref<IAdPanel>();
+  analytics_ = services.Ref<IAnalytics>();
+  audio_ = services.Ref<IAudioCues>();
+  difficulty_ = services.Ref<IDifficulty>();
+  enemies_ = services.Ref<IEnemies>();
+  failurePanel_ = services.Ref<IFailurePanel>();
+  hud_ = services.Ref<IHud>();
+  skins_ = services.Ref<ISkins>();
+  stageComplete_ = services.Ref<IStageCompleteScreen>();
   playerProfile_ = std::make_unique<kf::PlayerProfile>();
   levelFinishStats_ = kf::LevelFinishStats();
-  GameLinks::isPaused = [] { return Pause::IsPause; };
-  GameLinks::playerDead = [] {
-    if (Singleton) Singleton->PlayerDead();
-  };
-  GameLinks::currentStageNumber = [] {
-    return Singleton && Singleton->Level() ? Singleton->Level()->CurrStageNumber() : -1;
-  };
-  GameLinks::currentStageHeight = []() -> std::optional<glm::vec2> {
-    Stage* s = Singleton && Singleton->Level() ? Singleton->Level()->CurrentStage() : nullptr;
-    if (!s) return std::nullopt;
-    return s->hegihtStage;
-  };
-  // The hero's targets until the enemy list and the breakables subsystem fill them.
-  if (!HeroTargets::enemies) HeroTargets::enemies = [] { return PlaceholderEnemy::Live(); };
-  if (!HeroTargets::breakables)
-    HeroTargets::breakables = [] {
-      std::vector<IBreakable*> out;
-      Stage* s = Singleton && Singleton->Level() ? Singleton->Level()->CurrentStage() : nullptr;
-      if (s)
-        for (IBreakable* b : s->Breakables())
-          if (!b->IsBroken()) out.push_back(b);
-      return out;
-    };
-  GameLinks::reachedCheckpoints = []() -> std::vector<int>* {
-    return Singleton ? &Singleton->LevelFinishStats()->ReachedCheckpoints() : nullptr;
-  };
-  if (player) FlowServices::Get().HeroLoadInventory(*player);
+  if (IHero* hero = Hero()) hero->LoadInventory();
   eventHandler_ = std::make_unique<GameEventHandler>();
   Attach();
 }
@@ -105,13 +103,39 @@ void GameHandler::OnDestroy() {
 }
 
 void GameHandler::OnApplicationPause(bool) {
-  if (player) FlowServices::Get().HeroSaveInventory(*player);
+  if (IHero* hero = Hero()) hero->SaveInventory();
 }
 void GameHandler::OnApplicationFocus(bool) {
-  if (player) FlowServices::Get().HeroSaveInventory(*player);
+  if (IHero* hero = Hero()) hero->SaveInventory();
 }
 void GameHandler::OnApplicationQuit() {
-  if (player) FlowServices::Get().HeroSaveInventory(*player);
+  if (IHero* hero = Hero()) hero->SaveInventory();
+}
+
+// ---- the level run as others see it ----
+
+bool GameHandler::IsPaused() const { return Pause::IsPause; }
+void GameHandler::SetPaused(bool paused) {
+  if (paused) Pause::SetPause();
+  else Pause::OffPause();
+}
+int GameHandler::LevelNumber() const { return Level() ? Level()->GetNumLevel() : 0; }
+int GameHandler::StageIndex() const { return Level() ? Level()->CurrStageNumber() : -1; }
+std::optional<glm::vec2> GameHandler::StageHeight() const {
+  Stage* s = Level() ? Level()->CurrentStage() : nullptr;
+  if (!s) return std::nullopt;
+  return s->hegihtStage;
+}
+std::vector<IBreakable*> GameHandler::Breakables() const {
+  std::vector<IBreakable*> out;
+  if (Stage* s = Level() ? Level()->CurrentStage() : nullptr)
+    for (IBreakable* b : s->Breakables())
+      if (!b->IsBroken()) out.push_back(b);
+  return out;
+}
+Event<>& GameHandler::LevelLoad() { return Level() ? Level()->Load : noLevelLoad_; }
+void GameHandler::StartGameIfNotStarted() {
+  if (BaseLevel* level = Level(); level && !level->CurrentStage()) level->StartGame();
 }
 
 int GameHandler::LocationNumber(const std::string& name) {
@@ -136,42 +160,42 @@ int GameHandler::LocationNumber(const std::string& name) {
 void GameHandler::ReportFinish(const std::string& result, int stage) {
   BaseLevel* level = Level();
   if (!level) return;
-  auto& fs = FlowServices::Get();
   LevelFinishReport r;
   r.result = result;
-  r.time = fs.StageTimerSeconds();
+  r.time = TimerStage::GetRecrodS();
   r.level = level->GetNumLevel();
   r.stage = stage;
   const auto& stages = level->GetStages();
   r.location = stage >= 0 && stage < static_cast<int>(stages.size()) && stages[stage]
                    ? LocationNumber(stages[stage]->root() ? stages[stage]->root()->name : stages[stage]->assetName())
                    : -1;
-  r.config = fs.DifficultyIndex() + 1;
-  r.aliveEnemies = fs.AliveEnemies();
-  if (player) {
-    r.health = fs.HeroHealth(*player);
-    r.loseCount = fs.HeroLoseCountHP(*player);
+  r.config = (difficulty_ ? difficulty_->CurrentDifficultyIndex() : 0) + 1;
+  r.aliveEnemies = enemies_ ? enemies_->AliveCount() : 0;
+  if (IHero* hero = Hero()) {
+    r.health = hero->Health();
+    r.loseCount = hero->LostHitCount();
   }
-  fs.ReportLevelFinish(r);
+  if (IAnalytics* a = analytics_.get()) a->ReportLevelFinish(r);
 }
 
 void GameHandler::StageComplete(bool skip) {
-  auto& fs = FlowServices::Get();
-  if (player) fs.SetStatsEnemiesKilled(fs.HeroKilledEnemies(*player));
+  IHero* hero = Hero();
+  levelFinishStats_.SetEnemiesKilled(hero ? hero->KilledEnemies() : 0);
   DeactivateBoosters();
   auto ev = std::make_shared<CompleteStage>();
   eventHandler_->AddEvent(ev);
   ev->EndEvent.Add(eventHandler_.get(), static_cast<void (GameEventHandler::*)(EventGame&)>(&GameEventHandler::RemoveEvent));
-  fs.SetNewSkinProgressFlags();
+  if (ISkins* s = skins_.get()) s->SetNewSkinProgressFlags();
   if (skip) return;
   const int index = Level() ? Level()->CurrStageNumber() : 0;
   if (index == 1) return;  // the opening stage is never reported
   ReportFinish("win", index - 1);
-  fs.StepUpDifficulty();
+  if (IDifficulty* d = difficulty_.get()) d->StepUpDifficulty();
 }
 
 void GameHandler::OnStageCompleted(bool skip) {
-  if (!skip) FlowServices::Get().ShowInterstitial("StageComplete");
+  if (!skip)
+    if (IAdPanel* ads = adPanel_.get()) ads->ShowInterstitial("StageComplete");
 }
 
 void GameHandler::LevelComplete(bool skip) {
@@ -182,15 +206,17 @@ void GameHandler::LevelComplete(bool skip) {
   if (skip) return;
   const int index = Level() ? Level()->CurrStageNumber() : 0;
   if (index != 1) ReportFinish("win", index - 1);
-  FlowServices::Get().StepUpDifficulty();
+  if (IDifficulty* d = difficulty_.get()) d->StepUpDifficulty();
 }
 
 void GameHandler::OnLevelCompleted(bool skip) {
-  if (!skip) FlowServices::Get().ShowInterstitial("StageComplete");
+  if (!skip)
+    if (IAdPanel* ads = adPanel_.get()) ads->ShowInterstitial("StageComplete");
 }
 
 void GameHandler::DeactivateBoosters() {
-  if (player) FlowServices::Get().HeroDeactivateBoosters(*player);
+  if (IHero* hero = Hero())
+    if (IInventory* inv = hero->Inventory()) inv->DeactivateActiveBoosters();
 }
 
 void GameHandler::PlayerDead() {
@@ -201,48 +227,58 @@ void GameHandler::PlayerDead() {
 }
 
 void GameHandler::OnFailedLevelBlackout(FailedLevel& failed) {
-  auto& fs = FlowServices::Get();
-  fs.SetStageCountPanelVisible(false);
+  if (IHud* hud = hud_.get()) hud->SetStageCountPanelVisible(false);
+  IFailurePanel* panel = failurePanel_.get();
+  if (!panel) {
+    // Without the panel the player could never leave the death: give the level up.
+    Log::Error("GameHandler: no failure panel in the scene; restarting the level");
+    Lose(true);
+    return;
+  }
+  panel->ShowPanel();
   // The panel drops both buttons' handlers whenever it hides, so every death attaches them afresh.
   Ref<GameHandler> self(this);
-  fs.ShowFailurePanel(
-      [self] {
-        if (self) self->Skip();
-      },
-      [self] {
-        if (self) self->Lose(true);
-      });
+  panel->AddSkipAction([self] {
+    if (self) self->Skip();
+  });
+  panel->AddCloseAction([self] {
+    if (self) self->Lose(true);
+  });
 }
 
 void GameHandler::Lose(bool fromCloseButton) {
-  auto& fs = FlowServices::Get();
-  if (fromCloseButton) fs.PlayClickSound();
+  if (fromCloseButton)
+    if (IAudioCues* a = audio_.get()) a->PlayClickSound();
   const int index = Level() ? Level()->CurrStageNumber() : 0;
   if (index != 0) ReportFinish("lose_lose", index);
-  fs.StepDownDifficulty();
+  if (IDifficulty* d = difficulty_.get()) d->StepDownDifficulty();
   std::shared_ptr<FailedLevel> failed = failedLevel;
   if (failed) eventHandler_->RemoveEvent(*failed);
   int level = 1, stage = 0;
   StaticGameObserver::LoadStartProgress(level, stage);
   StaticGameObserver::SaveProgress(level, 0);
   if (Level()) Level()->SetCurrStageNumber(0);
-  fs.HideFailurePanel();
-  fs.HideAdPanel();
-  fs.SetStageCountPanelVisible(true);
+  if (IFailurePanel* panel = failurePanel_.get()) panel->HidePanel();
+  if (IAdPanel* ads = adPanel_.get()) ads->HidePanel();
+  if (IHud* hud = hud_.get()) hud->SetStageCountPanelVisible(true);
   if (failed) failed->End();
 }
 
 void GameHandler::Skip() {
-  auto& fs = FlowServices::Get();
-  fs.PlayClickSound();
+  if (IAudioCues* a = audio_.get()) a->PlayClickSound();
+  IAdPanel* ads = adPanel_.get();
+  if (!ads) {
+    Log::Info("GameHandler: no advertisement panel; the stage cannot be skipped");
+    return;
+  }
   Ref<GameHandler> self(this);
-  fs.ShowRewarded(
+  ads->ShowRewarded(
       "RewardAds_SkipLevel",
       [self] {
         if (!self) return;
         if (self->failedLevel) self->eventHandler_->RemoveEvent(*self->failedLevel);
-        FlowServices::Get().HideFailurePanel();
-        FlowServices::Get().HideAdPanel();
+        if (IFailurePanel* panel = self->failurePanel_.get()) panel->HidePanel();
+        if (IAdPanel* a = self->adPanel_.get()) a->HidePanel();
         self->SkipStage();
       },
       [self] {
@@ -254,20 +290,24 @@ void GameHandler::SkipStage() {
   BaseLevel* level = Level();
   if (!level) return;
   level->StageFinish(true);
-  if (player) FlowServices::Get().HeroSetHealth(*player, Config().HealthAfterSkipStage);
+  if (IHero* hero = Hero()) hero->SetHealth(Config().HealthAfterSkipStage);
   const int index = level->CurrStageNumber();
   if (index != 1) ReportFinish("lose_skip", index - 1);
 }
 
 void GameHandler::ContinueStage(bool withAds) {
-  auto& fs = FlowServices::Get();
-  fs.PlayClickSound();
+  if (IAudioCues* a = audio_.get()) a->PlayClickSound();
   if (!withAds) {
     ContinueStageRewardAction();
     return;
   }
+  IAdPanel* ads = adPanel_.get();
+  if (!ads) {
+    Log::Info("GameHandler: no advertisement panel; the stage is not continued");
+    return;
+  }
   Ref<GameHandler> self(this);
-  fs.ShowRewarded(
+  ads->ShowRewarded(
       "RewardAds_ContinueStage",
       [self] {
         if (self) self->ContinueStageRewardAction();
@@ -278,15 +318,14 @@ void GameHandler::ContinueStage(bool withAds) {
 }
 
 void GameHandler::ContinueStageRewardAction() {
-  auto& fs = FlowServices::Get();
   if (failedLevel) eventHandler_->RemoveEvent(*failedLevel);  // End is not called: the stage stays as it was
-  fs.FadeMusicToGameVolume(0.7f);
+  if (IAudioCues* a = audio_.get()) a->FadeMusicToGameVolume(0.7f);
   const int index = Level() ? Level()->CurrStageNumber() : 0;
   if (index != 0) ReportFinish("lose_continue", index);
-  fs.SetStageCountPanelVisible(true);
-  fs.HideFailurePanel();
-  fs.HideAdPanel();
-  if (player) fs.HeroContinueAtDeathPosition(*player, Config().HealthAfterContinueStage);
+  if (IHud* hud = hud_.get()) hud->SetStageCountPanelVisible(true);
+  if (IFailurePanel* panel = failurePanel_.get()) panel->HidePanel();
+  if (IAdPanel* ads = adPanel_.get()) ads->HidePanel();
+  if (IHero* hero = Hero()) hero->ContinueAtDeathPosition(Config().HealthAfterContinueStage);
 }
 
 void GameHandler::LevelPassedWithDelay(float delay) { StartRoutine(LevelPassedRoutine(delay)); }
@@ -299,38 +338,73 @@ Routine GameHandler::LevelPassedRoutine(float delay) {
 
 // ---- the events ----
 
+void GameHandler::ShowCompletion() {
+  if (IStageCompleteScreen* screen = stageComplete_.get()) screen->ShowStageComplete();
+  else StartRoutine(LeadOnAfterExitRide());
+  if (ISkins* s = skins_.get()) s->ResetSkinForOpenShown();
+  if (IAudioCues* a = audio_.get()) {
+    a->FadeMusic(0.0f, 0.7f);
+    a->PlayWinSound();
+  }
+  if (TimeControll::Singleton) TimeControll::Singleton->PauseTimeControl();
+  Time::SetTimeScale(1.0f);
+  Time::SetFixedDeltaTime(0.02f);
+}
+
+Routine GameHandler::LeadOnAfterExitRide() {
+  // The stage finishes in the frame the hero comes near the car, before the
+  // end elevator has looked at its zone: give it that frame.
+  co_await NextFrame{};
+  BaseLevel* level = Level();
+  Stage* stage = level ? level->CurrentStage() : nullptr;
+  EndElevator* end = nullptr;
+  if (stage)
+    for (auto& ev : stage->stageEvents)
+      if (auto* e = dynamic_cast<EndElevator*>(ev.get())) end = e;
+  Ref<EndElevator> endRef(end);
+  Stopwatch waited = Stopwatch::StartNew();
+  while (endRef && endRef->animating() && waited.ElapsedSeconds() < MaxExitRideWait) co_await NextFrame{};
+  level = Level();
+  if (!level) co_return;
+  if (level->CurrStageNumber() < static_cast<int>(level->GetStages().size())) level->LoadNextStage(0);
+  else LevelPassedWithDelay(0);
+}
+
+void GameHandler::StartFailure() {
+  if (TimeControll::Singleton) TimeControll::Singleton->ChannelTimeTo(1.0f);
+  else TimeControll::SetScaleAndStep(1.0f);
+  if (IAudioCues* a = audio_.get()) {
+    a->FadeMusic(0.0f, 0.5f);
+    a->PlayLoseSound();
+  }
+}
+
+void GameHandler::EndFailure() {
+  if (IHud* hud = hud_.get()) hud->SetStageCountPanelVisible(true);
+  if (BaseLevel* level = Level()) level->RestartLevel();
+  if (IHero* hero = Hero()) hero->SetHealth(hero->MaxHealth());
+}
+
 void CompleteStage::StartEvent() {
   GameHandler* gh = GameHandler::Singleton;
   BaseLevel* level = gh ? gh->Level() : nullptr;
   if (level && level->CurrStageNumber() == 1) {
     // After the opening stage: no completion screen, straight on.
     Pause::OffPause();
-    FlowServices::Get().UnpauseTimeControl();
+    if (TimeControll::Singleton) TimeControll::Singleton->UnpauseTimeControl();
     level->LoadNextStage(1.5f);
     return;
   }
-  CompleteLevel::ShowCompletion();
+  if (gh) gh->ShowCompletion();
 }
 
-void CompleteLevel::StartEvent() { ShowCompletion(); }
-
-void CompleteLevel::ShowCompletion() {
-  auto& fs = FlowServices::Get();
-  fs.ShowStageComplete();
-  fs.ResetSkinForOpenShown();
-  fs.FadeMusic(0.0f, 0.7f);
-  fs.PlayWinSound();
-  fs.PauseTimeControl();
-  Time::SetTimeScale(1.0f);
-  Time::SetFixedDeltaTime(0.02f);
+void CompleteLevel::StartEvent() {
+  if (GameHandler* gh = GameHandler::Singleton) gh->ShowCompletion();
 }
 
 void FailedLevel::StartEvent() {
-  auto& fs = FlowServices::Get();
-  fs.ChannelTimeTo(1.0f);
   timer = Stopwatch::StartNew();
-  fs.FadeMusic(0.0f, 0.5f);
-  fs.PlayLoseSound();
+  if (GameHandler* gh = GameHandler::Singleton) gh->StartFailure();
 }
 
 void FailedLevel::Update() {
@@ -342,12 +416,7 @@ void FailedLevel::Update() {
 }
 
 void FailedLevel::End() {
-  auto& fs = FlowServices::Get();
-  fs.SetStageCountPanelVisible(true);
-  GameHandler* gh = GameHandler::Singleton;
-  if (!gh) return;
-  if (BaseLevel* level = gh->Level()) level->RestartLevel();
-  if (GameObject* hero = gh->Player()) fs.HeroSetHealth(*hero, fs.HeroMaxHealth(*hero));
+  if (GameHandler* gh = GameHandler::Singleton) gh->EndFailure();
 }
 
 }  // namespace kf

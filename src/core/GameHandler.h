@@ -13,17 +13,29 @@
 #include "core/EventGame.h"
 #include "core/GameConfig.h"
 #include "core/GameEvents.h"
+#include "core/ILevelRun.h"
 #include "core/LevelFinishStats.h"
 #include "economy/PlayerProfile.h"
 #include "platform/assets/Asset.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/ServiceLocator.h"
 
 namespace kf {
 
 class BaseLevel;
+class IAdPanel;
+class IAnalytics;
+class IAudioCues;
+class IDifficulty;
+class IEnemies;
+class IFailurePanel;
+class IHero;
+class IHud;
+class ISkins;
+class IStageCompleteScreen;
 
-class GameHandler final : public Component {
+class GameHandler final : public Component, public ILevelRun {
  public:
   static GameHandler* Singleton;
 
@@ -39,13 +51,17 @@ class GameHandler final : public Component {
   GameEventHandler* EventHandler() const { return eventHandler_.get(); }
   BaseLevel* Level() const { return levelControll.get(); }
   GameObject* Player() const { return player.get(); }
+  // The hero component on the Player object, if it has one.
+  IHero* Hero() const;
   kf::PlayerProfile* PlayerProfile() const { return playerProfile_.get(); }
   kf::LevelFinishStats* LevelFinishStats() { return &levelFinishStats_; }
   const GameConfig& Config() const;
   FailedLevel* CurrentFailedLevel() const { return failedLevel.get(); }
+  // Longest wait for the exit ride before the next stage loads anyway (seconds, real time).
+  static constexpr float MaxExitRideWait = 6.0f;
 
-  void PlayerDead();
-  void ContinueStage(bool withAds);
+  void PlayerDead() override;
+  void ContinueStage(bool withAds) override;
   void SkipStage();
   void LevelPassedWithDelay(float delay);
   void DeactivateBoosters();
@@ -64,10 +80,28 @@ class GameHandler final : public Component {
   void Skip();
   void ContinueStageRewardAction();
 
+  // The game events' steps (CompleteStage, CompleteLevel, FailedLevel).
+  void ShowCompletion();
+  void StartFailure();
+  void EndFailure();
+
+  // The level run (ILevelRun).
+  bool IsPaused() const override;
+  void SetPaused(bool paused) override;
+  int LevelNumber() const override;
+  int StageIndex() const override;
+  std::optional<glm::vec2> StageHeight() const override;
+  std::vector<IBreakable*> Breakables() const override;
+  Event<>& LevelLoad() override;
+  kf::PlayerProfile* Profile() const override { return playerProfile_.get(); }
+  void StartGameIfNotStarted() override;
+
  private:
   void OnFailedLevelBlackout(FailedLevel& failed);
   void ReportFinish(const std::string& result, int stage);
   Routine LevelPassedRoutine(float delay);
+  // With no stage-complete screen in the scene: leads on once the hero has ridden out.
+  Routine LeadOnAfterExitRide();
   void Attach();
   void Detach();
 
@@ -79,6 +113,18 @@ class GameHandler final : public Component {
   std::unique_ptr<GameEventHandler> eventHandler_;
   std::shared_ptr<FailedLevel> failedLevel;
   bool attached_ = false;
+  Event<> noLevelLoad_;  // what LevelLoad gives while there is no level controller
+
+  // What the run reaches in other subsystems (taken in Awake).
+  ServiceRef<IAdPanel> adPanel_;
+  ServiceRef<IAnalytics> analytics_;
+  ServiceRef<IAudioCues> audio_;
+  ServiceRef<IDifficulty> difficulty_;
+  ServiceRef<IEnemies> enemies_;
+  ServiceRef<IFailurePanel> failurePanel_;
+  ServiceRef<IHud> hud_;
+  ServiceRef<ISkins> skins_;
+  ServiceRef<IStageCompleteScreen> stageComplete_;
 };
 
 }  // namespace kf

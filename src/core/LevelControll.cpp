@@ -1,6 +1,6 @@
 #include "core/LevelControll.h"
 
-#include "core/FlowServices.h"
+#include "ui/IHud.h"
 #include "core/SceneLoad.h"
 #include "core/StaticGameObserver.h"
 #include "platform/assets/ComponentRegistry.h"
@@ -36,11 +36,10 @@ void LevelControll::StartGame() {
         return;
       }
   }
-  auto& fs = FlowServices::Get();
-  fs.SetNameLevel(GetNumLevel());
+  if (IHud* hud = hud_.get()) hud->SetNameLevel(GetNumLevel());
   SetCurrStageNumber(stage);
   LoadStage(stage);
-  fs.SetStageIcons(GetStageIconParams());
+  if (IHud* hud = hud_.get()) hud->SetStageIcons(GetStageIconParams());
 }
 
 }  // namespace kf

@@ -4,15 +4,6 @@
 
 namespace kf {
 
-const char* BoosterNameText(BoosterName n) {
-  switch (n) {
-    case BoosterName::Hammer: return "Hammer";
-    case BoosterName::MedKit: return "MedKit";
-    case BoosterName::Shield: return "Shield";
-  }
-  return "Unknown";
-}
-
 LevelFinishStats::LevelFinishStats() {
   for (BoosterName n : kAllBoosterNames) {
     boosterUsage_[n] = 0;

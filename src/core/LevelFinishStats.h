@@ -9,14 +9,9 @@
 #include <map>
 #include <vector>
 
-#include "platform/assets/Fields.h"
+#include "economy/BoosterName.h"
 
 namespace kf {
-
-// The three single-use boosters; the numbers are stored and reported.
-enum class BoosterName { Hammer = 0, MedKit = 1, Shield = 2 };
-inline constexpr BoosterName kAllBoosterNames[] = {BoosterName::Hammer, BoosterName::MedKit, BoosterName::Shield};
-const char* BoosterNameText(BoosterName n);
 
 class LevelFinishStats {
  public:
@@ -48,5 +43,3 @@ class LevelFinishStats {
 };
 
 }  // namespace kf
-
-KF_ENUM_NAMES(kf::BoosterName, "Hammer", "MedKit", "Shield")

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <chrono>
 
-#include "core/FlowServices.h"
+#include "platform/render/RenderSettings.h"
+#include "ui/IHud.h"
 #include "core/StaticGameObserver.h"
 #include "platform/assets/Fields.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/log/Log.h"
-#include "platform/scene/Engine.h"
+#include "platform/time/Time.h"
 #include "platform/storage/Prefs.h"
 
 namespace kf {
@@ -31,8 +32,8 @@ void LevelRepeat::Awake() {
   level = saved;
   // Seeded from the clock; on the manual clock of headless runs that is the
   // engine's, so a scripted run replays the same draws.
-  if (Engine* e = Engine::TryGet(); e && e->manualClock())
-    random.seed(static_cast<unsigned>(e->clock().Now() * 1e6));
+  if (Time::manualClock())
+    random.seed(static_cast<unsigned>(Time::clock().Now() * 1e6));
   else
     random.seed(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
   const int sets = static_cast<int>(levelStages.size());
@@ -97,15 +98,16 @@ void LevelRepeat::StartGame() {
   level = saved;
   SetCurrStageNumber(stage);
   LoadStage(stage);
-  auto& fs = FlowServices::Get();
-  fs.SetNameLevel(level);
-  fs.SetStageIcons(GetStageIconParams());
+  if (IHud* hud = hud_.get()) {
+    hud->SetNameLevel(level);
+    hud->SetStageIcons(GetStageIconParams());
+  }
 }
 
 void LevelRepeat::CallLoadStage() {
   const int set = StageLevelIdx();
   if (set >= 0 && levelStages[static_cast<std::size_t>(set)])
-    FlowServices::Get().SetFogColor(levelStages[static_cast<std::size_t>(set)]->FogColor);
+    RenderSettings::SetFogColor(levelStages[static_cast<std::size_t>(set)]->FogColor);
   AttachStageAndRespawn();
 }
 

@@ -4,10 +4,11 @@
 #include "platform/events/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "core/ILoadingScreen.h"
 
 namespace kf {
 
-class LoadingScreen final : public Component {
+class LoadingScreen final : public Component, public ILoadingScreen {
  public:
   static LoadingScreen* Instance;
   static bool IsShown;
@@ -20,6 +21,9 @@ class LoadingScreen final : public Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+
+  bool WasShown() const override { return IsShown; }
+  Event<>& Shown() override { return OnShown; }
 
  private:
   Routine Show();

@@ -1,6 +1,6 @@
 #include "core/Pause.h"
 
-#include "platform/scene/Engine.h"
+#include "platform/time/Time.h"
 
 namespace kf {
 
@@ -8,12 +8,12 @@ bool Pause::IsPause = false;
 
 void Pause::SetPause() {
   IsPause = true;
-  if (Engine* e = Engine::TryGet()) e->autoSimulation = false;
+  Time::SetAutoSimulation(false);
 }
 
 void Pause::OffPause() {
   IsPause = false;
-  if (Engine* e = Engine::TryGet()) e->autoSimulation = true;
+  Time::SetAutoSimulation(true);
 }
 
 }  // namespace kf

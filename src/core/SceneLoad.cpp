@@ -1,7 +1,9 @@
 #include "core/SceneLoad.h"
 
+#include <stdexcept>
+
 #include "platform/log/Log.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/SceneSet.h"
 
 namespace kf {
 
@@ -50,8 +52,8 @@ std::optional<Level> SceneLoad::ParseLevelName(const std::string& name) {
 const std::vector<Level>& SceneLoad::GetListLevels() {
   if (!levelsCash) {
     std::vector<Level> list;
-    if (Engine* e = Engine::TryGet())
-      for (auto& s : e->scenes().buildList())
+    if (SceneSet* set = SceneSet::Current())
+      for (auto& s : set->buildList())
         if (auto l = ParseLevelName(s.name)) list.push_back(*l);
     levelsCash = std::move(list);
   }
@@ -61,25 +63,34 @@ const std::vector<Level>& SceneLoad::GetListLevels() {
 void SceneLoad::ResetCache() { levelsCash.reset(); }
 
 std::optional<Level> SceneLoad::GetCurrentLevel() {
-  Engine* e = Engine::TryGet();
-  if (!e) return std::nullopt;
-  const std::string& active = e->scenes().active().name();
+  SceneSet* set = SceneSet::Current();
+  if (!set) return std::nullopt;
+  const std::string& active = set->active().name();
   for (auto& l : GetListLevels())
     if (l.FullName == active) return l;
   return std::nullopt;
 }
 
+namespace {
+// Scene loading needs the running engine's scenes; without one it is a programming error.
+SceneSet& Scenes() {
+  SceneSet* set = SceneSet::Current();
+  if (!set) throw std::logic_error("scene loading needs a running engine");
+  return *set;
+}
+}  // namespace
+
 void SceneLoad::LoadLevel(const Level& level) {
-  Engine& e = Engine::Get();
-  if (e.scenes().active().name() != level.FullName) e.scenes().LoadScene(level.FullName);
+  SceneSet& scenes = Scenes();
+  if (scenes.active().name() != level.FullName) scenes.LoadScene(level.FullName);
 }
 
 void SceneLoad::LoadRepeatLevel() {
-  Engine& e = Engine::Get();
+  SceneSet& scenes = Scenes();
   bool found = false;
-  for (auto& s : e.scenes().buildList())
+  for (auto& s : scenes.buildList())
     if (s.name.find("REP") != std::string::npos) {
-      e.scenes().LoadScene(s.name);  // the active one restarts too
+      scenes.LoadScene(s.name);  // the active one restarts too
       found = true;
     }
   if (!found) Log::Error("the build has no repeat scene (a scene whose name contains \"REP\")");
@@ -105,8 +116,8 @@ void SceneLoad::LevelPassed() {
   Log::Error("no level scene to go to after level ", cur->NumerLevel);
 }
 
-void SceneLoad::LoadMenu() { Engine::Get().scenes().LoadScene(0); }
-void SceneLoad::Level1Load() { Engine::Get().scenes().LoadScene(0); }
+void SceneLoad::LoadMenu() { Scenes().LoadScene(0); }
+void SceneLoad::Level1Load() { Scenes().LoadScene(0); }
 
 std::string SceneLoad::GetNameSceneFromPath(const std::string& path) {
   std::string s = path.size() > 6 ? path.substr(0, path.size() - 6) : std::string();

@@ -2,8 +2,10 @@
 
 #include "core/BaseLevel.h"
 #include "core/EventManager.h"
-#include "core/FlowServices.h"
 #include "core/GameHandler.h"
+#include "enemies/IBreakable.h"
+#include "enemies/IEnemies.h"
+#include "player/IHero.h"
 #include "platform/assets/Fields.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/scene/Objects.h"
@@ -42,10 +44,13 @@ void CollectActive(GameObject& go, std::vector<TargetRef<IBreakable>>& out) {
 }  // namespace
 
 void Stage::Awake() {
+  enemies_ = Services().Ref<IEnemies>();
   breakables_.clear();
-  if (Engine* e = Engine::TryGet())
-    for (GameObject* root : e->scenes().active().rootObjects()) CollectActive(*root, breakables_);
+  if (Scene* s = scene())
+    for (GameObject* root : s->rootObjects()) CollectActive(*root, breakables_);
 }
+
+IHero* Stage::Hero() const { return playerStage_ ? playerStage_->GetComponent<IHero>() : nullptr; }
 
 std::vector<IBreakable*> Stage::Breakables() const {
   std::vector<IBreakable*> out;
@@ -58,13 +63,17 @@ void Stage::SetLevel(BaseLevel* level) { level_ = Ref<BaseLevel>(level); }
 
 void Stage::InitStage(GameObject* player) {
   // Debris of walls broken on an earlier try is cleared by the breakables subsystem here.
-  FlowServices::Get().ClearStats();
-  EventManager::OnStageInited().Invoke(*this);
+  if (GameHandler::Singleton) GameHandler::Singleton->LevelFinishStats()->ClearStats();
+  if (auto* events = Services().FindService<EventManager>()) events->OnStageInited.Invoke(*this);
   playerStage_ = Ref<GameObject>(player);
   if (player) {
     player->SetActive(true);
-    FlowServices::Get().HeroSetKilledEnemies(*player, 0);
-    if (startElevator) FlowServices::Get().HeroTeleport(*player, startElevator->position());
+    IHero* hero = Hero();
+    if (hero) hero->SetKilledEnemies(0);
+    if (startElevator) {
+      if (hero) hero->Teleport(startElevator->position());
+      else player->transform().SetPosition(startElevator->position());
+    }
   }
   for (auto& ev : stageEvents) {
     if (!ev) continue;
@@ -77,12 +86,13 @@ bool Stage::IsBossDead() const {
   BaseLevel* level = level_.get();
   if (!level && GameHandler::Singleton) level = GameHandler::Singleton->Level();
   GameObject* boss = level ? level->Boss() : nullptr;
-  return !boss || FlowServices::Get().IsEnemyDead(*boss);
+  return !boss || (enemies_ && enemies_->IsDead(*boss));
 }
 
 float Stage::GetDistToEnd() const {
   if (!playerStage_ || !endElevator) return 1e30f;
-  return glm::distance(FlowServices::Get().HeroPosition(*playerStage_), endElevator->position());
+  const IHero* hero = Hero();
+  return glm::distance(hero ? hero->Position() : playerStage_->transform().position(), endElevator->position());
 }
 
 glm::vec2 Stage::GetWidth() const {
@@ -112,10 +122,7 @@ void Stage::DisableStage() {
 }
 
 void Stage::SingletonOnEnemyDead() {
-  if (playerStage_) {
-    auto& fs = FlowServices::Get();
-    fs.HeroSetKilledEnemies(*playerStage_, fs.HeroKilledEnemies(*playerStage_) + 1);
-  }
+  if (IHero* hero = Hero()) hero->SetKilledEnemies(hero->KilledEnemies() + 1);
 }
 
 void Stage::EnemyKillOnStage() { enemyOver_ = true; }

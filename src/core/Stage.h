@@ -15,11 +15,15 @@
 #include "platform/events/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
-#include "player/HeroTargets.h"
+#include "platform/scene/ServiceLocator.h"
+#include "platform/scene/TargetRef.h"
 
 namespace kf {
 
 class BaseLevel;
+class IBreakable;
+class IEnemies;
+class IHero;
 
 class Stage final : public Component {
  public:
@@ -63,7 +67,9 @@ class Stage final : public Component {
  private:
   Ref<GameObject> playerStage_;
   Ref<BaseLevel> level_;
+  IHero* Hero() const;
   std::vector<TargetRef<IBreakable>> breakables_;
+  ServiceRef<IEnemies> enemies_;
   bool enemyOver_ = false;
   bool stageCompleted_ = false;
 };

@@ -1,8 +1,12 @@
 #include "core/StageColorScheme.h"
 
-#include "core/FlowServices.h"
 #include "core/Stage.h"
+#include "core/StageBlock.h"
 #include "platform/assets/Fields.h"
+#include "platform/log/Log.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/GameObject.h"
 
 namespace kf {
@@ -22,19 +26,32 @@ void StageColorScheme::Describe(FieldVisitor& f) {
   f("WindowMat", WindowMat);
 }
 
+void StageColorScheme::PaintSurface(GameObject& surface, const std::string& material, int slot) {
+  if (auto* b = surface.GetComponent<StageBlock>()) b->SetMaterial(material, slot);
+  auto* r = surface.GetComponent<Renderer>();
+  if (!r || material.empty()) return;
+  if (slot < 0) {
+    r->SetSharedMaterial(Material::LoadOrPlaceholder(material));
+  } else if (slot < r->materialCount()) {
+    r->SetSharedMaterialAt(slot, Material::LoadOrPlaceholder(material));
+  } else {
+    Log::Error("\"", surface.name, "\" has no material slot ", slot, " for ", material,
+               " (window renderers need at least two slots)");
+  }
+}
+
 namespace {
 void PaintBackground(GameObject& go, const std::string& mat) {
   if (!go.activeInHierarchy()) return;
-  if (go.name != "SmokeWhiteSoft") FlowServices::Get().PaintSurface(go, mat, -1);
+  if (go.name != "SmokeWhiteSoft") StageColorScheme::PaintSurface(go, mat, -1);
   for (Transform* ch : go.transform().children()) PaintBackground(ch->gameObject(), mat);
 }
 }  // namespace
 
 void StageColorScheme::Apply(Stage& stage) const {
-  auto& fs = FlowServices::Get();
   auto paint = [&](const std::vector<Ref<GameObject>>& list, const std::string& mat) {
     for (auto& r : list)
-      if (r) fs.PaintSurface(*r, mat, -1);
+      if (r) PaintSurface(*r, mat, -1);
   };
   paint(stage.Wallstripes, WallstripesMat);
   paint(stage.Walls, WallsMat);
@@ -44,9 +61,9 @@ void StageColorScheme::Apply(Stage& stage) const {
   paint(stage.Balks, BalksMat);
   if (!WindowMat.empty())
     for (auto& r : stage.Windows)
-      if (r) fs.PaintSurface(*r, WindowMat, 1);
+      if (r) PaintSurface(*r, WindowMat, 1);
   if (stage.Background) PaintBackground(*stage.Background, BackgroundMat);
-  fs.SetSkyMaterial(SkyboxMat);
+  if (!SkyboxMat.empty()) RenderSettings::SetSkybox(Material::LoadOrPlaceholder(SkyboxMat));
 }
 
 }  // namespace kf

@@ -1,12 +1,14 @@
 #pragma once
 // The material set a level applies to every stage (config asset). Materials
-// are named; painting goes through FlowServices::PaintSurface.
+// are named; a surface keeps its stage block's record of them and its
+// renderer's materials in step.
 #include <string>
 
 #include "platform/assets/Asset.h"
 
 namespace kf {
 
+class GameObject;
 class Stage;
 
 enum class EnvVisualType { City = 0, Industrial = 1, Japan = 2 };
@@ -20,6 +22,9 @@ class StageColorScheme final : public ConfigAsset {
 
   void Describe(FieldVisitor& f) override;
   void Apply(Stage& stage) const;
+  // Gives a stage surface a material: slot -1 makes it the single material. A
+  // slot the surface does not have is logged and left alone.
+  static void PaintSurface(GameObject& surface, const std::string& material, int slot);
 };
 
 }  // namespace kf

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "audio/IAudioCues.h"
 #include "core/BaseLevel.h"
 #include "core/DifficultyRepository.h"
-#include "core/FlowServices.h"
 #include "core/GameHandler.h"
 #include "core/LiftDoor.h"
 #include "core/Pause.h"
@@ -12,31 +12,17 @@
 #include "core/TimeControll.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/time/Time.h"
-#include "player/DragToAim.h"
-#include "player/Player.h"
-#include "player/PlayerStateController.h"
+#include "economy/IBoosterButtons.h"
+#include "player/IAimHint.h"
+#include "player/IHero.h"
+#include "player/IHeroControl.h"
+#include "services/IAnalytics.h"
+#include "skins/ISkins.h"
+#include "ui/IHud.h"
 
 namespace kf {
 
 KF_REGISTER_COMPONENT(StartElevator);
-
-std::function<void(const LevelStartReport&)> StartElevator::Links::reportLevelStart;
-std::function<int()> StartElevator::Links::heroSkinId;
-std::function<int()> StartElevator::Links::weaponSkinId;
-std::function<void()> StartElevator::Links::switchBoosterButtonsOff;
-std::function<void()> StartElevator::Links::showPickedUpBoosterButtons;
-std::function<void()> StartElevator::Links::showStageProgressPanel;
-std::function<void(float)> StartElevator::Links::hideStageProgressPanel;
-
-void StartElevator::Links::ResetAll() {
-  reportLevelStart = nullptr;
-  heroSkinId = nullptr;
-  weaponSkinId = nullptr;
-  switchBoosterButtonsOff = nullptr;
-  showPickedUpBoosterButtons = nullptr;
-  showStageProgressPanel = nullptr;
-  hideStageProgressPanel = nullptr;
-}
 
 namespace {
 // The last stage of a level opens with the boss dialogue, which hands control over itself.
@@ -58,9 +44,19 @@ void StartElevator::Describe(FieldVisitor& f) {
   f("_liftDoor", _liftDoor);
 }
 
-Player* StartElevator::Hero() const {
+void StartElevator::OnCreated() {
+  ServiceLocator& services = Services();
+  aimHint_ = services.Ref<IAimHint>();
+  analytics_ = services.Ref<IAnalytics>();
+  audio_ = services.Ref<IAudioCues>();
+  boosterButtons_ = services.Ref<IBoosterButtons>();
+  hud_ = services.Ref<IHud>();
+  skins_ = services.Ref<ISkins>();
+}
+
+IHero* StartElevator::Hero() const {
   GameObject* go = stage() ? stage()->PlayerStage() : nullptr;
-  return go ? go->GetComponent<Player>() : nullptr;
+  return go ? go->GetComponent<IHero>() : nullptr;
 }
 
 glm::vec3 StartElevator::RidePosition() const {
@@ -74,16 +70,16 @@ int StartElevator::StageIndex() const {
 }
 
 void StartElevator::CallLoadStage() {
-  Player* hero = Hero();
-  if (hero) hero->StateController().BeginControll();
+  IHero* hero = Hero();
+  if (hero) hero->Control().BeginControll();
   if (_floor) _floor->SetLocalPosition(startElevatorPosLocal);
-  if (hero) hero->StateController().SetPosition(RidePosition());
+  if (hero) hero->Control().SetPosition(RidePosition());
 }
 
 void StartElevator::CallLateUpdateStage() {
   if (start || Pause::IsPause) return;
   if (TimeControll::Singleton) TimeControll::Singleton->ChannelTimeTo(1.0f);
-  else FlowServices::Get().ChannelTimeTo(1.0f);
+  else TimeControll::SetScaleAndStep(1.0f);
   start = true;
   entry_ = StartRoutine(Entry());
 }
@@ -93,7 +89,7 @@ Routine StartElevator::Entry() {
   GameHandler* gh = GameHandler::Singleton;
   BaseLevel* level = gh ? gh->Level() : nullptr;
 
-  if (index != 0 && level && Links::reportLevelStart) {
+  if (IAnalytics* analytics = analytics_.get(); index != 0 && level && analytics) {
     LevelStartReport r;
     r.level = level->GetNumLevel();
     r.stage = index;
@@ -102,23 +98,23 @@ Routine StartElevator::Entry() {
       const auto& t = stages[static_cast<std::size_t>(index)];
       r.location = GameHandler::LocationNumber(t->root() ? t->root()->name : t->assetName());
     }
-    r.heroSkin = Links::heroSkinId ? Links::heroSkinId() : 0;
-    r.weaponSkin = Links::weaponSkinId ? Links::weaponSkinId() : 0;
+    r.heroSkin = skins_ ? skins_->CurrentHeroSkinId() : 0;
+    r.weaponSkin = skins_ ? skins_->CurrentWeaponSkinId() : 0;
     r.config = (DifficultyRepository::Instance ? DifficultyRepository::Instance->CurrentDifficultyConfig() : 0) + 1;
-    Links::reportLevelStart(r);
+    analytics->ReportLevelStart(r);
   }
-  FlowServices::Get().FadeMusicToGameVolume(kMusicFade);
+  if (IAudioCues* a = audio_.get()) a->FadeMusicToGameVolume(kMusicFade);
 
-  if (Player* hero = Hero()) {
-    hero->StateController().PlayerDirection(-1.0f);
-    hero->StateController().SetPosition(RidePosition());
+  if (IHero* hero = Hero()) {
+    hero->Control().PlayerDirection(-1.0f);
+    hero->Control().SetPosition(RidePosition());
   }
 
   if (index == 0) {
-    if (Links::switchBoosterButtonsOff) Links::switchBoosterButtonsOff();
+    if (IBoosterButtons* b = boosterButtons_.get()) b->SwitchBoosterButtonsOff();
   } else {
-    if (Links::showStageProgressPanel) Links::showStageProgressPanel();
-    if (Links::showPickedUpBoosterButtons) Links::showPickedUpBoosterButtons();
+    if (IHud* hud = hud_.get()) hud->ShowStageProgressPanel();
+    if (IBoosterButtons* b = boosterButtons_.get()) b->ShowPickedUpBoosterButtons();
   }
 
   if (_liftDoor) _liftDoor->OpenDoor();
@@ -129,31 +125,32 @@ Routine StartElevator::Entry() {
   for (float t = 0; t < _liftUpTime;) {
     const float k = _liftUpTime > 0 ? std::clamp(t / _liftUpTime, 0.0f, 1.0f) : 1.0f;
     if (_floor) _floor->SetLocalPosition(glm::mix(startElevatorPosLocal, endElevatorPosLocal, k));
-    if (Player* hero = Hero()) hero->StateController().SetPosition(RidePosition());
+    if (IHero* hero = Hero()) hero->Control().SetPosition(RidePosition());
     t += Time::deltaTime();
     co_await NextFrame{};
   }
 
   while (Pause::IsPause) co_await NextFrame{};
 
-  if (Player* hero = Hero()) hero->StateController().PlayerRun();
+  if (IHero* hero = Hero()) hero->Control().PlayerRun();
   for (float t = 0; t < _playerMoveTime;) {
     const float k = _playerMoveTime > 0 ? std::clamp(t / _playerMoveTime, 0.0f, 1.0f) : 1.0f;
-    if (Player* hero = Hero()) hero->StateController().SetPosition(glm::mix(RidePosition(), moveToPos, k));
+    if (IHero* hero = Hero()) hero->Control().SetPosition(glm::mix(RidePosition(), moveToPos, k));
     t += Time::deltaTime();
     co_await NextFrame{};
   }
-  if (Player* hero = Hero()) hero->StateController().PlayerStay();
+  if (IHero* hero = Hero()) hero->Control().PlayerStay();
   if (_liftDoor) _liftDoor->CloseDoor();
 
-  if (index != 0 && Links::hideStageProgressPanel) Links::hideStageProgressPanel(kProgressPanelHideDelay);
+  if (index != 0)
+    if (IHud* hud = hud_.get()) hud->HideStageProgressPanel(kProgressPanelHideDelay);
 
   if (index != 0 && index != kBossStageIndex) {
-    if (Player* hero = Hero()) hero->StateController().EndControll();
+    if (IHero* hero = Hero()) hero->Control().EndControll();
     released_ = true;
-    if (DragToAim::Singleton) {
-      DragToAim::Singleton->Show();
-      DragToAim::Singleton->Hide(kAimHintSeconds);
+    if (IAimHint* hint = aimHint_.get()) {
+      hint->Show();
+      hint->Hide(kAimHintSeconds);
     }
   }
   PlayerExitFromElevatorEvent.Invoke();

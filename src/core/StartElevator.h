@@ -14,42 +14,22 @@
 
 #include "core/StageEvent.h"
 #include "platform/events/Event.h"
+#include "platform/scene/ServiceLocator.h"
 #include "platform/scene/Transform.h"
 
 namespace kf {
 
 class LiftDoor;
-class Player;
-
-// The level-start analytics event's values (stages other than the opening one).
-struct LevelStartReport {
-  int level = 0;
-  int stage = 0;
-  int location = 0;
-  int heroSkin = 0;
-  int weaponSkin = 0;
-  int config = 0;  // difficulty index + 1
-};
+class IAimHint;
+class IAnalytics;
+class IAudioCues;
+class IBoosterButtons;
+class IHero;
+class IHud;
+class ISkins;
 
 class StartElevator final : public StageEvent {
  public:
-  // Calls into subsystems built elsewhere (analytics, HUD, booster buttons,
-  // chests, skins). Unset links do nothing.
-  struct Links {
-    static std::function<void(const LevelStartReport&)> reportLevelStart;
-    // The hero and weapon skins' ids (0 when there is no skin service).
-    static std::function<int()> heroSkinId;
-    static std::function<int()> weaponSkinId;
-    // Stage 0: the med kit, hammer and shield buttons off.
-    static std::function<void()> switchBoosterButtonsOff;
-    // Later stages: the buttons of the boosters picked up in this stage's chests on.
-    static std::function<void()> showPickedUpBoosterButtons;
-    // The HUD's stage progress panel: show now / hide after a delay (seconds).
-    static std::function<void()> showStageProgressPanel;
-    static std::function<void(float delay)> hideStageProgressPanel;
-    static void ResetAll();
-  };
-
   Event<> PlayerExitFromElevatorEvent;
 
   Ref<Transform> _floor;
@@ -62,6 +42,7 @@ class StartElevator final : public StageEvent {
   Ref<kf::LiftDoor> _liftDoor;
 
   void Describe(FieldVisitor& f) override;
+  void OnCreated() override;
   void CallLoadStage() override;
   void CallLateUpdateStage() override;
 
@@ -72,13 +53,20 @@ class StartElevator final : public StageEvent {
 
  private:
   Routine Entry();
-  Player* Hero() const;
+  IHero* Hero() const;
   glm::vec3 RidePosition() const;
   int StageIndex() const;
 
   bool start = false;
   bool released_ = false;
   RoutineHandle entry_;
+  // The subsystems a stage's start tells (analytics, HUD, buttons, skins, the aim hint, music).
+  ServiceRef<IAimHint> aimHint_;
+  ServiceRef<IAnalytics> analytics_;
+  ServiceRef<IAudioCues> audio_;
+  ServiceRef<IBoosterButtons> boosterButtons_;
+  ServiceRef<IHud> hud_;
+  ServiceRef<ISkins> skins_;
 };
 
 }  // namespace kf

@@ -5,7 +5,8 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/scene/Objects.h"
 #include "platform/time/Time.h"
-#include "player/GameLinks.h"
+#include "audio/IAudioCues.h"
+#include "core/Pause.h"
 
 namespace kf {
 
@@ -15,11 +16,12 @@ KF_REGISTER_COMPONENT(TimeControll);
 void TimeControll::Awake() {
   registered_ = SingletonKeepFirst(Singleton, this);
   if (registered_) time = Time::timeScale();
+  audio_ = Services().Ref<IAudioCues>();
 }
 
 void TimeControll::OnDestroy() { SingletonClear(Singleton, this); }
 
-void TimeControll::ApplyTimeScale(float scale) {
+void TimeControll::SetScaleAndStep(float scale) {
   Time::SetTimeScale(scale);
   Time::SetFixedDeltaTime(Time::timeScale() * PhysicsStepAtNormalSpeed);
 }
@@ -32,12 +34,12 @@ void TimeControll::ChannelTimeTo(float target) {
 
 Routine TimeControll::Move(float target) {
   const float start = time;
-  GameLinks::SetSlowedPitch(target < 1.0f);
+  if (IAudioCues* a = audio_.get()) a->SetSlowedPitch(target < 1.0f);
   for (int k = 1; k <= ChannelSteps;) {
-    if (!GameLinks::IsPaused()) {
+    if (!Pause::IsPause) {
       // The last step lands exactly on the target: k / 15 is 1 there.
       time = k == ChannelSteps ? target : start + (target - start) * static_cast<float>(k) / ChannelSteps;
-      ApplyTimeScale(time);
+      SetScaleAndStep(time);
       ++k;
     }
     co_await WaitSeconds{ChannelStepWait};
@@ -51,10 +53,10 @@ void TimeControll::ChangeTimeScaleSmoothly(float from, float to, float duration)
 }
 
 Routine TimeControll::ChangeSmoothly(float from, float to, float duration) {
-  ApplyTimeScale(from);
+  SetScaleAndStep(from);
   float r = duration;
   while (r > 0) {
-    ApplyTimeScale(from + (to - from) * (1.0f - r / duration));
+    SetScaleAndStep(from + (to - from) * (1.0f - r / duration));
     r -= Time::deltaTime();
     co_await NextFrame{};
   }

@@ -7,16 +7,17 @@
 // the physics step to 0.02 x the new scale, so the simulation keeps the same
 // number of steps per second of game time; while locked, ChannelTimeTo
 // requests are dropped, never queued.
+#include "core/ITimeControl.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ServiceLocator.h"
 #include "platform/time/Routine.h"
 
 namespace kf {
 
-class TimeControll final : public Component {
+class IAudioCues;
+
+class TimeControll final : public Component, public ITimeControl {
  public:
-  static constexpr float TimeNormal = 1.0f;
-  static constexpr float SlowTime = 0.105f;
-  static constexpr float PhysicsStepAtNormalSpeed = 0.02f;
   static constexpr int ChannelSteps = 15;
   static constexpr float ChannelStepWait = 0.003f;  // game seconds between steps
   static TimeControll* Singleton;
@@ -25,12 +26,13 @@ class TimeControll final : public Component {
   void OnDestroy() override;
 
   // Steps the time scale to `time` in 15 equal steps, unless locked.
-  void ChannelTimeTo(float time);
+  void ChannelTimeTo(float time) override;
   // Glides the time scale from `from` towards `to` over `time` seconds of game time;
   // not subject to the lock.
-  void ChangeTimeScaleSmoothly(float from, float to, float time);
-  void PauseTimeControl();
-  void UnpauseTimeControl();
+  void ChangeTimeScaleSmoothly(float from, float to, float time) override;
+  void PauseTimeControl() override;
+  void UnpauseTimeControl() override;
+  void ApplyTimeScale(float scale) override { SetScaleAndStep(scale); }
 
   bool paused() const { return pause; }
   float lastChannelledTime() const { return time; }
@@ -38,7 +40,7 @@ class TimeControll final : public Component {
   bool smoothChangeRunning() const { return changeTimeScaleCoroutine.running(); }
 
   // Sets the time scale and the physics step that goes with it.
-  static void ApplyTimeScale(float scale);
+  static void SetScaleAndStep(float scale);
 
  private:
   Routine Move(float target);
@@ -49,6 +51,7 @@ class TimeControll final : public Component {
   bool pause = false;
   RoutineHandle changeTimeScaleCoroutine;
   bool registered_ = false;
+  ServiceRef<IAudioCues> audio_;  // the slowed pitch of the gameplay sounds
 };
 
 }  // namespace kf

@@ -4,8 +4,12 @@
 
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/scene/Layers.h"
-#include "player/GameLinks.h"
-#include "player/HeroTargets.h"
+#include "audio/IAudioCues.h"
+#include "audio/IVibration.h"
+#include "core/ILevelRun.h"
+#include "economy/IChests.h"
+#include "enemies/IBreakable.h"
+#include "enemies/IEnemies.h"
 #include "player/HoverJump.h"
 #include "player/PhysicsBridge.h"
 #include "player/Player.h"
@@ -16,6 +20,18 @@ namespace kf {
 void AttackEnemy::Init(CapsuleCollider* c, Player* p) {
   capsule = c;
   player = p;
+  if (!p) return;
+  ServiceLocator& services = p->Services();
+  enemies_ = services.Ref<IEnemies>();
+  chests_ = services.Ref<IChests>();
+  run_ = services.Ref<ILevelRun>();
+  audio_ = services.Ref<IAudioCues>();
+  vibration_ = services.Ref<IVibration>();
+}
+
+void AttackEnemy::Hit() {
+  if (IAudioCues* a = audio_.get()) a->PlayAttackSound();
+  if (IVibration* v = vibration_.get()) v->Vibrate(20);
 }
 
 bool AttackEnemy::ClearLine(const Vec3& target) const {
@@ -56,37 +72,35 @@ void AttackEnemy::UpdateAttack() {
   const Vec3 p1 = p + Vec3(0, (h - 1.0f) / 2.0f, 0), p2 = p - Vec3(0, (h - 1.0f) / 2.0f, 0);
 
   if (PhysicsBridge::CheckCapsule(p1, p2, r, Layers::GetMask({"Enemy"}))) {
-    const auto enemies = HeroTargets::Enemies();
+    const auto enemies = enemies_ ? enemies_->LiveEnemies() : std::vector<IHeroEnemy*>{};
     if (IHeroEnemy* e = Nearest(enemies, p, [](IHeroEnemy* x) { return x->Position(); })) {
       if (!ClearLine(e->ColliderCenter())) return;
       PlayerAttack();
-      GameLinks::PlayAttackSound();
+      if (IAudioCues* a = audio_.get()) a->PlayAttackSound();
       e->PushRagdoll(EnemyPushImpulse * SafeNormalize(e->Position() + Vec3(0, 0.8f, 0) - p));
       e->TakeDamage(1);
     }
   }
 
   if (PhysicsBridge::CheckCapsule(p1, p2, r, Layers::GetMask({"Chest"}))) {
-    const auto chests = HeroTargets::Chests();
+    const auto chests = chests_ ? chests_->ClosedChests() : std::vector<IHeroChest*>{};
     IHeroChest* c = Nearest(chests, p, [](IHeroChest* x) { return x->ChestComponent().transform().position(); });
     if (c && c->IsBreakable() && !c->IsOpened() && !c->IsBroken()) {
       if (!ClearLine(CenterOf(c->ChestComponent()))) return;
       PlayerAttack();
-      GameLinks::PlayAttackSound();
-      GameLinks::Vibrate(20);
+      Hit();
       c->Break();
     }
   }
 
   if (PhysicsBridge::CheckCapsule(p1, p2, r, Layers::GetMask({"Breakable"}))) {
-    const auto breakables = HeroTargets::Breakables();
+    const auto breakables = run_ ? run_->Breakables() : std::vector<IBreakable*>{};
     IBreakable* b = Nearest(breakables, p, [](IBreakable* x) { return x->BreakableComponent().transform().position(); });
     if (!b || b->IsBroken()) return;
     if (b->IsBreakableWall() && !player->CanBreakWalls) return;
     if (!ClearLine(CenterOf(b->BreakableComponent()))) return;
     PlayerAttack();
-    GameLinks::PlayAttackSound();
-    GameLinks::Vibrate(20);
+    Hit();
     if (b->IsBreakableWall()) {
       const PlayerConfig& cfg = player->config();
       b->Break(p, cfg.BreakableWallAttackImpulse, cfg.BreakableWallAttackRadius);

@@ -4,12 +4,18 @@
 // not blocked by the scenery ("Map"); a blocked line ends the test for the frame.
 #include "platform/events/Event.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/ServiceLocator.h"
 #include "platform/scene/Transform.h"
 
 namespace kf {
 
 class CapsuleCollider;
 class Player;
+class IEnemies;
+class IChests;
+class ILevelRun;
+class IAudioCues;
+class IVibration;
 
 class AttackEnemy {
  public:
@@ -24,8 +30,15 @@ class AttackEnemy {
   bool ClearLine(const Vec3& target) const;
 
  private:
+  void Hit();  // the attack's sound and its short vibration
   Player* player = nullptr;
   Ref<CapsuleCollider> capsule;
+  // The stage's targets and the feedback of a hit, in other subsystems.
+  ServiceRef<IEnemies> enemies_;
+  ServiceRef<IChests> chests_;
+  ServiceRef<ILevelRun> run_;
+  ServiceRef<IAudioCues> audio_;
+  ServiceRef<IVibration> vibration_;
 };
 
 }  // namespace kf

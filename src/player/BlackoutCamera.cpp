@@ -5,7 +5,7 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Fields.h"
 #include "platform/ui/Image.h"
-#include "player/GameLinks.h"
+#include "core/ILevelRun.h"
 
 namespace kf {
 
@@ -22,14 +22,22 @@ float BlackoutCamera::fill() const { return image ? image->fillAmount : 0.0f; }
 void BlackoutCamera::Init() {
   timer = Stopwatch();
   SetFill(1.0f);
-  if (loadToken_) GameLinks::LevelLoad.Remove(loadToken_);
-  loadToken_ = GameLinks::LevelLoad.Add([this] { Clarification(); });
+  Unsubscribe();
+  run_ = Services().Ref<ILevelRun>();
+  if (ILevelRun* run = run_.get()) {
+    loadEvent_ = &run->LevelLoad();
+    loadToken_ = loadEvent_->Add([this] { Clarification(); });
+  }
 }
 
-void BlackoutCamera::OnDestroy() {
-  if (loadToken_) GameLinks::LevelLoad.Remove(loadToken_);
+void BlackoutCamera::Unsubscribe() {
+  // The event belongs to the run: only touch it while the run is still there.
+  if (loadToken_ && loadEvent_ && run_) loadEvent_->Remove(loadToken_);
   loadToken_ = 0;
+  loadEvent_ = nullptr;
 }
+
+void BlackoutCamera::OnDestroy() { Unsubscribe(); }
 
 void BlackoutCamera::Blackout() {
   toBlackout = true;

@@ -4,11 +4,13 @@
 #include "platform/events/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/ServiceLocator.h"
 #include "platform/time/Stopwatch.h"
 
 namespace kf {
 
 class Image;
+class ILevelRun;
 
 class BlackoutCamera final : public Component {
  public:
@@ -30,8 +32,12 @@ class BlackoutCamera final : public Component {
 
  private:
   void SetFill(float f);
+  void Unsubscribe();
   Stopwatch timer;
   EventToken loadToken_ = 0;
+  // The level run whose stage loads the fade listens to (once Init ran).
+  ServiceRef<ILevelRun> run_;
+  Event<>* loadEvent_ = nullptr;
 };
 
 }  // namespace kf

@@ -7,7 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/Objects.h"
 #include "player/BlackoutCamera.h"
-#include "player/GameLinks.h"
+#include "core/ILevelRun.h"
 
 namespace kf {
 
@@ -21,7 +21,10 @@ void CameraControll::Describe(FieldVisitor& f) {
   f("distZ", distZ);
 }
 
-void CameraControll::Awake() { SingletonKeepFirst(Singleton, this); }
+void CameraControll::Awake() {
+  if (!SingletonKeepFirst(Singleton, this)) return;
+  run_ = Services().Ref<ILevelRun>();
+}
 void CameraControll::OnDestroy() { SingletonClear(Singleton, this); }
 
 float CameraControll::ClampedHeight(float y, float h, const glm::vec2& stage) {
@@ -42,7 +45,7 @@ void CameraControll::SetPosition(const Vec3& pos) {
   Camera* cam = camera();
   if (!cam) return;
   float h = std::tan(glm::radians(cam->fieldOfView) * 0.5f);
-  const auto stage = GameLinks::CurrentStageHeight();
+  const auto stage = run_ ? run_->StageHeight() : std::nullopt;
   if (!stage) return;
   h *= std::fabs(distZ - (pos.z + BiasCamera.z));
   const float y = ClampedHeight(pos.y + BiasCamera.y, h, *stage);

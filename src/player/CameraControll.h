@@ -4,12 +4,14 @@
 // the stage; and turns a screen-space drag into a world vector in the play plane.
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/ServiceLocator.h"
 #include "platform/scene/Transform.h"
 
 namespace kf {
 
 class Camera;
 class BlackoutCamera;
+class ILevelRun;
 
 class CameraControll final : public Component {
  public:
@@ -35,6 +37,9 @@ class CameraControll final : public Component {
 
   // The camera height for a followed point in a stage of the given vertical extent.
   static float ClampedHeight(float y, float halfVisibleHeight, const glm::vec2& stageHeight);
+
+ private:
+  ServiceRef<ILevelRun> run_;  // the live stage's height
 };
 
 }  // namespace kf

@@ -9,7 +9,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/EventSystem.h"
 #include "player/CameraControll.h"
-#include "player/HeroTargets.h"
+#include "enemies/IEnemies.h"
 #include "player/LineTrajectory.h"
 #include "player/PhysicsBridge.h"
 #include "player/Player.h"
@@ -156,7 +156,7 @@ IHeroEnemy* HoverJump::GetEnemyInTrajectory() const {
   if (!pointsP || pointsP->empty()) return nullptr;
   const int mask = Layers::GetMask({"Enemy", "Map", "Border"});
   auto hit = PhysicsBridge::Linecast(pointsP->front(), pointsP->back(), mask);
-  return hit ? HeroTargets::EnemyOn(hit->object) : nullptr;
+  return hit ? EnemyOn(hit->object) : nullptr;
 }
 
 }  // namespace kf

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/TimeControll.h"
+#include "platform/assets/Instantiate.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/RagdollRig.h"
 #include "platform/assets/ComponentRegistry.h"
@@ -27,9 +27,13 @@
 #include "player/AttackEnemy.h"
 #include "player/CameraControll.h"
 #include "player/ContactPhysics.h"
-#include "player/GameLinks.h"
 #include "player/GroundDetect.h"
-#include "player/HeroInventory.h"
+#include "audio/IAudioCues.h"
+#include "audio/IVibration.h"
+#include "core/ILevelRun.h"
+#include "core/ITimeControl.h"
+#include "economy/IInventory.h"
+#include "narrative/ITutorial.h"
 #include "player/HoverJump.h"
 #include "player/PhysicsBridge.h"
 #include "player/PlayerPhysics.h"
@@ -39,10 +43,6 @@
 namespace kf {
 
 KF_REGISTER_COMPONENT(Player);
-
-std::function<std::unique_ptr<IHeroInventory>(const std::string&)> InventoryLinks::fromJson;
-std::function<std::unique_ptr<IHeroInventory>()> InventoryLinks::makeEmpty;
-std::function<bool()> InventoryLinks::needFtue;
 
 namespace {
 void Play(const Ref<ParticleSystem>& ps) {
@@ -84,6 +84,7 @@ const PlayerConfig& Player::config() const {
 }
 
 void Player::Awake() {
+  ConnectServices();
   if (!_config) Log::Error("Player on \"", gameObject().name, "\" has no PlayerConfig; using built-in values");
   else _config->Sanitize();
   // 1. The scripted-control facade.
@@ -169,7 +170,7 @@ void Player::TakeDamage(int damage) {
   if (IsInvulnerable) return;
   SetHealth(Health() - damage);
   ++LoseCountHP;
-  GameLinks::Vibrate(200);
+  if (IVibration* v = vibration_.get()) v->Vibrate(200);
   Play(heartUpEffect);
   if (Health() <= 0) {
     Die();
@@ -246,7 +247,7 @@ void Player::SetLayers(const char* body, const char* ragdollLayer) {
 void Player::Die() {
   if (inventory_) inventory_->DeactivateActiveBoosters();
   PlayerDeathPosition = transform().position();
-  GameLinks::PlayerDead();
+  if (ILevelRun* run = run_.get()) run->PlayerDead();
   if (animator) animator->SetEnabled(false);
   SetLayers("EnemyDeadParts", "EnemyDeadParts");
   // The ragdoll takes over with the body's motion.
@@ -289,23 +290,55 @@ void Player::PlayerTeleport(const Vec3& pos) {
   if (hoverJump_->Active()) hoverJump_->Disable();
 }
 
+void Player::ResetStageCounters() {
+  PickHP = 0;
+  LoseCountHP = 0;
+}
+
+void Player::ContinueAtDeathPosition(int health) {
+  PlayerTeleport(PlayerDeathPosition);
+  SetHealth(health);
+  Respawn();
+  Invulnerability(InvulnerabilityDuration());
+  BlinkEffect(BlinkHalfCycle, InvulnerabilityDuration());
+}
+
+IHeroControl& Player::Control() { return *stateController_; }
+
+void Player::ResetAnimator() { animationControll_->ResetAnimator(); }
+
 void Player::SetActiveShield(bool active) {
   if (_shield) _shield->SetActive(active);
 }
 
 // ---- inventory and skins ----
 
+void Player::ConnectServices() {
+  if (servicesConnected_) return;
+  servicesConnected_ = true;
+  ServiceLocator& services = Services();
+  run_ = services.Ref<ILevelRun>();
+  timeControl_ = services.Ref<ITimeControl>();
+  audio_ = services.Ref<IAudioCues>();
+  vibration_ = services.Ref<IVibration>();
+  inventoryStore_ = services.Ref<IInventoryStore>();
+  tutorial_ = services.Ref<ITutorial>();
+}
+
 void Player::LoadInventory() {
-  if (InventoryLinks::needFtue && InventoryLinks::needFtue()) {
+  // The game handler asks for the inventory as the scene wakes, perhaps before the hero has.
+  ConnectServices();
+  if (ITutorial* t = tutorial_.get(); t && t->NeedFTUE()) {
     Prefs::DeleteKey("Inventory");
     Prefs::Save();
   }
   const std::string text = Prefs::GetString("Inventory", "");
-  if (text.empty() || !InventoryLinks::fromJson) {
+  IInventoryStore* store = inventoryStore_.get();
+  if (text.empty() || !store) {
     InitInventory(nullptr);
     return;
   }
-  auto inv = InventoryLinks::fromJson(text);
+  auto inv = store->FromJson(text);
   if (!inv) {
     // Keep the unreadable text beside the live key, so the next save cannot erase what it held.
     Prefs::SetString("InventoryUnreadable", text);
@@ -316,8 +349,9 @@ void Player::LoadInventory() {
   InitInventory(std::move(inv));
 }
 
-void Player::InitInventory(std::unique_ptr<IHeroInventory> inventory) {
-  if (!inventory && InventoryLinks::makeEmpty) inventory = InventoryLinks::makeEmpty();
+void Player::InitInventory(std::unique_ptr<IInventory> inventory) {
+  if (!inventory)
+    if (IInventoryStore* store = inventoryStore_.get()) inventory = store->MakeEmpty();
   inventory_ = std::move(inventory);
   OnInventoryInited(inventory_.get());
 }
@@ -362,15 +396,15 @@ void Player::CheckDebugKeys() {
     invJs = inventory_->ToJson();
     Log::Info("Invent serialized. ", invJs);
   }
-  if (Input::GetKeyDown("J") && InventoryLinks::fromJson) {
-    InitInventory(InventoryLinks::fromJson(invJs));
+  if (Input::GetKeyDown("J") && inventoryStore_) {
+    InitInventory(inventoryStore_->FromJson(invJs));
     Log::Info("Invent deserialized! Boosters count ", inventory_ ? inventory_->BoosterCount() : 0, " ");
   }
 }
 
 void Player::Update() {
   CheckDebugKeys();
-  if (GameLinks::IsPaused() || IsDead || stateController_->PlayerControll()) {
+  if ((run_ && run_->IsPaused()) || IsDead || stateController_->PlayerControll()) {
     if (hoverJump_->Active()) hoverJump_->Disable();
     return;
   }
@@ -391,7 +425,7 @@ void Player::SetGrounded() {
 
 void Player::LateUpdate() {
   if (IsDead) return;
-  if (GameLinks::CurrentStageNumber() != 0 && CameraControll::Singleton)
+  if ((run_ ? run_->StageIndex() : -1) != 0 && CameraControll::Singleton)
     CameraControll::Singleton->SetPosition(transform().position());
 }
 
@@ -408,17 +442,24 @@ void Player::UpdateHoverJump() {
   }
   if (!aim.CheckDisable()) {
     aim.Update(*this);
-    if (TimeControll::Singleton) TimeControll::Singleton->PauseTimeControl();
-    if (Time::timeScale() > TimeControll::SlowTime) {
+    ITimeControl* tc = timeControl_.get();
+    if (tc) tc->PauseTimeControl();
+    if (Time::timeScale() > ITimeControl::SlowTime) {
       // Slow toward 0.105 while held; a long frame must not take the scale below zero.
       const float next = std::max(0.0f, Time::timeScale() - 7.0f * Time::deltaTime());
-      TimeControll::ApplyTimeScale(next);
+      if (tc) {
+        tc->ApplyTimeScale(next);
+      } else {
+        // A scene without a time control (a test bench) still slows down, step and all.
+        Time::SetTimeScale(next);
+        Time::SetFixedDeltaTime(Time::timeScale() * ITimeControl::PhysicsStepAtNormalSpeed);
+      }
     }
     return;
   }
   // Released: full speed at once, then a glide back into slow motion during the flight.
-  if (TimeControll::Singleton)
-    TimeControll::Singleton->ChangeTimeScaleSmoothly(TimeControll::TimeNormal, TimeControll::SlowTime, timeForSlow());
+  if (ITimeControl* tc = timeControl_.get())
+    tc->ChangeTimeScaleSmoothly(ITimeControl::TimeNormal, ITimeControl::SlowTime, timeForSlow());
   aim.Disable();
   const Vec3 dir = SafeNormalize(aim.GetTrajectory());
   if (!playerPhysics_->CheckJumpInDirection(dir) && groundDetect && groundDetect->CheckDetect()) return;
@@ -429,7 +470,7 @@ void Player::UpdateHoverJump() {
   const Vec3 velocity = JumpingInEnemy ? aim.GetTrajectory() * jumpInEnemyVelocityMultiplier() : aim.GetTrajectory();
   playerPhysics_->SetVelocityFly(velocity);
   Play(jumpExplosion);
-  GameLinks::PlayJumpSound();
+  if (IAudioCues* a = audio_.get()) a->PlayJumpSound();
 }
 
 void Player::OnJumpInEnemyHandler(IHeroEnemy* enemy, bool jump) {

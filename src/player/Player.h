@@ -15,8 +15,11 @@
 #include "platform/events/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/ServiceLocator.h"
+#include "platform/scene/TargetRef.h"
 #include "platform/scene/Transform.h"
-#include "player/HeroTargets.h"
+#include "enemies/IEnemies.h"
+#include "player/IHero.h"
 #include "player/PlayerConfig.h"
 
 namespace kf {
@@ -36,9 +39,15 @@ class PlayerPhysics;
 class PlayerStateController;
 class AnimationControll;
 class AttackEnemy;
-class IHeroInventory;
+class IInventory;
+class IInventoryStore;
+class ILevelRun;
+class ITimeControl;
+class IAudioCues;
+class IVibration;
+class ITutorial;
 
-class Player final : public Component {
+class Player final : public Component, public IHero {
  public:
   static constexpr const char* HealthKey = "CurrHP";
   static constexpr float BlinkHalfCycle = 0.3f;
@@ -63,7 +72,7 @@ class Player final : public Component {
   Ref<ParticleSystem> heartUpEffect;
   Ref<GameObject> _shield;
 
-  Event<IHeroInventory*> OnInventoryInited;
+  Event<IInventory*> OnInventoryInited;
   Event<IHeroEnemy*, bool> OnJumpInEnemy;
   Event<int> OnHealthChanged;
 
@@ -80,7 +89,7 @@ class Player final : public Component {
   const PlayerConfig& config() const;
   float forceJumpMax() const { return config().ForceJumpMax; }
   float forceJumpMin() const { return config().ForceJumpMin; }
-  int MaxHealth() const { return config().MaxHealth; }
+  int MaxHealth() const override { return config().MaxHealth; }
   float InvulnerabilityDuration() const { return config().InvulnerabilityDuration; }
   float timeForSlow() const { return config().TimeForSlow; }
   float jumpInEnemyVelocityMultiplier() const { return config().JumpInEnemyVelocityMultiplier; }
@@ -90,19 +99,21 @@ class Player final : public Component {
   float BreakableWallAttackRadius() const { return config().BreakableWallAttackRadius; }
 
   // Health, stored under "CurrHP".
-  int Health() const;
-  void SetHealth(int value);
+  int Health() const override;
+  void SetHealth(int value) override;
 
   void TakeDamage(int damage);
   void Invulnerability(float duration);
-  void StopInvulnerability();
+  void StopInvulnerability() override;
+  void SetInvulnerable(bool invulnerable) override { IsInvulnerable = invulnerable; }
+  void ResetAnimator() override;
   void BlinkEffect(float time, float duration);
-  void Respawn();
+  void Respawn() override;
   void PlayerTeleport(const Vec3& pos);
   void SetActiveShield(bool active);
-  void LoadInventory();
-  void SaveInventory();
-  void InitInventory(std::unique_ptr<IHeroInventory> inventory);
+  void LoadInventory() override;
+  void SaveInventory() override;
+  void InitInventory(std::unique_ptr<IInventory> inventory);
   // Skin hooks: the body model of a skin template's first skinned renderer, and
   // a weapon template placed in the sword slot (null removes the weapon).
   void ApplySkin(const Template* characterSkin);
@@ -117,7 +128,20 @@ class Player final : public Component {
   PlayerStateController& StateController() { return *stateController_; }
   AttackEnemy& AttackEnemys() { return *attackEnemys_; }
   AnimationControll& animationControll() { return *animationControll_; }
-  IHeroInventory* Inventory() const { return inventory_.get(); }
+  IInventory* Inventory() override { return inventory_.get(); }
+
+  // The hero as the flow and the screens see it (IHero).
+  GameObject& HeroObject() override { return gameObject(); }
+  glm::vec3 Position() const override { return transform().position(); }
+  void Teleport(const glm::vec3& position) override { PlayerTeleport(position); }
+  bool Dead() const override { return IsDead; }
+  Event<int>& HealthChanged() override { return OnHealthChanged; }
+  int KilledEnemies() const override { return KilledEnemiesCount; }
+  void SetKilledEnemies(int count) override { KilledEnemiesCount = count; }
+  int LostHitCount() const override { return LoseCountHP; }
+  void ResetStageCounters() override;
+  void ContinueAtDeathPosition(int health) override;
+  IHeroControl& Control() override;
 
   // State.
   bool IsInvulnerable = false;
@@ -152,7 +176,17 @@ class Player final : public Component {
   std::unique_ptr<PlayerStateController> stateController_;
   std::unique_ptr<AnimationControll> animationControll_;
   std::unique_ptr<AttackEnemy> attackEnemys_;
-  std::unique_ptr<IHeroInventory> inventory_;
+  std::unique_ptr<IInventory> inventory_;
+  // What the hero reaches in other subsystems (taken in Awake, or earlier when
+  // the game handler loads the inventory first).
+  void ConnectServices();
+  bool servicesConnected_ = false;
+  ServiceRef<ILevelRun> run_;
+  ServiceRef<ITimeControl> timeControl_;
+  ServiceRef<IAudioCues> audio_;
+  ServiceRef<IVibration> vibration_;
+  ServiceRef<IInventoryStore> inventoryStore_;
+  ServiceRef<ITutorial> tutorial_;
   std::vector<Ref<Rigidbody>> ragdoll;
   std::vector<Ref<Renderer>> bodyRenderers_;
   Ref<Animator> animator;

@@ -3,23 +3,24 @@
 // (elevator rides, the boss dialogue): freeze, walk, turn, release.
 #include "platform/scene/Transform.h"
 #include "player/ContactPlayer.h"
+#include "player/IHeroControl.h"
 
 namespace kf {
 
 class Player;
 class PlayerPhysics;
 
-class PlayerStateController {
+class PlayerStateController final : public IHeroControl {
  public:
-  bool PlayerControll() const { return playerControll_; }
+  bool PlayerControll() const override { return playerControll_; }
 
-  void BeginControll();
-  void EndControll();
-  void PlayerStay();
-  void PlayerRun();
-  void SetPosition(const Vec3& pos);
-  void PlayerDirection(float direct);
-  ContactPlayer GetContacts() const;
+  void BeginControll() override;
+  void EndControll() override;
+  void PlayerStay() override;
+  void PlayerRun() override;
+  void SetPosition(const Vec3& pos) override;
+  void PlayerDirection(float direct) override;
+  ContactPlayer GetContacts() const override;
   bool CheckToGround() const;
 
   PlayerPhysics* playerPhysics = nullptr;

@@ -1,10 +1,8 @@
 #include "ui/MenuUI.h"
 
-#include "core/BaseLevel.h"
-#include "core/FlowServices.h"
-#include "core/GameHandler.h"
-#include "core/LoadingScreen.h"
-#include "core/Pause.h"
+#include "audio/IAudioCues.h"
+#include "core/ILevelRun.h"
+#include "core/ILoadingScreen.h"
 #include "platform/anim/Animator.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/StateSnapshot.h"
@@ -20,22 +18,9 @@ namespace kf {
 KF_REGISTER_COMPONENT(MenuUI);
 
 MenuUI* MenuUI::Instance = nullptr;
-std::function<void(int, int)> MenuUI::Links::updateLevelProgress;
-std::function<void(bool)> MenuUI::Links::setActiveShopHeroParent;
-std::function<void(float)> MenuUI::Links::fadeMusicToLobby;
-
-void MenuUI::Links::ResetAll() {
-  updateLevelProgress = nullptr;
-  setActiveShopHeroParent = nullptr;
-  fadeMusicToLobby = nullptr;
-}
 
 namespace {
 constexpr float kMusicFade = 0.7f;
-BaseLevel* CurrentLevel() {
-  GameHandler* gh = GameHandler::Singleton;
-  return gh ? gh->Level() : nullptr;
-}
 }  // namespace
 
 void MenuUI::Describe(FieldVisitor& f) {
@@ -61,6 +46,9 @@ void MenuUI::SetFirstLaunch(bool value) {
 
 void MenuUI::Awake() {
   SingletonOverwrite(Instance, this);
+  run_ = Services().Ref<ILevelRun>();
+  loading_ = Services().Ref<ILoadingScreen>();
+  audio_ = Services().Ref<IAudioCues>();
   // The game camera lives in the scene, outside the menu's template: the one tagged "MainCamera".
   if (!_gameCamera && scene())
     for (auto& go : scene()->objects())
@@ -76,17 +64,20 @@ void MenuUI::Awake() {
 void MenuUI::Start() {
   // The scene opens in menu mode: nothing plays until Play.
   OpenMenu();
-  if (LoadingScreen::IsShown || !LoadingScreen::Instance) {
+  ILoadingScreen* loading = loading_.get();
+  if (!loading || loading->WasShown()) {
     LoadingScreenOnShown();
   } else {
-    LoadingScreen::Instance->OnShown.Add(this, &MenuUI::LoadingScreenOnShown);
+    shownEvent_ = &loading->Shown();
+    shownEvent_->Add(this, &MenuUI::LoadingScreenOnShown);
     subscribed_ = true;
   }
 }
 
 void MenuUI::OnDestroy() {
-  if (subscribed_ && LoadingScreen::Instance)
-    LoadingScreen::Instance->OnShown.Remove(this, &MenuUI::LoadingScreenOnShown);
+  // The event belongs to the loading screen: only touch it while the screen is there.
+  if (subscribed_ && shownEvent_ && loading_) shownEvent_->Remove(this, &MenuUI::LoadingScreenOnShown);
+  subscribed_ = false;
   if (_playButton) _playButton->onClick.Remove(this, &MenuUI::Play);
   if (_openMenuButton) _openMenuButton->onClick.Remove(this, &MenuUI::OpenMenu);
   SingletonClear(Instance, this);
@@ -104,29 +95,24 @@ void MenuUI::PlayShopHeroShowAnim() {
 }
 
 void MenuUI::LoadingScreenOnShown() {
-  if (subscribed_ && LoadingScreen::Instance) {
-    LoadingScreen::Instance->OnShown.Remove(this, &MenuUI::LoadingScreenOnShown);
-    subscribed_ = false;
-  }
+  if (subscribed_ && shownEvent_ && loading_) shownEvent_->Remove(this, &MenuUI::LoadingScreenOnShown);
+  subscribed_ = false;
   if (FirstLaunch()) {
     SetFirstLaunch(false);
     for (auto& go : DisableOnFirstLaunchGOs)
       if (go) go->SetActive(false);
     PlayPulsePlayAnim();
   }
-  if (Links::setActiveShopHeroParent) Links::setActiveShopHeroParent(true);
   PlayMenuAnim();
   PlayShopHeroShowAnim();
 }
 
 void MenuUI::OpenMenu() {
-  BaseLevel* level = CurrentLevel();
-  const int levelNumber = level ? level->GetNumLevel() : 1;
-  const int stage = level ? level->CurrStageNumber() : 0;
-  if (Links::updateLevelProgress) Links::updateLevelProgress(levelNumber - 1, stage);
-  else if (_levelText) _levelText->SetText("LEVEL " + std::to_string(levelNumber));
+  ILevelRun* run = run_.get();
+  const int levelNumber = run ? run->LevelNumber() : 1;
+  // The progress map stands here once it exists; until then the level caption.
+  if (_levelText) _levelText->SetText("LEVEL " + std::to_string(levelNumber));
 
-  if (Links::setActiveShopHeroParent) Links::setActiveShopHeroParent(true);
   if (MenuPanel) MenuPanel->SetActive(true);
   if (_playModeObjects) _playModeObjects->SetActive(false);
   if (!FirstLaunch()) {
@@ -137,23 +123,22 @@ void MenuUI::OpenMenu() {
   if (_uiCamera) _uiCamera->SetEnabled(true);
   if (_canvas) _canvas->renderMode = RenderMode::ScreenSpaceCamera;
 
-  if (Links::fadeMusicToLobby) Links::fadeMusicToLobby(kMusicFade);
-  Pause::SetPause();
+  if (IAudioCues* a = audio_.get()) a->FadeMusicToLobby(kMusicFade);
+  if (run) run->SetPaused(true);
   inMenu_ = true;
 }
 
 void MenuUI::Play() {
-  BaseLevel* level = CurrentLevel();
-  if (level && !level->CurrentStage()) level->StartGame();
+  ILevelRun* run = run_.get();
+  if (run) run->StartGameIfNotStarted();
 
   if (MenuPanel) MenuPanel->SetActive(false);
   if (_playModeObjects) _playModeObjects->SetActive(true);
   if (_uiCamera) _uiCamera->SetEnabled(false);
   if (_canvas) _canvas->renderMode = RenderMode::ScreenSpaceOverlay;
-  if (Links::setActiveShopHeroParent) Links::setActiveShopHeroParent(false);
 
-  FlowServices::Get().FadeMusicToGameVolume(kMusicFade);
-  Pause::OffPause();
+  if (IAudioCues* a = audio_.get()) a->FadeMusicToGameVolume(kMusicFade);
+  if (run) run->SetPaused(false);
   inMenu_ = false;
 }
 

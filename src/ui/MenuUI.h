@@ -13,6 +13,8 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "platform/events/Event.h"
+#include "platform/scene/ServiceLocator.h"
 
 namespace kf {
 
@@ -21,20 +23,15 @@ class Button;
 class Camera;
 class Canvas;
 class Text;
+class IAudioCues;
+class ILevelRun;
+class ILoadingScreen;
 
 class MenuUI final : public Component {
  public:
   static constexpr const char* FirstLaunchKey = "IsFirstLaunch";
   static MenuUI* Instance;
 
-  // Calls into screens built elsewhere (progress map, skin shop, music). Unset:
-  // the progress map is the level caption, the rest does nothing.
-  struct Links {
-    static std::function<void(int levelIndex, int stage)> updateLevelProgress;
-    static std::function<void(bool)> setActiveShopHeroParent;
-    static std::function<void(float seconds)> fadeMusicToLobby;
-    static void ResetAll();
-  };
 
   Ref<Animator> _animator;
   Ref<Animator> _shopHeroAnimator;
@@ -74,6 +71,11 @@ class MenuUI final : public Component {
   void SetTrigger(const char* name);
   bool inMenu_ = false;
   bool subscribed_ = false;
+  // The run the menu pauses and starts, the loading screen it waits for, the music.
+  ServiceRef<ILevelRun> run_;
+  ServiceRef<ILoadingScreen> loading_;
+  ServiceRef<IAudioCues> audio_;
+  Event<>* shownEvent_ = nullptr;
 };
 
 }  // namespace kf

@@ -1,12 +1,14 @@
 #include "ui/SkipLevelUI.h"
 
-#include "core/FlowServices.h"
-#include "core/GameHandler.h"
+#include "core/ILevelRun.h"
+#include "economy/IInventory.h"
 #include "economy/PlayerProfile.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Objects.h"
 #include "platform/ui/Button.h"
+#include "player/IHero.h"
+#include "services/IAdPanel.h"
 #include "ui/FailureMedKitButton.h"
 
 namespace kf {
@@ -14,16 +16,8 @@ namespace kf {
 KF_REGISTER_COMPONENT(SkipLevelUI);
 
 SkipLevelUI* SkipLevelUI::Instance = nullptr;
-std::function<int()> SkipLevelUI::Links::medKitCount;
-std::function<bool()> SkipLevelUI::Links::takeMedKit;
-
-void SkipLevelUI::Links::ResetAll() {
-  medKitCount = nullptr;
-  takeMedKit = nullptr;
-}
 
 namespace {
-int MedKits() { return SkipLevelUI::Links::medKitCount ? SkipLevelUI::Links::medKitCount() : 0; }
 void SetActive(Button* b, bool active) {
   if (b) b->gameObject().SetActive(active);
 }
@@ -36,8 +30,23 @@ void SkipLevelUI::Describe(FieldVisitor& f) {
   f("MedKitButton", _medKitButton);
 }
 
+int SkipLevelUI::MedKits() const {
+  IHero* hero = hero_.get();
+  IInventory* inv = hero ? hero->Inventory() : nullptr;
+  return inv ? inv->Count(BoosterName::MedKit) : 0;
+}
+
+bool SkipLevelUI::TakeMedKit() {
+  IHero* hero = hero_.get();
+  IInventory* inv = hero ? hero->Inventory() : nullptr;
+  return inv && inv->TakeOne(BoosterName::MedKit);
+}
+
 void SkipLevelUI::Awake() {
   SingletonOverwrite(Instance, this);
+  run_ = Services().Ref<ILevelRun>();
+  hero_ = Services().Ref<IHero>();
+  adPanel_ = Services().Ref<IAdPanel>();
   if (_closePanelButton) _closePanelButton->onClick.Add(this, &SkipLevelUI::OnCloseClicked);
   if (_skipLevelButton) _skipLevelButton->onClick.Add(this, &SkipLevelUI::OnSkipClicked);
   if (_medKitButton && _medKitButton->Button) _medKitButton->Button->onClick.Add(this, &SkipLevelUI::OnClick_MedKitBtn);
@@ -70,8 +79,8 @@ void SkipLevelUI::OnSkipClicked() { Run(skipActions_); }
 
 void SkipLevelUI::ShowPanel() {
   FailureMedKitButton* mk = _medKitButton.get();
-  GameHandler* gh = GameHandler::Singleton;
-  const int coins = gh && gh->PlayerProfile() ? gh->PlayerProfile()->SoftCoins() : 0;
+  PlayerProfile* profile = run_ ? run_->Profile() : nullptr;
+  const int coins = profile ? profile->SoftCoins() : 0;
   if (mk) {
     mk->SetCount(MedKits());
     if (MedKits() == 0) {
@@ -133,12 +142,12 @@ void SkipLevelUI::MedKitButtonOnInitedForSoft(FailureMedKitButton& button) {
 }
 
 void SkipLevelUI::ContinueStage() {
-  if (GameHandler* gh = GameHandler::Singleton) gh->ContinueStage(false);
+  if (ILevelRun* run = run_.get()) run->ContinueStage(false);
 }
 
 void SkipLevelUI::OnClick_MedKitBtn() {
   // Only a med kit actually taken from the inventory pays for the continue.
-  if (!Links::takeMedKit || !Links::takeMedKit()) {
+  if (!TakeMedKit()) {
     Log::Info("SkipLevelUI: no med kit in the inventory; the stage is not continued");
     return;
   }
@@ -146,8 +155,7 @@ void SkipLevelUI::OnClick_MedKitBtn() {
 }
 
 void SkipLevelUI::OnClick_GetMedKitForSoftBtn() {
-  GameHandler* gh = GameHandler::Singleton;
-  PlayerProfile* profile = gh ? gh->PlayerProfile() : nullptr;
+  PlayerProfile* profile = run_ ? run_->Profile() : nullptr;
   if (!profile || !_medKitButton) return;
   const int price = _medKitButton->BoosterPrice;
   if (profile->SoftCoins() < price) return;
@@ -156,8 +164,13 @@ void SkipLevelUI::OnClick_GetMedKitForSoftBtn() {
 }
 
 void SkipLevelUI::OnClick_GetMedKitForAdsBtn() {
+  IAdPanel* ads = adPanel_.get();
+  if (!ads) {
+    Log::Info("SkipLevelUI: no advertisement panel; no med kit for an advertisement");
+    return;
+  }
   Ref<SkipLevelUI> self(this);
-  FlowServices::Get().ShowRewarded(
+  ads->ShowRewarded(
       ContinuePlacement,
       [self] {
         if (self) self->GetMedKit_RewardAction();
@@ -169,9 +182,11 @@ void SkipLevelUI::OnClick_GetMedKitForAdsBtn() {
 
 void SkipLevelUI::GetMedKit_RewardAction() {
   ContinueStage();
-  FlowServices::Get().HideAdPanel();
+  if (IAdPanel* ads = adPanel_.get()) ads->HidePanel();
 }
 
-void SkipLevelUI::GetMedKit_DismissAction() { FlowServices::Get().HideAdPanel(); }
+void SkipLevelUI::GetMedKit_DismissAction() {
+  if (IAdPanel* ads = adPanel_.get()) ads->HidePanel();
+}
 
 }  // namespace kf

@@ -14,25 +14,22 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/ServiceLocator.h"
+#include "ui/IFailurePanel.h"
 
 namespace kf {
 
 class Button;
 class FailureMedKitButton;
+class IAdPanel;
+class IHero;
+class ILevelRun;
 
-class SkipLevelUI final : public Component {
+class SkipLevelUI final : public Component, public IFailurePanel {
  public:
   static constexpr const char* ContinuePlacement = "RewardAds_ContinueStage";
   static SkipLevelUI* Instance;
 
-  // The hero's booster inventory, reached through the booster subsystem. Unset:
-  // the hero owns no med kit.
-  struct Links {
-    static std::function<int()> medKitCount;
-    // Removes the first med kit; false when there was none.
-    static std::function<bool()> takeMedKit;
-    static void ResetAll();
-  };
   using Handler = std::function<void()>;
 
   Ref<GameObject> panel;
@@ -50,13 +47,13 @@ class SkipLevelUI final : public Component {
 
   // The click actions of the close and skip buttons (what Unity calls their
   // listeners): cleared whenever the panel hides.
-  void AddCloseAction(Handler h) { closeActions_.push_back(std::move(h)); }
-  void AddSkipAction(Handler h) { skipActions_.push_back(std::move(h)); }
+  void AddCloseAction(Handler h) override { closeActions_.push_back(std::move(h)); }
+  void AddSkipAction(Handler h) override { skipActions_.push_back(std::move(h)); }
   std::size_t closeActionCount() const { return closeActions_.size(); }
   std::size_t skipActionCount() const { return skipActions_.size(); }
 
-  void ShowPanel();
-  void HidePanel();
+  void ShowPanel() override;
+  void HidePanel() override;
   bool shown() const;
 
   void OnClick_MedKitBtn();
@@ -72,9 +69,16 @@ class SkipLevelUI final : public Component {
   void OnCloseClicked();
   void OnSkipClicked();
   void ContinueStage();
+  // The med kits the hero owns (0 without an inventory); TakeMedKit removes one.
+  int MedKits() const;
+  bool TakeMedKit();
 
   std::vector<Handler> closeActions_;
   std::vector<Handler> skipActions_;
+  // The run to continue, the hero whose med kits pay, the advertisement panel.
+  ServiceRef<ILevelRun> run_;
+  ServiceRef<IHero> hero_;
+  ServiceRef<IAdPanel> adPanel_;
 };
 
 }  // namespace kf

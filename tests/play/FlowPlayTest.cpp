@@ -5,7 +5,8 @@
 
 #include <filesystem>
 
-#include "TestEngine.h"
+#include "GameTest.h"
+#include "InputScenarios.h"
 #include "core/BaseLevel.h"
 #include "core/FileSystem.h"
 #include "core/GameHandler.h"
@@ -23,32 +24,13 @@
 namespace kf {
 namespace {
 
-class FlowPlayTest : public test::EngineTest {
+class FlowPlayTest : public test::GameTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    DataFolder::Init(dir.path.string());
-    SceneLoad::ResetCache();
-    LoadingScreen::IsShown = false;
-    Pause::IsPause = false;
-    ASSERT_TRUE(engine->AddModule(std::make_unique<PhysicsModule>()));
+    GameTest::SetUp();
     ASSERT_TRUE(engine->scenes().LoadBuildList());
   }
-  void TearDown() override {
-    engine->scenes().ResetActive();
-    EngineTest::TearDown();
-    SceneLoad::ResetCache();
-  }
-  void Press(const std::string& key) {
-    InputEvent e;
-    e.type = InputEvent::Type::KeyDown;
-    e.key = key;
-    Input::Push(e);
-    Step();
-    e.type = InputEvent::Type::KeyUp;
-    Input::Push(e);
-    Step();
-  }
+  void Press(const std::string& key) { test::PressKey(*engine, key); }
   std::string SceneName() { return engine->scenes().active().name(); }
   BaseLevel* Level() { return GameHandler::Singleton ? GameHandler::Singleton->Level() : nullptr; }
   // Waits for the level menu, presses Play, and steps until the stage is loaded.
@@ -60,8 +42,6 @@ class FlowPlayTest : public test::EngineTest {
     ASSERT_TRUE(engine->StepUntil([&] { return Level()->CurrentStage(); }, 10)) << SceneName();
   }
   GameFile Saved() { return FileSystem::LoadFile(); }
-
-  test::TempDir dir;
 };
 
 TEST_F(FlowPlayTest, DeveloperKeysWalkFromLevelOneIntoTheRepeatScene) {
@@ -149,7 +129,7 @@ TEST_F(FlowPlayTest, ACorruptSaveStartsLevelOneAndIsKeptAside) {
   EXPECT_TRUE(log.Contains("save file", LogLevel::Error));
   EXPECT_FALSE(Files::Exists(FileSystem::Path()));
   bool kept = false;
-  for (auto& e : std::filesystem::directory_iterator(dir.path))
+  for (auto& e : std::filesystem::directory_iterator(dir().path))
     kept |= e.path().filename().string().rfind("kestrelFall.kf.bad-", 0) == 0;
   EXPECT_TRUE(kept);
   WaitForStage();

@@ -23,7 +23,8 @@
 #include "platform/assets/StateSnapshot.h"
 #include "platform/input/InputScript.h"
 #include "platform/storage/Files.h"
-#include "player/GameLinks.h"
+#include "GameScenarios.h"
+#include "app/GameRoot.h"
 #include "player/Player.h"
 #include "ui/MenuUI.h"
 #include "ui/SkipLevelUI.h"
@@ -39,25 +40,24 @@ class LoopPlayTest : public ::testing::Test {
     prefs = std::make_unique<PrefsStore>(DataFolder::File("prefs.sqlite"));
     Prefs::SetStore(prefs.get());
     engine = std::make_unique<Engine>(std::make_unique<ManualClock>());
+    test::FreshApplicationRun();
+    root = std::make_unique<GameRoot>(engine->services());
     EngineOptions o;
     o.headless = true;
     Screen::SetSize(1280, 720);
     engine->SetOptions(o);
     ASSERT_TRUE(engine->InitModules(o));
-    SceneLoad::ResetCache();
-    LoadingScreen::IsShown = false;
-    Pause::IsPause = false;
     ASSERT_TRUE(engine->scenes().LoadBuildList());
     ASSERT_TRUE(engine->scenes().LoadSceneNow("Start"));
   }
   void TearDown() override {
     engine->Quit();
+    engine->ClearScenes();
+    root.reset();
     engine.reset();
     Prefs::SetStore(nullptr);
     prefs.reset();
-    Pause::IsPause = false;
-    GameLinks::ResetAll();
-    SceneLoad::ResetCache();
+    test::FreshApplicationRun();
   }
   // Runs the script frame by frame as the executable does; `each` sees every frame.
   void Run(const std::string& name, const std::function<void(long long)>& each = {}) {
@@ -81,6 +81,7 @@ class LoopPlayTest : public ::testing::Test {
   test::TempDir dir;
   std::unique_ptr<PrefsStore> prefs;
   std::unique_ptr<Engine> engine;
+  std::unique_ptr<GameRoot> root;
   InputScript script;
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/TimeControll.h"
+#include "platform/assets/Instantiate.h"
 #include "platform/assets/Asset.h"
 #include "platform/assets/StateSnapshot.h"
 #include "platform/assets/Template.h"
@@ -23,12 +24,12 @@
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/WindowModule.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Objects.h"
 #include "platform/storage/Prefs.h"
 #include "platform/time/Time.h"
 #include "player/ContactPhysics.h"
-#include "player/GameLinks.h"
+#include "GameScenarios.h"
 #include "player/HoverJump.h"
 #include "player/LineTrajectory.h"
 #include "player/Player.h"
@@ -44,6 +45,8 @@ struct Flight {
   RenderModule* render = nullptr;
   Player* hero = nullptr;
   std::string shots;
+  test::FakeLevelRun run;
+  std::unique_ptr<GameRoot> root;
 
   Flight() {
     if (const char* d = std::getenv("KF_HERO_SHOTS")) shots = d;
@@ -66,13 +69,18 @@ struct Flight {
       render = r.get();
       engine->AddModule(std::move(r));
     }
+    root = std::make_unique<GameRoot>(engine->services());
     engine->scenes().ResetActive("Flight");
-    GameLinks::ResetAll();
+    // The stage's vertical extent and number, as the level run reports them.
+    run.stage = 1;
+    run.height = glm::vec2(0, 9);
+    engine->services().Override<ILevelRun>(&run);
     Input::Reset();
   }
   ~Flight() {
-    GameLinks::ResetAll();
     Input::Reset();
+    engine->ClearScenes();
+    root.reset();
     engine.reset();
     Prefs::SetStore(nullptr);
     RenderSettings::ResetDefaults();
@@ -98,9 +106,6 @@ TEST_P(PlayerFlight, DragReleaseFlyCollideSlideAndRestInARealStage) {
   auto stage = AssetDatabase::Load<Template>("Location 1");
   ASSERT_TRUE(stage) << "the level data's first stage";
   Instantiate(*stage);
-  // The stage's vertical extent, as the level controller reports it.
-  GameLinks::currentStageHeight = [] { return std::optional<glm::vec2>(glm::vec2(0, 9)); };
-  GameLinks::currentStageNumber = [] { return 1; };
 
   GameObject* cam = w.scene().CreateObject("Main Camera");
   cam->tag = "MainCamera";

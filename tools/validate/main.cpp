@@ -4,7 +4,7 @@
 
 #include "AssetValidator.h"
 #include "platform/log/Log.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -224,7 +224,6 @@ def game_services():
     return {"objects": [obj("GameServices", [], [
         obj("DifficultyRepository", [{"type": "DifficultyRepository", "_settings": "DifficultySettings"}]),
         obj("MainThreadDispatcher", [{"type": "MainThreadDispatcher"}]),
-        obj("LoopServices", [{"type": "LoopServices"}]),
     ])]}
 
 

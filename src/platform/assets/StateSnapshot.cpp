@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/log/Log.h"
-#include "platform/scene/Engine.h"
 #include "platform/storage/Files.h"
 
 namespace kf {
@@ -18,7 +17,13 @@ std::map<int, Writer>& Writers() {
   return w;
 }
 int g_next = 1;
+std::function<void(Json&)>& Header() {
+  static std::function<void(Json&)> h;
+  return h;
+}
 }  // namespace
+
+void StateSnapshot::SetHeader(std::function<void(Json& out)> header) { Header() = std::move(header); }
 
 int StateSnapshot::Register(const std::string& name, std::function<void(Json& out)> writer) {
   const int t = g_next++;
@@ -30,12 +35,7 @@ void StateSnapshot::Unregister(int token) { Writers().erase(token); }
 
 std::string StateSnapshot::Capture() {
   Json j = Json::object();
-  if (Engine* e = Engine::TryGet()) {
-    j["frame"] = e->time().frameCount;
-    j["scene"] = e->scenes().active().name();
-    j["timeScale"] = e->time().timeScale;
-    j["time"] = e->time().time;
-  }
+  if (Header()) Header()(j);
   for (auto& [t, w] : Writers()) {
     try {
       w.fn(j[w.name]);

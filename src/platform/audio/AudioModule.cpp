@@ -4,6 +4,7 @@
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/OpenALAudioBackend.h"
 #include "platform/log/Log.h"
+#include "platform/time/Time.h"
 
 namespace kf {
 namespace {
@@ -13,8 +14,8 @@ const bool kRegistered =
 
 AudioModule::~AudioModule() { Shutdown(); }
 
-bool AudioModule::Init(Engine& engine, const EngineOptions& options) {
-  engine_ = &engine;
+bool AudioModule::Init(ModuleHost&, const EngineOptions& options) {
+  started_ = true;
   if (options.headless) {
     backend_ = std::make_unique<NullAudioBackend>();
     Log::Info("audio: headless, sound goes to the null backend");
@@ -46,7 +47,7 @@ void AudioModule::Shutdown() {
 }
 
 void AudioModule::EndFrame() {
-  if (backend_ && engine_) backend_->Update(engine_->time().unscaledDeltaTime);
+  if (backend_ && started_ && Time::bound()) backend_->Update(Time::unscaledDeltaTime());
 }
 
 }  // namespace kf

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/audio/AudioBackend.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/EngineModule.h"
 
 namespace kf {
 
@@ -14,7 +14,7 @@ class AudioModule final : public EngineModule {
   ~AudioModule() override;
   const char* Name() const override { return "audio"; }
   int Order() const override { return 40; }
-  bool Init(Engine& engine, const EngineOptions& options) override;
+  bool Init(ModuleHost& host, const EngineOptions& options) override;
   void Shutdown() override;
   void EndFrame() override;
 
@@ -23,7 +23,7 @@ class AudioModule final : public EngineModule {
   bool audible() const { return audible_; }
 
  private:
-  Engine* engine_ = nullptr;
+  bool started_ = false;
   std::unique_ptr<AudioBackend> backend_;
   bool audible_ = false;
 };

@@ -7,7 +7,8 @@
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/SceneSet.h"
+#include "platform/time/Time.h"
 
 namespace kf {
 namespace {
@@ -23,9 +24,9 @@ QueryFilter FilterOf(int mask, QueryTriggerInteraction q) {
 // Worlds of the loaded scenes, active first. Queries of a world that does not exist find nothing.
 template <class F>
 void ForWorlds(F&& f) {
-  Engine* e = Engine::TryGet();
-  if (!e) return;
-  for (Scene* s : e->scenes().loaded())
+  SceneSet* set = SceneSet::Current();
+  if (!set) return;
+  for (Scene* s : set->loaded())
     if (auto* w = s->GetSystem<PhysicsWorld>()) f(*w);
 }
 
@@ -53,13 +54,10 @@ void Physics::SetGravity(const Vec3& g) {
   ForWorlds([&](PhysicsWorld& w) { w.SetGravity(g); });
 }
 
-bool Physics::autoSimulation() {
-  Engine* e = Engine::TryGet();
-  return e ? e->autoSimulation : true;
-}
+bool Physics::autoSimulation() { return Time::autoSimulation(); }
 
 void Physics::SetAutoSimulation(bool on) {
-  if (Engine* e = Engine::TryGet()) e->autoSimulation = on;
+  Time::SetAutoSimulation(on);
 }
 
 void Physics::Simulate(float step) { PhysicsModule::StepAll(step); }

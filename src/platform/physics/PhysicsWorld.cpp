@@ -12,7 +12,6 @@
 #include "platform/physics/PhysicsModule.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/scene/Engine.h"
 
 namespace kf {
 namespace phys {
@@ -398,7 +397,7 @@ void WorldImpl::MigrateStrays() {
 using namespace phys;
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<WorldImpl>(*this)) {
-  if (Engine* e = Engine::TryGet(); e && !e->GetModule<PhysicsModule>()) {
+  if (!PhysicsModule::Running()) {
     static bool warned = false;
     if (!warned)
       Log::Warning("a physics world was created but no physics module runs: bodies will not move "

@@ -26,7 +26,7 @@ RenderModule::~RenderModule() {
 RenderModule* RenderModule::Get() { return g_render; }
 bool RenderModule::gpu() const { return backend_ && backend_->gpu(); }
 
-bool RenderModule::Init(Engine&, const EngineOptions& options) {
+bool RenderModule::Init(ModuleHost&, const EngineOptions& options) {
   screenshotPath_ = options.screenshotPath;
   WindowModule* win = WindowModule::Get();
   if (win && win->hasGl()) {

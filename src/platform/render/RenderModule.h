@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/render/Batch2D.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/EngineModule.h"
 
 namespace kf {
 
@@ -42,7 +42,7 @@ class RenderModule final : public EngineModule {
 
   const char* Name() const override { return "render"; }
   int Order() const override { return 900; }
-  bool Init(Engine& engine, const EngineOptions& options) override;
+  bool Init(ModuleHost& host, const EngineOptions& options) override;
   void Shutdown() override;
   void Render() override;
 

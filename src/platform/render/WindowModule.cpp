@@ -31,8 +31,9 @@ WindowModule::~WindowModule() {
 }
 WindowModule* WindowModule::Get() { return g_window; }
 
-bool WindowModule::Init(Engine& engine, const EngineOptions& options) {
-  realClock_ = engine.manualClock() == nullptr;
+bool WindowModule::Init(ModuleHost& host, const EngineOptions& options) {
+  host_ = &host;
+  realClock_ = host.realClock();
   const bool needGl = !options.headless || !options.screenshotPath.empty();
   if (!needGl) {
     Screen::SetSize(options.width, options.height);
@@ -157,24 +158,24 @@ void WindowModule::PumpEvents() {
       case SDL_QUIT:
         ie.type = InputEvent::Type::Quit;
         Input::Push(ie);
-        if (auto* eng = Engine::TryGet()) eng->RequestQuit();
+        if (host_) host_->RequestQuit();
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
           ie.type = InputEvent::Type::Quit;
           Input::Push(ie);
-          if (auto* eng = Engine::TryGet()) eng->RequestQuit();
+          if (host_) host_->RequestQuit();
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           UpdateDrawableSize();
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-          if (auto* eng = Engine::TryGet()) eng->SetApplicationFocus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+          if (host_) host_->SetApplicationFocus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
         }
         break;
       case SDL_APP_WILLENTERBACKGROUND:
-        if (auto* eng = Engine::TryGet()) eng->SetApplicationPaused(true);
+        if (host_) host_->SetApplicationPaused(true);
         break;
       case SDL_APP_DIDENTERFOREGROUND:
-        if (auto* eng = Engine::TryGet()) eng->SetApplicationPaused(false);
+        if (host_) host_->SetApplicationPaused(false);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/Engine.h"
+#include "platform/scene/EngineModule.h"
 
 struct SDL_Window;
 
@@ -26,7 +26,7 @@ class WindowModule final : public EngineModule {
 
   const char* Name() const override { return "window"; }
   int Order() const override { return -1000; }
-  bool Init(Engine& engine, const EngineOptions& options) override;
+  bool Init(ModuleHost& host, const EngineOptions& options) override;
   void Shutdown() override;
   void BeginFrame() override;
   void EndFrame() override;
@@ -52,6 +52,7 @@ class WindowModule final : public EngineModule {
   bool gles_ = false;
   bool ownsVideo_ = false;
   bool realClock_ = true;
+  ModuleHost* host_ = nullptr;
   bool pumped_ = false;
   int drawW_ = 0, drawH_ = 0;
   double nextFrameAt_ = 0;

@@ -14,6 +14,7 @@ namespace kf {
 class GameObject;
 class Transform;
 class Scene;
+class ServiceLocator;
 class FieldVisitor;
 class Collider;
 struct Collision;
@@ -26,6 +27,9 @@ class Component : public Object {
   Transform& transform() const;
   const std::string& name() const;
   Scene* scene() const;
+  // The registry the game's subsystems meet through (see ServiceLocator.h): take
+  // the handles a component needs in its Awake.
+  ServiceLocator& Services() const;
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool e);

@@ -1,5 +1,6 @@
 #pragma once
-// The 32 named layers. The defaults are the game's; assets/project/layers.json may rename or add.
+// The 32 named layers. The defaults are the game's; assets/project/layers.json may rename or add
+// (read by LoadLayerNames, platform/assets/LayerNames.h).
 #include <string>
 
 namespace kf {
@@ -11,7 +12,6 @@ class Layers {
   static void SetName(int layer, const std::string& name);
   // A mask of the named layers; unknown names are logged and skipped.
   static int GetMask(std::initializer_list<const char*> names);
-  static bool LoadFromAssets();
 };
 
 }  // namespace kf

@@ -1,30 +1,14 @@
 #pragma once
-// The scene-wide calls behaviours make: Instantiate, Destroy, find by type,
-// DontDestroyOnLoad, and the three singleton patterns.
+// The scene-wide calls behaviours make: Destroy, find by type,
+// DontDestroyOnLoad, and the three singleton patterns. (Instantiate clones
+// templates and lives with them: platform/assets/Instantiate.h.)
 #include <vector>
 
-#include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneSet.h"
 
 namespace kf {
-
-class Template;
-
-// Clones a template's root (or a live object) with its subtree. References
-// inside the clone point inside the clone. A parent puts the clone in the
-// parent's scene; otherwise it goes to the active scene.
-GameObject* Instantiate(const Template& t, Transform* parent = nullptr);
-GameObject* Instantiate(const Template& t, const Vec3& position, const Quat& rotation,
-                        Transform* parent = nullptr);
-GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
-GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
-                        Transform* parent = nullptr);
-template <class T>
-T* Instantiate(const T& component, Transform* parent = nullptr) requires std::is_base_of_v<Component, T> {
-  GameObject* go = Instantiate(component.gameObject(), parent);
-  return go ? go->GetComponent<T>() : nullptr;
-}
 
 void Destroy(GameObject* go, float delay = 0);
 void Destroy(Component* c, float delay = 0);
@@ -38,7 +22,9 @@ void DontDestroyOnLoad(GameObject* go);
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   std::vector<T*> out;
-  for (Scene* s : Engine::Get().scenes().loaded())
+  SceneSet* set = SceneSet::Current();
+  if (!set) return out;
+  for (Scene* s : set->loaded())
     for (auto& go : s->objects()) {
       if (go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
       for (auto& c : go->components())
@@ -50,7 +36,9 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
 }
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
-  for (Scene* s : Engine::Get().scenes().loaded())
+  SceneSet* set = SceneSet::Current();
+  if (!set) return nullptr;
+  for (Scene* s : set->loaded())
     for (auto& go : s->objects()) {
       if (go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
       if (auto* t = go->GetComponent<T>()) return t;

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "platform/log/Log.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/SceneSet.h"
+#include "platform/scene/ServiceLocator.h"
+#include "platform/time/Time.h"
 
 namespace kf {
 namespace {
@@ -11,6 +13,8 @@ void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
   out.push_back(go);
   for (Transform* t : go->transform().children()) CollectSubtree(&t->gameObject(), out);
 }
+
+double Now() { return Time::bound() ? Time::time() : 0.0; }
 
 // Runs a lifecycle hook, keeping one behaviour's error from stopping the frame.
 template <class F>
@@ -23,7 +27,9 @@ void Guard(Component* c, const char* hook, F&& f) {
 }
 }  // namespace
 
-Scene::Scene(std::string name, bool live) : name_(std::move(name)), live_(live) {}
+Scene::Scene(std::string name, bool live, SceneSet* set) : name_(std::move(name)), live_(live), set_(set) {}
+
+ServiceLocator* Scene::services() const { return set_ ? &set_->services() : nullptr; }
 
 Scene::~Scene() {
   Clear();
@@ -79,6 +85,8 @@ void Scene::Activate(GameObject* go) {
       if (!c->awoken_) {
         c->awoken_ = true;
         Guard(c, "Awake", [&] { c->Awake(); });
+        // A component that destroyed itself in Awake (a second singleton) offers nothing.
+        if (set_ && !c->IsDestroying() && !g->IsDestroying()) set_->services().ComponentWoke(*c);
       }
       // Awake may have deactivated the object or disabled the component.
       const bool shouldBeEnabled = c->enabled_ && g->activeInHierarchy() && !c->IsDestroying();
@@ -110,7 +118,7 @@ void Scene::Deactivate(GameObject* go) {
 
 void Scene::Destroy(GameObject* go, float delay) {
   if (!go || go->destroying_) return;
-  double now = Engine::TryGet() ? Engine::Get().time().time : 0;
+  const double now = Now();
   if (delay <= 0) {
     go->destroying_ = true;
     std::vector<GameObject*> objs;
@@ -126,7 +134,7 @@ void Scene::Destroy(Component* c, float delay) {
     Log::Error("a Transform cannot be destroyed; destroy its GameObject");
     return;
   }
-  double now = Engine::TryGet() ? Engine::Get().time().time : 0;
+  const double now = Now();
   if (delay <= 0) c->destroying_ = true;
   pending_.push_back({Ref<Object>(c), true, now + std::max(0.0f, delay)});
 }
@@ -180,6 +188,7 @@ void Scene::DestroyNow(GameObject* go) {
         if (c->awoken_) {
           Component* cp = c.get();
           Guard(cp, "OnDestroy", [&] { cp->OnDestroy(); });
+          if (set_) set_->services().ComponentDestroyed(*cp);
         }
       }
   }
@@ -218,7 +227,10 @@ void Scene::DestroyComponentNow(Component* c) {
     }
     c->destroying_ = true;
     c->StopAllRoutines();
-    if (c->awoken_) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
+    if (c->awoken_) {
+      Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
+      if (set_) set_->services().ComponentDestroyed(*c);
+    }
   }
   auto it = std::find(components_.begin(), components_.end(), c);
   if (it != components_.end()) *it = nullptr;
@@ -286,7 +298,7 @@ void Scene::MoveRootTo(GameObject* go, Scene& target) {
         target.objects_.push_back(std::move(o));
         break;
       }
-    g->scene_ = &target;
+    g->scene_ = &target;  // the same set: a component keeps its registrations
     for (auto& c : g->components_) {
       auto it = std::find(components_.begin(), components_.end(), c.get());
       if (it != components_.end()) {

@@ -19,9 +19,13 @@ class SceneSystem {
   virtual ~SceneSystem() = default;
 };
 
+class SceneSet;
+class ServiceLocator;
+
 class Scene {
  public:
-  explicit Scene(std::string name, bool live = true);
+  // A live scene belongs to a set (the engine's); a prototype scene to none.
+  explicit Scene(std::string name, bool live = true, SceneSet* set = nullptr);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
@@ -29,6 +33,9 @@ class Scene {
   const std::string& name() const { return name_; }
   bool live() const { return live_; }
   int buildIndex = -1;
+  SceneSet* set() const { return set_; }
+  // The registry of the set this scene belongs to; null for a prototype scene.
+  ServiceLocator* services() const;
 
   // A new, active root object with only a transform.
   GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
@@ -90,6 +97,7 @@ class Scene {
 
   std::string name_;
   bool live_;
+  SceneSet* set_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; nulls compacted at frame end
   bool componentsDirty_ = false;

@@ -3,15 +3,13 @@
 #include <algorithm>
 
 #include "platform/log/Log.h"
-#include "platform/scene/Component.h"
-#include "platform/scene/Engine.h"
-#include "platform/scene/GameObject.h"
+#include "platform/time/Time.h"
 
 namespace kf {
 namespace {
 RoutineScheduler* g_current = nullptr;
 
-std::int64_t Frame() { return Engine::Get().time().frameCount; }
+std::int64_t Frame() { return Time::frameCount(); }
 }  // namespace
 
 RoutineScheduler* RoutineScheduler::Current() { return g_current; }
@@ -37,13 +35,13 @@ Aw Routine::promise_type::await_transform(NextFrame) {
 Aw Routine::promise_type::await_transform(WaitSeconds w) {
   kind = detail::WaitKind::Seconds;
   frame = Frame();
-  until = Engine::Get().time().time + w.seconds;
+  until = Time::time() + w.seconds;
   return {false};
 }
 Aw Routine::promise_type::await_transform(WaitRealtime w) {
   kind = detail::WaitKind::Realtime;
   frame = Frame();
-  until = Engine::Get().clock().Now() + w.seconds;
+  until = Time::clock().Now() + w.seconds;
   return {false};
 }
 Aw Routine::promise_type::await_transform(WaitUntil w) {
@@ -85,14 +83,14 @@ void RoutineHandle::Stop() {
 
 RoutineScheduler::~RoutineScheduler() { StopAll(); }
 
-RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
+RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner, std::function<bool()> ownerMayRun) {
   Routine::Handle h = routine.Release();
   if (!h) return {};
   auto st = std::make_unique<RoutineState>();
   st->id = nextId_++;
   st->top = h;
   st->owner = owner;
-  if (owner) st->ownerHandle = owner->handle();
+  st->ownerMayRun = std::move(ownerMayRun);
   h.promise().state = st.get();
   RoutineState* raw = st.get();
   routines_.push_back(std::move(st));
@@ -120,7 +118,7 @@ void RoutineScheduler::Stop(std::uint64_t id) {
   if (!ticking_ && !resuming_) Cleanup();
 }
 
-void RoutineScheduler::StopOwnedBy(const Component* owner) {
+void RoutineScheduler::StopOwnedBy(const void* owner) {
   for (auto& r : routines_)
     if (r->owner == owner) r->finished = true;
   if (!ticking_ && !resuming_) Cleanup();
@@ -152,13 +150,12 @@ void RoutineScheduler::Cleanup() {
 }
 
 bool RoutineScheduler::Ready(Routine::promise_type& p) const {
-  Engine& e = Engine::Get();
-  if (p.kind != detail::WaitKind::None && e.time().frameCount <= p.frame) return false;
+  if (p.kind != detail::WaitKind::None && Time::frameCount() <= p.frame) return false;
   switch (p.kind) {
     case detail::WaitKind::None:
     case detail::WaitKind::Frame: return true;
-    case detail::WaitKind::Seconds: return e.time().time >= p.until;
-    case detail::WaitKind::Realtime: return e.clock().Now() >= p.until;
+    case detail::WaitKind::Seconds: return Time::time() >= p.until;
+    case detail::WaitKind::Realtime: return Time::clock().Now() >= p.until;
     case detail::WaitKind::Until: return !p.condition || p.condition();
     case detail::WaitKind::While: return !p.condition || !p.condition();
     case detail::WaitKind::Child: return false;
@@ -196,12 +193,9 @@ void RoutineScheduler::Tick() {
   for (std::size_t i = 0; i < n && i < routines_.size(); ++i) {
     RoutineState* s = routines_[i].get();
     if (s->finished) continue;
-    if (s->ownerHandle) {
-      const bool gone = s->ownerHandle->target == nullptr || s->owner->IsDestroying();
-      if (gone || !s->owner->gameObject().activeInHierarchy()) {
-        s->finished = true;
-        continue;
-      }
+    if (s->ownerMayRun && !s->ownerMayRun()) {
+      s->finished = true;
+      continue;
     }
     Resume(*s);
   }

@@ -10,18 +10,14 @@
 // Waits: NextFrame{}, WaitSeconds{s} (game time), WaitRealtime{s} (real time),
 // WaitUntil{pred}, WaitWhile{pred}, and co_await another Routine (runs it and
 // waits for it to finish). A routine stops when stopped through its handle, or
-// when its owner is destroyed or deactivated.
+// when its owner may no longer run it (a component: destroyed or deactivated).
 #include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "platform/scene/Ref.h"
-
 namespace kf {
-
-class Component;
 
 struct NextFrame {};
 struct WaitSeconds {
@@ -107,8 +103,8 @@ class Routine {
 struct RoutineState {
   std::uint64_t id = 0;
   Routine::Handle top;  // outermost coroutine; the innermost running one hangs off its child chain
-  Component* owner = nullptr;
-  std::shared_ptr<ObjectHandle> ownerHandle;  // so a destroyed owner is seen
+  const void* owner = nullptr;                // identity only: StopOwnedBy compares it
+  std::function<bool()> ownerMayRun;          // false once the owner is gone or inactive
   bool finished = false;
 };
 
@@ -135,10 +131,11 @@ class RoutineScheduler {
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
-  // Runs the routine to its first wait; an owner-less routine lives until it ends.
-  RoutineHandle Start(Routine routine, Component* owner);
+  // Runs the routine to its first wait. Before every resume `ownerMayRun` is asked
+  // and a false answer ends the routine; an owner-less routine lives until it ends.
+  RoutineHandle Start(Routine routine, const void* owner = nullptr, std::function<bool()> ownerMayRun = {});
   void Stop(std::uint64_t id);
-  void StopOwnedBy(const Component* owner);
+  void StopOwnedBy(const void* owner);
   bool IsRunning(std::uint64_t id) const;
   // One pass: resumes every routine whose wait is over (frame step 4).
   void Tick();

@@ -1,10 +1,10 @@
 #include "platform/time/Stopwatch.h"
 
-#include "platform/scene/Engine.h"
+#include "platform/time/Time.h"
 
 namespace kf {
 namespace {
-double Now() { return Engine::Get().clock().Now(); }
+double Now() { return Time::clock().Now(); }
 }  // namespace
 
 void Stopwatch::Start() {

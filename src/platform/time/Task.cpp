@@ -1,7 +1,7 @@
 #include "platform/time/Task.h"
 
 #include "platform/log/Log.h"
-#include "platform/scene/Engine.h"
+#include "platform/time/Time.h"
 
 namespace kf {
 namespace {
@@ -42,11 +42,11 @@ void DelayAwaiter::await_suspend(std::coroutine_handle<> h) {
     h.resume();
     return;
   }
-  s->Schedule(h, Engine::Get().clock().Now() + seconds, frameOnly, this);
+  s->Schedule(h, Time::clock().Now() + seconds, frameOnly, this);
 }
 
 void TaskScheduler::Schedule(std::coroutine_handle<> h, double due, bool frameOnly, DelayAwaiter* awaiter) {
-  waits_.push_back({h, due, Engine::Get().time().frameCount, frameOnly, awaiter});
+  waits_.push_back({h, due, Time::frameCount(), frameOnly, awaiter});
 }
 
 void TaskScheduler::Tick(double now, std::int64_t frame) {

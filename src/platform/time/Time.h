@@ -1,7 +1,13 @@
 #pragma once
-// Game time as behaviours see it. The state lives in the running Engine; these
+// Game time as behaviours see it. The state and the clock belong to whoever
+// runs the frames (the engine, or a test) and are bound here for its life; these
 // are static accessors so game code reads like any engine's.
+//
+// What must stay true: nothing in this layer knows who binds it, so time, routines
+// and tasks stand below the scene and the engine.
 #include <cstdint>
+
+#include "platform/time/Clock.h"
 
 namespace kf {
 
@@ -18,10 +24,20 @@ struct TimeState {
   std::int64_t frameCount = 0;
   bool inFixedStep = false;
   float frameDeltaTime = 0;     // scaled frame time, kept while deltaTime is the fixed step
+  bool autoSimulation = true;   // when off, fixed steps (FixedUpdate and physics) do not run
 };
 
 class Time {
  public:
+  // Binds the time state and the clock every accessor reads (null unbinds).
+  static void Bind(TimeState* state, const Clock* clock);
+  static bool bound();
+  // The bound state and clock; reading them unbound is a programming error.
+  static TimeState& state();
+  static const Clock& clock();
+  // True on a manual clock (tests, headless runs): seeds and waits must then be reproducible.
+  static bool manualClock();
+
   static float timeScale();
   // Negative scales are clamped to 0: a long frame must never turn time back.
   static void SetTimeScale(float scale);
@@ -35,6 +51,8 @@ class Time {
   static double realtimeSinceStartup();  // reads the clock now
   static std::int64_t frameCount();
   static bool inFixedStep();
+  static bool autoSimulation();
+  static void SetAutoSimulation(bool on);
 };
 
 }  // namespace kf

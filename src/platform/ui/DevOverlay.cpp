@@ -8,7 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Batch2D.h"
 #include "platform/render/Texture.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/SceneSet.h"
 #include "platform/time/Time.h"
 #include "platform/ui/DevPanels.h"
 
@@ -70,8 +70,8 @@ void DevOverlay::Window() {
   float scale = Time::timeScale();
   if (ImGui::SliderFloat("time scale", &scale, 0.0f, 2.0f, "%.2f")) Time::SetTimeScale(scale);
   std::size_t objects = 0;
-  if (Engine* e = Engine::TryGet())
-    for (Scene* s : e->scenes().loaded()) objects += s->objects().size();
+  if (SceneSet* set = SceneSet::Current())
+    for (Scene* s : set->loaded()) objects += s->objects().size();
   ImGui::Text("objects %zu", objects);
   ImGui::Text("frame %lld", static_cast<long long>(Time::frameCount()));
   // A panel may add or remove panels: walk a copy.

@@ -58,7 +58,7 @@ UiModule::~UiModule() {
 
 UiModule* UiModule::Get() { return g_ui; }
 
-bool UiModule::Init(Engine&, const EngineOptions& options) {
+bool UiModule::Init(ModuleHost&, const EngineOptions& options) {
   g_ui = this;
   // SVGs rasterise for the screen they will be shown on.
   Sprites::SetRasterScale(std::max(1.0f, static_cast<float>(Screen::height()) / 1080.0f));

@@ -5,7 +5,7 @@
 // in --dev runs (F1 shows and hides it).
 #include <memory>
 
-#include "platform/scene/Engine.h"
+#include "platform/scene/EngineModule.h"
 #include "platform/ui/UiMesh.h"
 
 namespace kf {
@@ -22,7 +22,7 @@ class UiModule final : public EngineModule {
   const char* Name() const override { return "ui"; }
   // After the render module, so its overlay hook exists when this starts.
   int Order() const override { return 950; }
-  bool Init(Engine& engine, const EngineOptions& options) override;
+  bool Init(ModuleHost& host, const EngineOptions& options) override;
   void Shutdown() override;
   void BeginFrame() override;
   void Render() override;

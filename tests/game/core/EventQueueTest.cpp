@@ -7,7 +7,6 @@
 
 #include "FlowFixture.h"
 #include "core/EventGame.h"
-#include "core/ServiceLocator.h"
 #include "platform/log/Log.h"
 
 namespace kf {
@@ -98,27 +97,6 @@ TEST_F(HandlerTest, ASecondGameHandlerDestroysItsOwnObject) {
   bool secondAlive = false;
   for (auto& o : scene().objects()) secondAlive |= o.get() == second;
   EXPECT_FALSE(secondAlive);
-}
-
-struct ServiceBase {
-  virtual ~ServiceBase() = default;
-};
-struct Purchaser : ServiceBase {};
-struct Fonts {};
-
-TEST_F(HandlerTest, ServiceLocatorFindsByTypeOrDirectBaseAndLogsInRussian) {
-  auto* sl = Create("Services")->AddComponent<ServiceLocator>();
-  Purchaser p, p2;
-  sl->AddService<Purchaser, ServiceBase>(&p);
-  EXPECT_EQ(sl->GetService<Purchaser>(), &p);
-  EXPECT_EQ(sl->GetService<ServiceBase>(), static_cast<ServiceBase*>(&p));
-  LogCapture log;
-  sl->AddService<Purchaser, ServiceBase>(&p2);
-  EXPECT_TRUE(log.Contains("Сервис Purchaser уже задан!", LogLevel::Error)) << log.Errors();
-  EXPECT_EQ(sl->GetService<Purchaser>(), &p);
-  EXPECT_EQ(sl->GetService<Fonts>(), nullptr);
-  EXPECT_TRUE(log.Contains("Сервис типа T не задан.", LogLevel::Error));
-  EXPECT_EQ(ServiceLocator::Instance, sl);
 }
 
 }  // namespace

@@ -6,63 +6,144 @@
 #include <string>
 #include <vector>
 
-#include "TestEngine.h"
+#include "GameTest.h"
 #include "core/BaseLevel.h"
 #include "core/FileSystem.h"
-#include "core/FlowServices.h"
 #include "core/GameHandler.h"
+#include "core/DifficultyConfig.h"
+#include "core/IDifficulty.h"
 #include "core/LoadingScreen.h"
 #include "core/Pause.h"
 #include "core/SceneLoad.h"
 #include "core/Stage.h"
 #include "core/StageColorScheme.h"
+#include "narrative/IDialogues.h"
+#include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Template.h"
 #include "platform/log/Log.h"
 #include "platform/storage/Files.h"
+#include "platform/storage/Prefs.h"
+#include "player/IHero.h"
+#include "player/IHeroControl.h"
+#include "services/IAdPanel.h"
+#include "services/IAnalytics.h"
+#include "ui/IFailurePanel.h"
+#include "ui/IStageCompleteScreen.h"
 
 namespace kf::test {
 
-struct RecordingServices : FlowServices {
+// Stand-ins for what the level flow reaches in other subsystems: they record
+// what they are asked, and the completion screen leads on at once.
+struct RecordingServices : IAnalytics, IAdPanel, IDifficulty, IStageCompleteScreen, IFailurePanel, IDialogues {
   std::vector<LevelFinishReport> reports;
   std::vector<std::string> interstitials;
   std::vector<std::string> rewardedAsked;
   int difficultyUps = 0, difficultyDowns = 0, completionScreens = 0;
   bool rewardedWatched = true;  // the player watches the advertisement to its end
   std::function<void()> failureSkip, failureClose;
-  std::vector<std::pair<std::string, std::string>> painted;  // surface, material
-  bool autoContinue = true;  // the stage-complete screen leads on as the default does
+  bool autoContinue = true;  // the stage-complete screen leads on as soon as it opens
   // Pretends the opening and boss dialogues run (they hold the stage), unless a test wants none.
   bool dialogues = true;
   int dialoguesStarted = 0;
+
+  // Registers every stand-in in place of the real one.
+  void Install(ServiceLocator& s) {
+    s.Override<IAnalytics>(this);
+    s.Override<IAdPanel>(this);
+    s.Override<IDifficulty>(this);
+    s.Override<IStageCompleteScreen>(this);
+    s.Override<IFailurePanel>(this);
+    s.Override<IDialogues>(this);
+  }
+
   bool StartStageDialogue(BaseLevel& level, Stage& stage) override {
     const int n = level.CurrStageNumber();
     const bool has = dialogues && (n == 0 || n == static_cast<int>(level.GetStages().size()) - 1);
     dialoguesStarted += has;
     return has;
   }
-
+  void ReportLevelStart(const LevelStartReport&) override {}
   void ReportLevelFinish(const LevelFinishReport& r) override { reports.push_back(r); }
+  void ReportCheckpoint(int) override {}
   void ShowInterstitial(const std::string& p) override { interstitials.push_back(p); }
   void ShowRewarded(const std::string& p, std::function<void()> reward, std::function<void()> dismiss) override {
     rewardedAsked.push_back(p);
     if (rewardedWatched) reward();
     else dismiss();
   }
+  void HidePanel() override {}
+  int CurrentDifficultyIndex() const override { return 0; }
+  int DifficultyCount() const override { return 1; }
+  const DifficultyConfig& CurrentConfig() const override {
+    static const DifficultyConfig neutral{};
+    return neutral;
+  }
+  void SetDifficultyIndex(int) override {}
   void StepUpDifficulty() override { ++difficultyUps; }
   void StepDownDifficulty() override { ++difficultyDowns; }
   void ShowStageComplete() override {
     ++completionScreens;
-    if (autoContinue) FlowServices::ShowStageComplete();
+    if (!autoContinue) return;
+    GameHandler* gh = GameHandler::Singleton;
+    BaseLevel* level = gh ? gh->Level() : nullptr;
+    if (!level) return;
+    if (level->CurrStageNumber() < static_cast<int>(level->GetStages().size())) level->LoadNextStage(0);
+    else gh->LevelPassedWithDelay(0);
   }
-  void ShowFailurePanel(std::function<void()> onSkip, std::function<void()> onClose) override {
-    failureSkip = std::move(onSkip);
-    failureClose = std::move(onClose);
-  }
+  // The failure panel: keeps the last death's actions for the test to press.
+  void ShowPanel() override {}
+  void AddSkipAction(std::function<void()> a) override { failureSkip = std::move(a); }
+  void AddCloseAction(std::function<void()> a) override { failureClose = std::move(a); }
   std::vector<std::string> Results() const {
     std::vector<std::string> out;
     for (auto& r : reports) out.push_back(r.result + "@" + std::to_string(r.stage));
     return out;
   }
+};
+
+// A hero with nothing but what the flow asks of it: stored health (100 at most),
+// the stage's counters, its place and scripted control that only records.
+class FakeHero final : public Component, public IHero, public IHeroControl {
+ public:
+  int killed = 0, lost = 0, respawns = 0;
+  bool controlled = false, invulnerable = false;
+
+  GameObject& HeroObject() override { return gameObject(); }
+  glm::vec3 Position() const override { return transform().position(); }
+  void Teleport(const glm::vec3& p) override { transform().SetPosition(p); }
+  void Respawn() override { ++respawns; }
+  bool Dead() const override { return false; }
+  int Health() const override { return std::clamp(Prefs::GetInt("CurrHP", MaxHealth()), 0, MaxHealth()); }
+  int MaxHealth() const override { return 100; }
+  void SetHealth(int h) override {
+    Prefs::SetInt("CurrHP", std::clamp(h, 0, MaxHealth()));
+    Prefs::Save();
+  }
+  Event<int>& HealthChanged() override { return healthChanged_; }
+  int KilledEnemies() const override { return killed; }
+  void SetKilledEnemies(int n) override { killed = n; }
+  int LostHitCount() const override { return lost; }
+  void ResetStageCounters() override { lost = 0; }
+  void ContinueAtDeathPosition(int health) override { SetHealth(health); }
+  void StopInvulnerability() override { invulnerable = false; }
+  void SetInvulnerable(bool on) override { invulnerable = on; }
+  void ResetAnimator() override {}
+  IInventory* Inventory() override { return nullptr; }
+  void LoadInventory() override {}
+  void SaveInventory() override {}
+  IHeroControl& Control() override { return *this; }
+
+  bool PlayerControll() const override { return controlled; }
+  void BeginControll() override { controlled = true; }
+  void EndControll() override { controlled = false; }
+  void PlayerStay() override {}
+  void PlayerRun() override {}
+  void SetPosition(const glm::vec3& p) override { transform().SetPosition(p); }
+  void PlayerDirection(float) override {}
+  ContactPlayer GetContacts() const override { return {}; }
+
+ private:
+  Event<int> healthChanged_;
 };
 
 inline std::string StageJson(const std::string& name) {
@@ -79,15 +160,12 @@ inline std::string StageJson(const std::string& name) {
       {"name":"StarBlink"}]}]})";
 }
 
-class FlowTest : public EngineTest {
+class FlowTest : public GameTest {
  protected:
+  bool WithPhysics() const override { return false; }
   void SetUp() override {
-    EngineTest::SetUp();
-    DataFolder::Init(dir.path.string());
-    FlowServices::Set(&services);
-    Pause::IsPause = false;
-    LoadingScreen::IsShown = false;
-    SceneLoad::ResetCache();
+    GameTest::SetUp();
+    services.Install(GameTest::services());
     engine->scenes().SetBuildList({{"Start", "scenes/Start.json"},
                                    {"LVL$City$1", "x"},
                                    {"LVL$City$2", "x"},
@@ -102,20 +180,7 @@ class FlowTest : public EngineTest {
     scheme->BackgroundMat = "CityBack";
     AssetDatabase::Put("config", "TestScheme", scheme);
   }
-  void TearDown() override {
-    engine->scenes().ResetActive();
-    EngineTest::TearDown();
-    FlowServices::Set(nullptr);
-    SceneLoad::ResetCache();
-    Pause::IsPause = false;
-    AssetDatabase::Reset();
-  }
-  void PutTemplate(const std::string& name, const std::string& json) {
-    std::string error;
-    auto t = Template::FromText(json, name, error);
-    ASSERT_TRUE(t) << error;
-    AssetDatabase::Put("template", name, t);
-  }
+  void PutTemplate(const std::string& name, const std::string& json) { Put(name, json); }
   static std::string StageList(int first = 1) {
     std::string s;
     for (int i = 0; i < 8; ++i) s += (i ? "," : "") + std::string("\"Location ") + std::to_string(first + i) + "\"";
@@ -127,7 +192,7 @@ class FlowTest : public EngineTest {
     const std::string json = R"({"objects":[
       {"name":"GameHandler","components":[{"type":"GameHandler","levelControll":"Level","Player":"Player"}]},
       {"name":"Level","components":[)" + controllerJson + R"(]},
-      {"name":"Player","position":[0,0,0]}]})";
+      {"name":"Player","position":[0,0,0],"components":[{"type":"FakeHero"}]}]})";
     std::string error;
     auto t = Template::FromText(json, sceneName, error);
     ASSERT_TRUE(t) << error;
@@ -142,6 +207,7 @@ class FlowTest : public EngineTest {
                               StageList(firstLocation) + "]}");
   }
   GameObject* hero() { return handler->Player(); }
+  FakeHero* fakeHero() { return hero()->GetComponent<FakeHero>(); }
   void WalkToEnd() {
     ASSERT_TRUE(level->CurrentStage());
     hero()->transform().SetPosition(level->CurrentStage()->endElevator->position());
@@ -150,7 +216,6 @@ class FlowTest : public EngineTest {
   void Save(int l, int s) { FileSystem::SaveFile(GameFile{l, s}); }
   int StageIndexOf(Stage* s) { return GameHandler::LocationNumber(s->gameObject().name); }
 
-  TempDir dir;
   RecordingServices services;
   GameHandler* handler = nullptr;
   BaseLevel* level = nullptr;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "FlowFixture.h"
-#include "core/PlaceholderEnemy.h"
+#include "enemies/PlaceholderEnemy.h"
+#include "InputScenarios.h"
+#include "platform/assets/Instantiate.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/render/Material.h"
@@ -14,16 +16,7 @@ namespace {
 
 class LevelFlowTest : public test::FlowTest {
  protected:
-  void PressKey(const std::string& key) {
-    InputEvent e;
-    e.type = InputEvent::Type::KeyDown;
-    e.key = key;
-    Input::Push(e);
-    Step();
-    e.type = InputEvent::Type::KeyUp;
-    Input::Push(e);
-    Step();
-  }
+  void PressKey(const std::string& key) { test::PressKey(*engine, key); }
   // Finishes the live stage by walking the hero to its end elevator.
   void FinishStage() {
     WalkToEnd();
@@ -89,7 +82,7 @@ TEST_F(LevelFlowTest, ReenteringASceneLoadsTheSavedStageAndKeepsTheHealth) {
   Step();
   level->StartGame();
   EXPECT_EQ(LoadedLocation(), 4);
-  EXPECT_EQ(services.HeroHealth(*hero()), 2);
+  EXPECT_EQ(fakeHero()->Health(), 2);
 }
 
 TEST_F(LevelFlowTest, AHeroLeftDeadStartsTheLevelAgainFromStageZero) {
@@ -98,7 +91,7 @@ TEST_F(LevelFlowTest, AHeroLeftDeadStartsTheLevelAgainFromStageZero) {
   BuildLevel();
   EXPECT_EQ(Saved(), (GameFile{1, 0}));
   EXPECT_EQ(level->CurrStageNumber(), 0);
-  EXPECT_EQ(services.HeroHealth(*hero()), services.HeroMaxHealth(*hero()));
+  EXPECT_EQ(fakeHero()->Health(), fakeHero()->MaxHealth());
 }
 
 TEST_F(LevelFlowTest, SkippingTheStageBeforeTheLastReportsASkipOnly) {
@@ -116,7 +109,7 @@ TEST_F(LevelFlowTest, SkippingTheStageBeforeTheLastReportsASkipOnly) {
   EXPECT_EQ(services.Results(), (std::vector<std::string>{"lose_skip@6"}));
   EXPECT_TRUE(services.interstitials.empty());
   EXPECT_EQ(services.difficultyUps, 0);
-  EXPECT_EQ(services.HeroHealth(*hero()), handler->Config().HealthAfterSkipStage);
+  EXPECT_EQ(fakeHero()->Health(), handler->Config().HealthAfterSkipStage);
 }
 
 TEST_F(LevelFlowTest, SkippingTheLastStageCompletesTheLevel) {
@@ -164,7 +157,7 @@ TEST_F(LevelFlowTest, LosingRestartsTheLevelAtStageZeroWithFullHealth) {
   EXPECT_EQ(Saved(), (GameFile{1, 0}));
   EXPECT_EQ(level->CurrStageNumber(), 0);
   EXPECT_EQ(LoadedLocation(), 1);
-  EXPECT_EQ(services.HeroHealth(*hero()), services.HeroMaxHealth(*hero()));
+  EXPECT_EQ(fakeHero()->Health(), fakeHero()->MaxHealth());
   EXPECT_TRUE(handler->EventHandler()->events().empty());
 }
 

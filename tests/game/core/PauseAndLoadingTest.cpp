@@ -13,11 +13,11 @@ TEST_F(PauseAndLoadingTest, PauseStopsAutomaticPhysicsAndLeavesTheTimeScale) {
   engine->time().timeScale = 0.5f;
   Pause::SetPause();
   EXPECT_TRUE(Pause::IsPause);
-  EXPECT_FALSE(engine->autoSimulation);
+  EXPECT_FALSE(engine->time().autoSimulation);
   EXPECT_FLOAT_EQ(engine->time().timeScale, 0.5f);
   Pause::OffPause();
   EXPECT_FALSE(Pause::IsPause);
-  EXPECT_TRUE(engine->autoSimulation);
+  EXPECT_TRUE(engine->time().autoSimulation);
 }
 
 TEST_F(PauseAndLoadingTest, NextStageAndNextLevelWaitWhileTheGameIsPaused) {

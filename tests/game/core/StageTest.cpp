@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "FlowFixture.h"
-#include "core/PlaceholderEnemy.h"
+#include "core/StageBlock.h"
+#include "enemies/EnemyRoster.h"
+#include "enemies/IBreakable.h"
+#include "enemies/PlaceholderEnemy.h"
 #include "core/StageEvent.h"
+#include "platform/assets/Instantiate.h"
 #include "platform/assets/ComponentRegistry.h"
 
 namespace kf {
@@ -158,7 +162,7 @@ TEST_F(PlaceholderEnemyTest, AHitKillsItOnceAndTheHeroStopsSeeingIt) {
   e->Health = 2;
   int died = 0;
   e->OnDie().Add([&] { ++died; });
-  EXPECT_EQ(PlaceholderEnemy::Live().size(), 1u);
+  EXPECT_EQ(root().enemies().LiveEnemies(), (std::vector<IHeroEnemy*>{e}));
   e->TakeDamage(1);
   EXPECT_EQ(died, 0);
   e->TakeDamage(1);
@@ -166,8 +170,9 @@ TEST_F(PlaceholderEnemyTest, AHitKillsItOnceAndTheHeroStopsSeeingIt) {
   EXPECT_EQ(died, 1);
   EXPECT_TRUE(e->IsDead());
   EXPECT_FALSE(go->activeSelf());
-  EXPECT_TRUE(PlaceholderEnemy::Live().empty());
-  EXPECT_EQ(HeroTargets::EnemyOn(go), static_cast<IHeroEnemy*>(e));
+  EXPECT_TRUE(root().enemies().LiveEnemies().empty());
+  EXPECT_TRUE(root().enemies().IsDead(*go));
+  EXPECT_EQ(EnemyOn(go), static_cast<IHeroEnemy*>(e));
 }
 
 }  // namespace
@@ -197,10 +202,10 @@ TEST_F(BreakablesTest, TheStageKnowsTheSceneBreakablesAndForgetsDestroyedOnes) {
   Stage* s = level->CurrentStage();
   EXPECT_EQ(s->Breakables(), (std::vector<IBreakable*>{a, b}));
   a->Break();
-  EXPECT_EQ(HeroTargets::Breakables(), (std::vector<IBreakable*>{b}));
+  EXPECT_EQ(handler->Breakables(), (std::vector<IBreakable*>{b}));
   Destroy(&b->gameObject());
   Step();
-  EXPECT_TRUE(HeroTargets::Breakables().empty());
+  EXPECT_TRUE(handler->Breakables().empty());
   EXPECT_EQ(s->Breakables(), (std::vector<IBreakable*>{a}));
 }
 

@@ -5,6 +5,7 @@
 #include "core/GameConfig.h"
 #include "core/LevelDiffcultry.h"
 #include "core/LevelFinishStats.h"
+#include "platform/assets/Instantiate.h"
 #include "platform/assets/Template.h"
 #include "platform/log/Log.h"
 #include "platform/storage/Prefs.h"
@@ -25,7 +26,8 @@ class DifficultyTest : public test::EngineTest {
     return r;
   }
   void TearDown() override {
-    engine.reset();  // destroys the repository and clears Instance
+    world->engine.reset();  // destroys the repository and clears Instance
+    engine = nullptr;
     EXPECT_EQ(DifficultyRepository::Instance, nullptr);
     test::EngineTest::TearDown();
   }

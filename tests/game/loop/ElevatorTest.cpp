@@ -1,8 +1,9 @@
 // The elevators and the way arrow in a level built from the real templates.
 #include "LoopFixture.h"
+#include "services/IAnalytics.h"
 #include "core/ArrowToElevator.h"
 #include "core/LiftDoor.h"
-#include "core/PlaceholderEnemy.h"
+#include "enemies/PlaceholderEnemy.h"
 #include "core/StageArrowToElevator.h"
 #include "platform/physics/Physics.h"
 
@@ -28,8 +29,14 @@ TEST_F(LoopTest, TheHeroRisesWalksOutAndIsReleased) {
 
 TEST_F(LoopTest, TheEntryReportsTheLevelStartExceptOnTheOpeningStage) {
   BuildLevel();
-  std::vector<LevelStartReport> reports;
-  StartElevator::Links::reportLevelStart = [&](const LevelStartReport& r) { reports.push_back(r); };
+  struct Reports final : IAnalytics {
+    std::vector<LevelStartReport> starts;
+    void ReportLevelStart(const LevelStartReport& r) override { starts.push_back(r); }
+    void ReportLevelFinish(const LevelFinishReport&) override {}
+    void ReportCheckpoint(int) override {}
+  } analytics;
+  services().Override<IAnalytics>(&analytics);
+  std::vector<LevelStartReport>& reports = analytics.starts;
   DifficultyRepository::Instance->SetCurrentDifficultyConfig(2);
   LoadStage(0);
   engine->StepFrames(3);

@@ -3,7 +3,9 @@
 #include "LoopFixture.h"
 #include "core/GameEvents.h"
 #include "core/StaticGameObserver.h"
+#include "economy/IInventory.h"
 #include "economy/PlayerProfile.h"
+#include "services/NoAdvertising.h"
 #include "platform/ui/Button.h"
 #include "ui/FailureMedKitButton.h"
 #include "ui/SkipLevelUI.h"
@@ -11,21 +13,36 @@
 namespace kf::test {
 namespace {
 
+// The hero's inventory as far as the panel reads it: a number of med kits.
+struct MedKitInventory final : IInventory {
+  int medKits = 0;
+  int BoosterCount() const override { return 0; }
+  void TickBooster(int, float) override {}
+  void DeactivateActiveBoosters() override {}
+  int Count(BoosterName n) const override { return n == BoosterName::MedKit ? medKits : 0; }
+  bool TakeOne(BoosterName n) override {
+    if (n != BoosterName::MedKit || medKits == 0) return false;
+    --medKits;
+    return true;
+  }
+  std::string ToJson() const override { return "{}"; }
+};
+struct MedKitStore final : IInventoryStore {
+  std::unique_ptr<IInventory> FromJson(const std::string&) const override { return MakeEmpty(); }
+  std::unique_ptr<IInventory> MakeEmpty() const override { return std::make_unique<MedKitInventory>(); }
+};
+
 class FailurePanelTest : public LoopTest {
  protected:
   void SetUp() override {
     LoopTest::SetUp();
-    SkipLevelUI::Links::ResetAll();
+    services().Override<IInventoryStore>(&store);
     BuildLevel(R"(,{"name":"Failure","template":"FailurePanel"})");
     panel = SkipLevelUI::Instance;
     ASSERT_TRUE(panel);
     engine->StepFrames(1);
     LoadStage(3);
     ASSERT_TRUE(StepUntil([&] { return start->heroReleased(); }, 300));
-  }
-  void TearDown() override {
-    SkipLevelUI::Links::ResetAll();
-    LoopTest::TearDown();
   }
   // The hero dies; the panel opens 2 s of real time later.
   void Die() {
@@ -37,12 +54,13 @@ class FailurePanelTest : public LoopTest {
   bool Shown(Button* b) { return b && b->gameObject().activeInHierarchy(); }
   FailureMedKitButton* medKit() { return panel->MedKitButton(); }
 
+  MedKitInventory& inventory() { return *static_cast<MedKitInventory*>(hero->Inventory()); }
+
+  MedKitStore store;
   SkipLevelUI* panel = nullptr;
-  int medKits = 0;
 };
 
 TEST_F(FailurePanelTest, TheOfferDependsOnTheInventoryAndTheCoins) {
-  SkipLevelUI::Links::medKitCount = [this] { return medKits; };
   struct Case {
     const char* name;
     int medKits, coins;
@@ -50,7 +68,7 @@ TEST_F(FailurePanelTest, TheOfferDependsOnTheInventoryAndTheCoins) {
   } cases[] = {{"owned", 1, 0, false, false}, {"poor", 0, 10, true, false}, {"rich", 0, 500, false, true}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
-    medKits = c.medKits;
+    inventory().medKits = c.medKits;
     handler->PlayerProfile()->SetSoftCoins(c.coins);
     panel->ShowPanel();
     EXPECT_TRUE(Shown(medKit()->Button.get()));
@@ -106,24 +124,16 @@ TEST_F(FailurePanelTest, WithoutAMedKitOrAnAdvertisementNothingContinues) {
   panel->SkipLevelButton()->Press();
   EXPECT_TRUE(panel->shown()) << "no advertisement to skip with: the player can still close";
   EXPECT_EQ(level->CurrStageNumber(), 3);
-  auto* services = FindObjectOfType<LoopServices>();
-  ASSERT_TRUE(services);
-  EXPECT_EQ(services->rewardedRequests(), 2);
+  EXPECT_EQ(root().advertising().rewardedRequests(), 2);
 }
 
 TEST_F(FailurePanelTest, AnOwnedMedKitIsTakenAndPaysForTheContinue) {
-  medKits = 1;
-  SkipLevelUI::Links::medKitCount = [this] { return medKits; };
-  SkipLevelUI::Links::takeMedKit = [this] {
-    if (medKits == 0) return false;
-    --medKits;
-    return true;
-  };
+  inventory().medKits = 1;
   Die();
   EXPECT_FALSE(Shown(medKit()->GetBoosterForAdsBtn.get()));
   EXPECT_FALSE(Shown(medKit()->GetBoosterForSoftBtn.get()));
   medKit()->Button->Press();
-  EXPECT_EQ(medKits, 0);
+  EXPECT_EQ(inventory().medKits, 0);
   EXPECT_FALSE(panel->shown());
   EXPECT_FALSE(hero->IsDead);
 }

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "TestEngine.h"
+#include "GameTest.h"
 #include "core/BaseLevel.h"
 #include "core/DifficultyRepository.h"
 #include "core/EndElevator.h"
@@ -23,12 +23,9 @@
 #include "platform/physics/PhysicsModule.h"
 #include "platform/scene/Objects.h"
 #include "platform/storage/Files.h"
-#include "player/GameLinks.h"
-#include "player/HeroTargets.h"
 #include "player/Player.h"
 #include "player/PlayerPhysics.h"
 #include "player/PlayerStateController.h"
-#include "ui/LoopServices.h"
 #include "ui/MainThreadDispatcher.h"
 
 namespace kf::test {
@@ -49,43 +46,17 @@ inline const char* kLoopStage = R"({"objects":[{"name":"Location 1",
        "set":{"EndElevator":{"zoneZ":[7.4,12.0],"posZoneY":0.95},
               "Arrow:StageArrowToElevator":{"localPositionElevator":[10,0.95,0]}}}]}]}]})";
 
-class LoopTest : public EngineTest {
+class LoopTest : public GameTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    DataFolder::Init(dir.path.string());
-    GameLinks::ResetAll();
-    HeroTargets::ResetAll();
-    Input::Reset();
-    Pause::IsPause = false;
+    GameTest::SetUp();
     LoadingScreen::IsShown = true;
-    SceneLoad::ResetCache();
-    ASSERT_TRUE(engine->AddModule(std::make_unique<PhysicsModule>()));
     engine->scenes().SetBuildList({{"Start", "x"}, {"LVL$City$1", "x"}, {"LVL$City$2", "x"}});
     Put("Location 1", kLoopStage);
     Put("LoopBoss", R"({"objects":[{"name":"LoopBoss","components":[{"type":"PlaceholderEnemy","Health":1}]}]})");
   }
-  void TearDown() override {
-    engine->scenes().ResetActive();
-    engine.reset();
-    Pause::IsPause = false;
-    GameLinks::ResetAll();
-    HeroTargets::ResetAll();
-    StartElevator::Links::ResetAll();
-    MainThreadDispatcher::ClearQueue();
-    SceneLoad::ResetCache();
-    EngineTest::TearDown();
-    AssetDatabase::Reset();
-  }
-  void Put(const std::string& name, const std::string& json) {
-    std::string error;
-    auto t = Template::FromText(json, name, error);
-    ASSERT_TRUE(t) << error;
-    AssetDatabase::Put("template", name, t);
-  }
   // The level scene; `extra` adds objects (the menu, the failure panel).
   void BuildLevel(const std::string& extra = "") {
-    engine->scenes().ResetActive("LVL$City$1");
     std::string stages;
     for (int i = 0; i < 8; ++i) stages += std::string(i ? "," : "") + "\"Location 1\"";
     const std::string json = R"({"objects":[
@@ -97,9 +68,7 @@ class LoopTest : public EngineTest {
                              stages + R"(]}]},
       {"name":"Player","template":"Hero","position":[0,0.95,0]})" + extra + "]}";
     std::string error;
-    auto t = Template::FromText(json, "loop level", error);
-    ASSERT_TRUE(t) << error;
-    CloneRoots(t->prototype().rootObjects(), scene());
+    ASSERT_TRUE(BuildScene(*engine, "LVL$City$1", json, error)) << error;
     handler = GameHandler::Singleton;
     ASSERT_TRUE(handler);
     level = handler->Level();
@@ -118,9 +87,7 @@ class LoopTest : public EngineTest {
     ASSERT_TRUE(start && end);
   }
   Vec3 HeroPos() const { return hero->transform().position(); }
-  bool StepUntil(const std::function<bool()>& p, int frames) { return engine->StepUntil(p, frames); }
 
-  TempDir dir;
   GameHandler* handler = nullptr;
   BaseLevel* level = nullptr;
   Player* hero = nullptr;

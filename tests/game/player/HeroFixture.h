@@ -7,8 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "GameTest.h"
 #include "TestEngine.h"
+#include "InputScenarios.h"
+#include "audio/IVibration.h"
 #include "core/TimeControll.h"
+#include "enemies/IEnemies.h"
+#include "platform/assets/Instantiate.h"
 #include "platform/assets/Template.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
@@ -17,8 +22,6 @@
 #include "platform/scene/Layers.h"
 #include "platform/scene/Objects.h"
 #include "platform/time/Time.h"
-#include "player/GameLinks.h"
-#include "player/HeroTargets.h"
 #include "player/HoverJump.h"
 #include "player/Player.h"
 #include "player/PlayerPhysics.h"
@@ -40,76 +43,69 @@ class FakeEnemy : public Component, public IHeroEnemy {
   Event<>& OnDie() override { return die; }
 };
 
-class HeroTest : public EngineTest {
+// The enemies the hero sees: the ones a test made.
+struct FakeEnemies final : IEnemies {
+  std::vector<IHeroEnemy*> list;
+  std::vector<IHeroEnemy*> LiveEnemies() const override { return list; }
+  int AliveCount() const override { return static_cast<int>(list.size()); }
+  bool IsDead(const GameObject&) const override { return false; }
+  void StartAttacks(GameObject&) override {}
+  void MakeBoss(GameObject&, float) override {}
+};
+
+struct CountingVibration final : IVibration {
+  std::vector<int> calls;  // milliseconds asked
+  void Vibrate(int ms) override { calls.push_back(ms); }
+};
+
+class HeroTest : public GameTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    GameLinks::ResetAll();
-    HeroTargets::ResetAll();
-    Input::Reset();
-    ASSERT_TRUE(engine->AddModule(std::make_unique<PhysicsModule>()));
+    GameTest::SetUp();
+    // No level around the hero: no stage yet, no height to keep the camera in.
+    run.stage = -1;
+    run.height = std::nullopt;
+    services().Override<ILevelRun>(&run);
+    services().Override<IEnemies>(&enemyList);
+    services().Override<IVibration>(&vibration);
     time = Create("Time")->AddComponent<TimeControll>();
     floor = Box("Floor", Vec3(0, -0.5f, 0), Vec3(60, 1, 4), "Map");
     SpawnHero(Vec3(0, 0.9f, 0));
   }
-  void TearDown() override {
-    Input::Reset();
-    GameLinks::ResetAll();
-    HeroTargets::ResetAll();
-    EngineTest::TearDown();
-  }
 
   void SpawnHero(const Vec3& at) {
-    auto t = AssetDatabase::Load<Template>("Hero");
-    ASSERT_TRUE(t) << "the hero template must load";
-    GameObject* go = Instantiate(*t, at, Quat(1, 0, 0, 0));
-    ASSERT_TRUE(go);
-    hero = go->GetComponent<Player>();
-    ASSERT_TRUE(hero);
+    hero = test::SpawnHero(at);
+    ASSERT_TRUE(hero) << "the hero template must load";
   }
 
   GameObject* Box(const std::string& name, const Vec3& center, const Vec3& size, const char* layer) {
-    GameObject* go = Create(name);
-    go->transform().SetPosition(center);
-    go->SetLayer(Layers::NameToLayer(layer));
-    auto* b = go->AddComponent<BoxCollider>();
-    b->SetSize(size);
-    return go;
+    return test::Box(scene(), name, center, size, layer);
   }
 
   FakeEnemy* Enemy(const Vec3& at, const Vec3& size = Vec3(0.8f, 1.8f, 1)) {
     GameObject* go = Box("Enemy", at, size, "Enemy");
     auto* e = go->AddComponent<FakeEnemy>();
     enemies.push_back(e);
-    HeroTargets::enemies = [this] {
-      std::vector<IHeroEnemy*> out;
-      for (auto* x : enemies) out.push_back(x);
-      return out;
-    };
+    enemyList.list.push_back(e);
     return e;
   }
 
   // Pointer input in screen pixels, bottom-left origin.
-  void Press(glm::vec2 p) { Input::Push({InputEvent::Type::PointerDown, p}); }
-  void Move(glm::vec2 p) { Input::Push({InputEvent::Type::PointerMove, p}); }
-  void Release(glm::vec2 p) { Input::Push({InputEvent::Type::PointerUp, p}); }
+  void Press(glm::vec2 p) { PointerDown(p); }
+  void Move(glm::vec2 p) { PointerMove(p); }
+  void Release(glm::vec2 p) { PointerUp(p); }
   // Press, hold `frames` frames while dragging by `drag`, release; returns the force of the last held frame.
   Vec3 DragAndRelease(glm::vec2 drag, int frames = 5) {
-    const glm::vec2 s(640, 360);
-    Press(s);
-    Step();
-    for (int i = 0; i < frames; ++i) {
-      Move(s + drag * float(i + 1) / float(frames));
-      Step();
-    }
-    const Vec3 f = hero->hoverJump().GetTrajectory();
-    Release(s + drag);
-    Step();
+    Vec3 f(0.0f);
+    test::DragAndRelease(*engine, glm::vec2(640, 360), drag, frames, [&] { f = hero->hoverJump().GetTrajectory(); });
     return f;
   }
   Vec3 HeroPos() const { return hero->transform().position(); }
   Vec3 HeroVel() { return hero->PlayerPhysics().GetVelocity(); }
 
+  FakeLevelRun run;
+  FakeEnemies enemyList;
+  CountingVibration vibration;
   TimeControll* time = nullptr;
   GameObject* floor = nullptr;
   Player* hero = nullptr;

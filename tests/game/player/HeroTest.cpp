@@ -2,6 +2,7 @@
 // time scale while aiming and after release, health, invulnerability, the
 // jump-in-enemy mode and the attack test's line of sight.
 #include "HeroFixture.h"
+#include "economy/IInventory.h"
 
 #include "platform/anim/Animator.h"
 #include "platform/assets/StateSnapshot.h"
@@ -16,7 +17,6 @@
 #include "player/AnimationMaterial.h"
 #include "player/AttackEnemy.h"
 #include "player/ContactPhysics.h"
-#include "player/HeroInventory.h"
 #include "player/PlayerStateController.h"
 #include "player/TakeDamag.h"
 #include "player/Trajectory.h"
@@ -170,17 +170,22 @@ TEST_F(HeroTest, HealthIsClampedStoredAndEveryWriteIsAnnounced) {
 }
 
 TEST_F(HeroTest, AnUnreadableStoredInventoryIsKeptAsideAndPlayGoesOn) {
-  struct Empty : IHeroInventory {
+  struct Empty : IInventory {
     int BoosterCount() const override { return 0; }
     void TickBooster(int, float) override {}
     void DeactivateActiveBoosters() override {}
+    int Count(BoosterName) const override { return 0; }
+    bool TakeOne(BoosterName) override { return false; }
     std::string ToJson() const override { return "[]"; }
   };
-  InventoryLinks::makeEmpty = [] { return std::make_unique<Empty>(); };
-  InventoryLinks::fromJson = [](const std::string&) { return std::unique_ptr<IHeroInventory>(); };
+  struct Store : IInventoryStore {
+    std::unique_ptr<IInventory> FromJson(const std::string&) const override { return nullptr; }
+    std::unique_ptr<IInventory> MakeEmpty() const override { return std::make_unique<Empty>(); }
+  } store;
+  services().Override<IInventoryStore>(&store);
   Prefs::SetString("Inventory", "{broken");
   int inited = 0;
-  hero->OnInventoryInited.Add([&](IHeroInventory* inv) { inited += inv != nullptr; });
+  hero->OnInventoryInited.Add([&](IInventory* inv) { inited += inv != nullptr; });
   LogCapture log;
   hero->LoadInventory();
   EXPECT_EQ(inited, 1);
@@ -188,14 +193,11 @@ TEST_F(HeroTest, AnUnreadableStoredInventoryIsKeptAsideAndPlayGoesOn) {
   EXPECT_EQ(Prefs::GetString("InventoryUnreadable"), "{broken");
   hero->SaveInventory();
   EXPECT_EQ(Prefs::GetString("Inventory"), "[]");
-  InventoryLinks::makeEmpty = nullptr;
-  InventoryLinks::fromJson = nullptr;
 }
 
 TEST_F(HeroTest, DamageKillsAtZeroAndInvulnerabilityIgnoresHits) {
   hero->SetHealth(30);
-  int vibrations = 0;
-  GameLinks::vibrate = [&](int ms) { vibrations += ms == 200; };
+  auto vibrations = [&] { return std::count(vibration.calls.begin(), vibration.calls.end(), 200); };
   hero->takeDamag->AddDamag(10);
   EXPECT_EQ(hero->Health(), 20);
   EXPECT_EQ(hero->LoseCountHP, 1);
@@ -205,20 +207,19 @@ TEST_F(HeroTest, DamageKillsAtZeroAndInvulnerabilityIgnoresHits) {
   hero->TakeDamage(10);
   EXPECT_EQ(hero->Health(), 20);
   EXPECT_EQ(hero->LoseCountHP, 1);
-  EXPECT_EQ(vibrations, 1);
+  EXPECT_EQ(vibrations(), 1);
 
   Step(int(hero->InvulnerabilityDuration() * 60) + 30);
   EXPECT_FALSE(hero->IsInvulnerable);
   EXPECT_FALSE(hero->blinking());
   EXPECT_FLOAT_EQ(hero->fade(), 1.0f);
 
-  int deaths = 0;
-  GameLinks::playerDead = [&] { ++deaths; };
+  const int deathsBefore = run.deaths;
   hero->SetHealth(3);
   hero->TakeDamage(10);
   EXPECT_EQ(Prefs::GetInt("CurrHP", -1), 0);
   EXPECT_TRUE(hero->IsDead);
-  EXPECT_EQ(deaths, 1);
+  EXPECT_EQ(run.deaths - deathsBefore, 1);
   EXPECT_EQ(hero->gameObject().layer(), Layers::NameToLayer("EnemyDeadParts"));
   // The ragdoll took over the body.
   std::vector<Rigidbody*> bones;
@@ -240,7 +241,7 @@ TEST_F(HeroTest, DamageKillsAtZeroAndInvulnerabilityIgnoresHits) {
 
 TEST_F(HeroTest, InvulnerabilityLastsLongerInRealTimeWhenSlowed) {
   auto realSecondsOfInvulnerability = [&](float scale) {
-    TimeControll::ApplyTimeScale(scale);
+    TimeControll::SetScaleAndStep(scale);
     hero->StopInvulnerability();
     Step();  // a frame at the new scale, as a hit arrives during play
     hero->Invulnerability(1.0f);
@@ -307,8 +308,7 @@ TEST_F(HeroTest, AttackHitsATouchingEnemyUnlessAWallBlocksTheLine) {
 }
 
 TEST_F(HeroTest, PausingDuringAnAimHidesItAndNoLaunchFollows) {
-  bool paused = false;
-  GameLinks::isPaused = [&] { return paused; };
+  bool& paused = run.paused;
   const glm::vec2 s(640, 360);
   Press(s);
   Step();

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/CheckpointSystem.h"
+#include "core/GameHandler.h"
+#include "services/IAnalytics.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
@@ -19,13 +21,20 @@
 namespace kf::test {
 namespace {
 
+struct CheckpointReports final : IAnalytics {
+  std::vector<int> ids;
+  void ReportLevelStart(const LevelStartReport&) override {}
+  void ReportLevelFinish(const LevelFinishReport&) override {}
+  void ReportCheckpoint(int id) override { ids.push_back(id); }
+};
+
 class CheckpointTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    GameLinks::ResetAll();
-    GameLinks::reachedCheckpoints = [this] { return &reached; };
-    GameLinks::reportCheckpoint = [this](int id) { reported.push_back(id); };
+    engine->services().Override<IAnalytics>(&analytics);
+    // The run whose statistics keep the reached checkpoints.
+    handler = Create("GameHandler")->AddComponent<GameHandler>();
     for (int id : {1, 2, 3}) {
       auto* c = Create("Checkpoint" + std::to_string(id))->AddComponent<Checkpoint>();
       c->_id = id;
@@ -37,14 +46,13 @@ class CheckpointTest : public EngineTest {
     heroObject->AddComponent<Player>();
     Step();
   }
-  void TearDown() override {
-    GameLinks::ResetAll();
-    EngineTest::TearDown();
-  }
+  const std::vector<int>& reached() { return handler->LevelFinishStats()->ReachedCheckpoints(); }
+  const std::vector<int>& reported() { return analytics.ids; }
+  CheckpointReports analytics;
+  GameHandler* handler = nullptr;
   std::vector<Checkpoint*> cps;
   CheckpointSystem* system = nullptr;
   GameObject* heroObject = nullptr;
-  std::vector<int> reached, reported;
 };
 
 TEST_F(CheckpointTest, NextPointsAfterTheReachedOneAndStatisticsKeepEachIdOnce) {
@@ -58,19 +66,20 @@ TEST_F(CheckpointTest, NextPointsAfterTheReachedOneAndStatisticsKeepEachIdOnce) 
   cps[1]->Entered(*heroObject);
   cps[2]->Entered(*heroObject);
   EXPECT_EQ(system->NextCheckpoint(), nullptr) << "empty after the last";
-  EXPECT_EQ(reached, (std::vector<int>{2, 1, 3}));
-  EXPECT_EQ(reported, (std::vector<int>{2, 1, 2, 3})) << "analytics on every entry";
+  EXPECT_EQ(reached(), (std::vector<int>{2, 1, 3}));
+  EXPECT_EQ(reported(), (std::vector<int>{2, 1, 2, 3})) << "analytics on every entry";
   // Anything but the hero is ignored.
   GameObject* other = Create("Crate");
   cps[0]->Entered(*other);
-  EXPECT_EQ(reported.size(), 4u);
+  EXPECT_EQ(reported().size(), 4u);
 }
 
 class CameraTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    GameLinks::ResetAll();
+    run.height = std::nullopt;
+    engine->services().Override<ILevelRun>(&run);
     GameObject* cam = Create("Camera");
     camera = cam->AddComponent<Camera>();
     camera->fieldOfView = 60;
@@ -80,10 +89,7 @@ class CameraTest : public EngineTest {
     control->distZ = -18;
     Step();
   }
-  void TearDown() override {
-    GameLinks::ResetAll();
-    EngineTest::TearDown();
-  }
+  FakeLevelRun run;
   Camera* camera = nullptr;
   CameraControll* control = nullptr;
 };
@@ -94,7 +100,7 @@ TEST_F(CameraTest, FollowsSidewaysAndClampsToTheStageHeight) {
   control->SetPosition(Vec3(10, 0, 0));
   EXPECT_EQ(camera->transform().position(), Vec3(1, 2, 3));
 
-  GameLinks::currentStageHeight = [] { return std::optional<glm::vec2>(glm::vec2(0, 30)); };
+  run.height = glm::vec2(0, 30);
   const float h = std::tan(glm::radians(30.0f)) * 18.0f;  // half the visible height at the hero's depth
   control->SetPosition(Vec3(10, -40, 0));  // far below the floor
   EXPECT_NEAR(camera->transform().position().y, 0 + h, 1e-4f);
@@ -124,7 +130,7 @@ TEST_F(CameraTest, FadeTakesHalfASecondOfRealTimeWhateverTheScale) {
   control->InitGame();
   EXPECT_FLOAT_EQ(image->fillAmount, 1.0f);
   Time::SetTimeScale(0.105f);
-  GameLinks::LevelLoad();  // the level controller's Load event clears the screen
+  run.load.Invoke();  // the level controller's Load event clears the screen
   Step(15);                // 0.25 s of real time
   EXPECT_NEAR(image->fillAmount, 0.5f, 0.05f);
   Step(16);

@@ -10,7 +10,8 @@
 #include "core/TimeControll.h"
 #include "core/TimerStage.h"
 #include "platform/time/Time.h"
-#include "player/GameLinks.h"
+#include "audio/IAudioCues.h"
+#include "core/Pause.h"
 
 namespace kf {
 namespace {
@@ -27,18 +28,18 @@ class TimeControllTest : public test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    GameLinks::ResetAll();
+    Pause::IsPause = false;
     tc = Create("Time")->AddComponent<TimeControll>();
   }
   void TearDown() override {
-    GameLinks::ResetAll();
+    Pause::IsPause = false;
     EngineTest::TearDown();
   }
   TimeControll* tc = nullptr;
 };
 
 TEST_F(TimeControllTest, StepChangeRisesInFifteenEqualStepsAndEndsExactlyAtOne) {
-  TimeControll::ApplyTimeScale(TimeControll::SlowTime);
+  TimeControll::SetScaleAndStep(TimeControll::SlowTime);
   // The step change starts from the value this component last set.
   tc->ChannelTimeTo(TimeControll::SlowTime);
   Step(20);
@@ -60,8 +61,7 @@ TEST_F(TimeControllTest, StepChangeRisesInFifteenEqualStepsAndEndsExactlyAtOne) 
 }
 
 TEST_F(TimeControllTest, StepsStallWhileTheGameIsPaused) {
-  bool paused = false;
-  GameLinks::isPaused = [&] { return paused; };
+  bool& paused = Pause::IsPause;
   tc->ChannelTimeTo(0.5f);
   const float afterFirst = Time::timeScale();
   paused = true;
@@ -75,7 +75,7 @@ TEST_F(TimeControllTest, StepsStallWhileTheGameIsPaused) {
 }
 
 TEST_F(TimeControllTest, LockDropsRequestsAndTheyStayDroppedAfterUnlocking) {
-  TimeControll::ApplyTimeScale(0.3f);
+  TimeControll::SetScaleAndStep(0.3f);
   tc->PauseTimeControl();
   tc->ChannelTimeTo(1.0f);
   Step(30);
@@ -100,7 +100,7 @@ TEST_F(TimeControllTest, LockStopsRunningChangesWhereTheyAre) {
 }
 
 TEST_F(TimeControllTest, SmoothChangeJumpsToFromThenGlidesLinearlyInGameTime) {
-  TimeControll::ApplyTimeScale(0.2f);
+  TimeControll::SetScaleAndStep(0.2f);
   Step();
   const float duration = 0.5f;
   // Called from a frame update, as the hero's release does.
@@ -135,15 +135,27 @@ TEST_F(TimeControllTest, SecondInstanceDestroysItselfAndPitchFollowsTheTarget) {
   EXPECT_EQ(scene().Find("Time2"), nullptr);
   (void)second;
 
-  std::vector<bool> pitch;
-  GameLinks::setSlowedPitch = [&](bool slowed) { pitch.push_back(slowed); };
+  struct Pitch final : IAudioCues {
+    std::vector<bool> slowed;
+    void PlayJumpSound() override {}
+    void PlayAttackSound() override {}
+    void PlayWinSound() override {}
+    void PlayLoseSound() override {}
+    void PlayClickSound() override {}
+    void FadeMusic(float, float) override {}
+    void FadeMusicToGameVolume(float) override {}
+    void FadeMusicToLobby(float) override {}
+    void SetSlowedPitch(bool s) override { slowed.push_back(s); }
+  } audio;
+  engine->services().Override<IAudioCues>(&audio);
+  std::vector<bool>& pitch = audio.slowed;
   tc->ChannelTimeTo(0.5f);
   tc->ChannelTimeTo(1.0f);
   EXPECT_EQ(pitch, (std::vector<bool>{true, false}));
 }
 
 TEST_F(TimeControllTest, CountdownRunsInRealTimeEvenWhenSlowed) {
-  TimeControll::ApplyTimeScale(TimeControll::SlowTime);
+  TimeControll::SetScaleAndStep(TimeControll::SlowTime);
   Game::Timer timer(5.0f);
   int elapsed = 0;
   timer.Elapsed.Add([&] { ++elapsed; });
@@ -158,7 +170,7 @@ TEST_F(TimeControllTest, CountdownRunsInRealTimeEvenWhenSlowed) {
 
 TEST_F(TimeControllTest, StageTimerReadsRealMilliseconds) {
   TimerStage::StartRecord();
-  TimeControll::ApplyTimeScale(0.1f);
+  TimeControll::SetScaleAndStep(0.1f);
   Step(90);  // 1.5 real seconds
   EXPECT_NEAR(TimerStage::GetRecrodS(), 1.5f, 0.002f);
   TimerStage::StartRecord();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AnimFixture.h"
+#include "platform/assets/Instantiate.h"
 #include "platform/anim/HumanoidRig.h"
 #include "platform/anim/RagdollGetUp.h"
 #include "platform/anim/RagdollRig.h"

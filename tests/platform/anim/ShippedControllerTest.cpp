@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AnimFixture.h"
+#include "platform/assets/Instantiate.h"
 #include "platform/anim/HumanoidRig.h"
 #include "platform/anim/LookAtIK.h"
 #include "platform/anim/TwoBoneIK.h"

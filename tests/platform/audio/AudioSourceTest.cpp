@@ -1,3 +1,4 @@
+#include "platform/assets/Instantiate.h"
 #include "platform/audio/AudioSource.h"
 
 #include <gtest/gtest.h>

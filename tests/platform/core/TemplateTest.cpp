@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "TestEngine.h"
+#include "platform/assets/Instantiate.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Template.h"
 #include "platform/scene/Layers.h"

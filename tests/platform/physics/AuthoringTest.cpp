@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "PhysicsFixture.h"
+#include "platform/assets/Instantiate.h"
 #include "platform/assets/Template.h"
 #include "platform/log/Log.h"
 #include "platform/physics/CharacterJoint.h"

@@ -7,7 +7,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SkinnedMeshRenderer.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/engine/SceneManager.h"
 
 namespace kf::test {
 namespace {

@@ -1,6 +1,7 @@
 // Screens as data: sprites and fonts by name, widgets from templates, and the
 // fallbacks for missing or broken assets.
 #include "UiTestKit.h"
+#include "platform/assets/Instantiate.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Template.h"
 #include "platform/ui/UiActions.h"

@@ -1,0 +1,50 @@
+#pragma once
+// The level run as the rest of the game sees it: the pause, the level and stage
+// being played, the hero's death, and the few commands the screens give the run
+// (start the level, continue after a death). The game handler provides it.
+//
+// What must stay true: while no level scene runs, nothing provides it and its
+// consumers carry on (a hero in a test scene never pauses and never reports).
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/events/Event.h"
+
+namespace kf {
+
+class IBreakable;
+class PlayerProfile;
+
+class ILevelRun {
+ public:
+  // The global pause flag (menus, screens); while set, the hero and the flow wait.
+  virtual bool IsPaused() const = 0;
+  virtual void SetPaused(bool paused) = 0;
+
+  // The level number (from 1) and the 0-based index of the stage being played (-1: none yet).
+  virtual int LevelNumber() const = 0;
+  virtual int StageIndex() const = 0;
+  // The live stage's vertical extent; nothing while no stage is loaded.
+  virtual std::optional<glm::vec2> StageHeight() const = 0;
+  // The live stage's breakables that are not broken yet.
+  virtual std::vector<IBreakable*> Breakables() const = 0;
+  // Raised whenever a stage is about to be loaded (the camera's fade listens).
+  virtual Event<>& LevelLoad() = 0;
+
+  // The run's coins and keys.
+  virtual PlayerProfile* Profile() const = 0;
+
+  // The hero reports its death (after storing where it died).
+  virtual void PlayerDead() = 0;
+  // The menu's Play: starts the level unless a stage is already loaded.
+  virtual void StartGameIfNotStarted() = 0;
+  // The failure panel, once the continue was paid for (a med kit, coins, an advertisement).
+  virtual void ContinueStage(bool withAds) = 0;
+
+ protected:
+  ~ILevelRun() = default;
+};
+
+}  // namespace kf

@@ -1,0 +1,57 @@
+#include "platform/engine/SceneManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/assets/Asset.h"
+#include "platform/assets/Template.h"
+#include "platform/log/Log.h"
+#include "platform/storage/Files.h"
+
+namespace kf {
+
+bool SceneManager::LoadBuildList() {
+  const std::string path = AssetDatabase::Root() + "/build.json";
+  auto text = Files::ReadAll(path);
+  if (!text) {
+    Log::Error("scene list missing: ", path);
+    return false;
+  }
+  try {
+    auto j = Json::parse(*text);
+    std::vector<BuildScene> list;
+    for (auto& s : j.at("scenes")) list.push_back({s.at("name").get<std::string>(), s.at("file").get<std::string>()});
+    SetBuildList(std::move(list));
+    return true;
+  } catch (const std::exception& e) {
+    Log::Error("scene list ", path, " is broken: ", e.what());
+    return false;
+  }
+}
+
+bool SceneManager::LoadSceneNow(const std::string& name) {
+  const int index = BuildIndexOf(name);
+  if (index < 0) {
+    Log::Error("no scene named \"", name, "\" in the build's scene list");
+    return false;
+  }
+  std::string error;
+  auto tpl = Template::FromFile(AssetDatabase::Root() + "/" + buildList()[static_cast<std::size_t>(index)].file, error);
+  if (!tpl) {
+    Log::Error("scene \"", name, "\" did not load: ", error);
+    return false;
+  }
+  sceneUnloading.Invoke(active());
+  Scene& scene = ReplaceActive(name);
+  scene.buildIndex = index;
+  CloneRoots(tpl->prototype().rootObjects(), scene);
+  sceneLoaded.Invoke(scene);
+  Log::Info("scene \"", name, "\" loaded");
+  return true;
+}
+
+Scene& SceneManager::ResetActive(const std::string& name) {
+  sceneUnloading.Invoke(active());
+  return ReplaceActive(name);
+}
+
+}  // namespace kf
