@@ -1,7 +1,9 @@
 #include "StageLayout.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 
@@ -29,61 +31,137 @@ struct Rect {
 Json Num(float v) { return std::round(v * 1000.0f) / 1000.0f; }
 Json Vec(float x, float y, float z) { return Json::array({Num(x), Num(y), Num(z)}); }
 
+// Every complaint names the file and the line it is about, so an editor can jump there.
+std::string At(const std::string& where, int line, const std::string& what) {
+  return where + ":" + std::to_string(line) + ": " + what;
+}
+
+// A grid character as the message shows it: tabs and other invisible bytes would read as nothing.
+std::string Shown(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if (c == '\t') return "'\\t' (a tab)";
+  if (c == ' ') return "' ' (a space)";
+  if (u < 0x20 || u >= 0x7f) {
+    static const char* hex = "0123456789abcdef";
+    return std::string("byte 0x") + hex[u >> 4] + hex[u & 15];
+  }
+  return "'" + std::string(1, c) + "'";
+}
+
+bool GridChar(char c) {
+  return Solid(c) || c == '.' || c == 'S' || c == 'E' || c == 'B' || c == 'N' || c == 'W';
+}
+
+// The whole value must be a finite number above zero: "6x" or "six" are typing mistakes, not 6 or 0.
+bool ParseDepth(const std::string& value, float& out) {
+  if (value.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  const float v = std::strtof(value.c_str(), &end);
+  if (errno == ERANGE || end != value.c_str() + value.size() || !std::isfinite(v) || v <= 0.0f) return false;
+  out = v;
+  return true;
+}
+
+struct GridLine {
+  std::string text;
+  int line;  // in the file, for messages
+};
+
+// The header: "key: value" lines up to "--". Returns false with the error set.
+bool ParseHeaderLine(const std::string& t, int n, const std::string& where, std::map<std::string, int>& seen,
+                     Layout& out, std::string& error) {
+  auto colon = t.find(':');
+  if (colon == std::string::npos) return error = At(where, n, "expected \"key: value\" or \"--\""), false;
+  const std::string key = Trim(t.substr(0, colon)), value = Trim(t.substr(colon + 1));
+  if (key != "name" && key != "env" && key != "depth" && key != "starblink")
+    return error = At(where, n, "unknown key \"" + key + "\" (name, env, depth or starblink)"), false;
+  if (auto [it, fresh] = seen.emplace(key, n); !fresh)
+    return error = At(where, n, "\"" + key + "\" is already given on line " + std::to_string(it->second)), false;
+  if (key == "name") {
+    if (value.empty()) return error = At(where, n, "the name is empty"), false;
+    // The name is the output file's stem: it must not reach outside the output folder.
+    if (value.find_first_of("/\\") != std::string::npos || value == "." || value == "..")
+      return error = At(where, n, "the name \"" + value + "\" is not a file name (no / or \\)"), false;
+    out.name = value;
+    out.nameLine = n;
+  } else if (key == "env") {
+    if (value != "City" && value != "Industrial" && value != "Japan")
+      return error = At(where, n, "env \"" + value + "\" is not City, Industrial or Japan"), false;
+    out.env = value;
+  } else if (key == "depth") {
+    if (!ParseDepth(value, out.depth))
+      return error = At(where, n, "depth \"" + value + "\" is not a number above 0"), false;
+  } else {
+    if (value != "yes" && value != "no")
+      return error = At(where, n, "starblink \"" + value + "\" is not yes or no"), false;
+    out.starBlink = value == "yes";
+  }
+  return true;
+}
+
+// The grid: rectangular, known characters, one start and one end, at most one boss place of each kind.
+bool CheckGrid(const std::vector<GridLine>& grid, int gridStart, const std::string& where, std::string& error) {
+  if (grid.size() < 3)
+    return error = At(where, gridStart, "the grid needs at least 3 rows, it has " + std::to_string(grid.size())), false;
+  const std::size_t w = grid.front().text.size();
+  if (w < 3) return error = At(where, grid.front().line, "the grid needs at least 3 columns"), false;
+  std::map<char, int> firstLine;  // where S, E, B and N were first seen
+  for (const GridLine& row : grid) {
+    if (row.text.size() != w)
+      return error = At(where, row.line,
+                        "this row is " + std::to_string(row.text.size()) + " wide, the first (line " +
+                            std::to_string(grid.front().line) + ") is " + std::to_string(w)),
+             false;
+    for (std::size_t i = 0; i < row.text.size(); ++i) {
+      const char c = row.text[i];
+      if (!GridChar(c))
+        return error = At(where, row.line,
+                          "unknown grid character " + Shown(c) + " in column " + std::to_string(i + 1)),
+               false;
+      if (c != 'S' && c != 'E' && c != 'B' && c != 'N') continue;
+      if (auto [it, fresh] = firstLine.emplace(c, row.line); !fresh)
+        return error = At(where, row.line,
+                          "a second '" + std::string(1, c) + "' (the first is on line " + std::to_string(it->second) +
+                              "): the grid takes one"),
+               false;
+    }
+  }
+  if (!firstLine.count('S')) return error = At(where, gridStart, "the grid has no 'S' (the start elevator)"), false;
+  if (!firstLine.count('E')) return error = At(where, gridStart, "the grid has no 'E' (the end elevator)"), false;
+  return true;
+}
+
 }  // namespace
 
 bool ParseLayout(const std::string& text, const std::string& where, Layout& out, std::string& error) {
   std::istringstream in(text);
   std::string line;
   int n = 0;
-  bool grid = false;
+  int gridStart = 0;  // the line of "--", 0 while in the header
+  std::map<std::string, int> seen;
+  std::vector<GridLine> grid;
   while (std::getline(in, line)) {
     ++n;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!grid) {
+    if (!gridStart) {
       const std::string t = Trim(line);
       if (t.empty() || t[0] == ';') continue;
       if (t == "--") {
-        grid = true;
+        gridStart = n;
         continue;
       }
-      auto colon = t.find(':');
-      if (colon == std::string::npos) {
-        error = where + ":" + std::to_string(n) + ": expected \"key: value\" or \"--\"";
-        return false;
-      }
-      const std::string key = Trim(t.substr(0, colon)), value = Trim(t.substr(colon + 1));
-      if (key == "name") out.name = value;
-      else if (key == "env") out.env = value;
-      else if (key == "depth") out.depth = std::stof(value);
-      else if (key == "starblink") out.starBlink = value == "yes";
-      else {
-        error = where + ":" + std::to_string(n) + ": unknown key \"" + key + "\"";
-        return false;
-      }
+      if (!ParseHeaderLine(t, n, where, seen, out, error)) return false;
       continue;
     }
     if (Trim(line).empty()) continue;
-    out.rows.push_back(line);
+    grid.push_back({line, n});
   }
-  if (out.name.empty()) return error = where + ": no \"name:\" line", false;
-  if (out.env != "City" && out.env != "Industrial" && out.env != "Japan")
-    return error = where + ": env is City, Industrial or Japan", false;
-  if (out.rows.size() < 3) return error = where + ": the grid needs at least 3 rows", false;
-  const std::size_t w = out.rows.front().size();
-  for (std::size_t i = 0; i < out.rows.size(); ++i)
-    if (out.rows[i].size() != w)
-      return error = where + ": grid row " + std::to_string(i + 1) + " is " + std::to_string(out.rows[i].size()) +
-                     " wide, the first is " + std::to_string(w),
-             false;
-  int starts = 0, ends = 0;
-  for (auto& r : out.rows)
-    for (char c : r) {
-      if (c == 'S') ++starts;
-      if (c == 'E') ++ends;
-      if (!Solid(c) && c != '.' && c != 'S' && c != 'E' && c != 'B' && c != 'N' && c != 'W')
-        return error = where + ": unknown grid character '" + std::string(1, c) + "'", false;
-    }
-  if (starts != 1 || ends != 1) return error = where + ": the grid needs exactly one S and one E", false;
+  if (!gridStart)
+    return error = At(where, std::max(n, 1), "no \"--\" line: the grid follows the header after \"--\""), false;
+  if (out.name.empty()) return error = At(where, gridStart, "the header has no \"name:\" line"), false;
+  if (!CheckGrid(grid, gridStart, where, error)) return false;
+  for (GridLine& row : grid) out.rows.push_back(std::move(row.text));
   return true;
 }
 
