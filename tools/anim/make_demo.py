@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """Writes assets/scenes/AnimDemo.json: the hero and an enemy cycling through
 their clips on a small stage and, with ragdoll=True, a ragdoll that is knocked
-over and gets up. Run: python3 assets/anim/tools/make_demo.py"""
+over and gets up. Run: python3 tools/anim/make_demo.py"""
 import json
 import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "..", "scenes", "AnimDemo.json")
+OUT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "scenes", "AnimDemo.json"))
 
 CH = "Hips/Spine/Chest"
 LIMBS = {

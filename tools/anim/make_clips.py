@@ -7,13 +7,13 @@ humanoid rig's bones. The rig faces +z with arms and legs hanging, so:
   - arms and legs: -x swings forward, +x backward; a knee bends with +x on the
     lower leg, an elbow with -x on the lower arm;
   - the right arm lifts sideways with +z, the left with -z.
-Run it after changing a pose: python3 assets/anim/tools/make_clips.py
+Run it after changing a pose: python3 tools/anim/make_clips.py
 """
 import json
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "clips")
+OUT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "anim", "clips"))
 
 PATHS = {
     "Hips": "Hips",

@@ -5,13 +5,13 @@ Humanoid.json: the bone hierarchy with HumanoidRig, an Animator and the
 aiming solvers (gun arm, head) on the root, and primitive model parts as
 children of the bones. HumanoidRagdoll.json
 is the same with one rigid body, collider and joint per main bone, kinematic
-while the animation plays. Run: python3 assets/anim/tools/make_rigs.py
+while the animation plays. Run: python3 tools/anim/make_rigs.py
 """
 import json
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "rigs")
+OUT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "anim", "rigs"))
 
 # name, parent, local position
 BONES = [

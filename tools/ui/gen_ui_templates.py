@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Writes LevelMenu.json, FailurePanel.json and GameServices.json beside this file.
+"""Writes LevelMenu.json, FailurePanel.json and GameServices.json into assets/templates/ui.
 
 The level menu and the failure panel are laid out on the 1920x1080 reference
 canvas (matched to the screen height, so a wider phone only gets more room at
 the sides). Every touch target is at least 150 canvas units: on a phone 1080
 pixels tall that is about 9-10 mm, above the usual 48 dp minimum.
-Run it again after changing the layout: python3 gen_ui_templates.py
+Run it again after changing the layout: python3 tools/ui/gen_ui_templates.py
 """
 import json
 import os
@@ -228,9 +228,10 @@ def game_services():
     ])]}
 
 
-here = os.path.dirname(os.path.abspath(__file__))
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "templates", "ui"))
 for name, data in (("LevelMenu", level_menu()), ("FailurePanel", failure_panel()), ("GameServices", game_services())):
-    with open(os.path.join(here, name + ".json"), "w") as f:
+    with open(os.path.join(OUT, name + ".json"), "w") as f:
         json.dump(data, f, indent=1)
         f.write("\n")
 print("written")
