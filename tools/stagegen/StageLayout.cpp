@@ -1,7 +1,9 @@
 #include "StageLayout.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 
@@ -29,87 +31,201 @@ struct Rect {
 Json Num(float v) { return std::round(v * 1000.0f) / 1000.0f; }
 Json Vec(float x, float y, float z) { return Json::array({Num(x), Num(y), Num(z)}); }
 
+// Every complaint names the file and the line it is about, so an editor can jump there.
+std::string At(const std::string& where, int line, const std::string& what) {
+  return where + ":" + std::to_string(line) + ": " + what;
+}
+
+// A grid character as the message shows it: tabs and other invisible bytes would read as nothing.
+std::string Shown(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if (c == '\t') return "'\\t' (a tab)";
+  if (c == ' ') return "' ' (a space)";
+  if (u < 0x20 || u >= 0x7f) {
+    static const char* hex = "0123456789abcdef";
+    return std::string("byte 0x") + hex[u >> 4] + hex[u & 15];
+  }
+  return "'" + std::string(1, c) + "'";
+}
+
+bool GridChar(char c) {
+  return Solid(c) || c == '.' || c == 'S' || c == 'E' || c == 'B' || c == 'N' || c == 'W';
+}
+
+// The whole value must be a finite number above zero: "6x" or "six" are typing mistakes, not 6 or 0.
+bool ParseDepth(const std::string& value, float& out) {
+  if (value.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  const float v = std::strtof(value.c_str(), &end);
+  if (errno == ERANGE || end != value.c_str() + value.size() || !std::isfinite(v) || v <= 0.0f) return false;
+  out = v;
+  return true;
+}
+
+struct GridLine {
+  std::string text;
+  int line;  // in the file, for messages
+};
+
+// The header: "key: value" lines up to "--". Returns false with the error set.
+bool ParseHeaderLine(const std::string& t, int n, const std::string& where, std::map<std::string, int>& seen,
+                     Layout& out, std::string& error) {
+  auto colon = t.find(':');
+  if (colon == std::string::npos) return error = At(where, n, "expected \"key: value\" or \"--\""), false;
+  const std::string key = Trim(t.substr(0, colon)), value = Trim(t.substr(colon + 1));
+  if (key != "name" && key != "env" && key != "depth" && key != "starblink")
+    return error = At(where, n, "unknown key \"" + key + "\" (name, env, depth or starblink)"), false;
+  if (auto [it, fresh] = seen.emplace(key, n); !fresh)
+    return error = At(where, n, "\"" + key + "\" is already given on line " + std::to_string(it->second)), false;
+  if (key == "name") {
+    if (value.empty()) return error = At(where, n, "the name is empty"), false;
+    // The name is the output file's stem: it must not reach outside the output folder.
+    if (value.find_first_of("/\\") != std::string::npos || value == "." || value == "..")
+      return error = At(where, n, "the name \"" + value + "\" is not a file name (no / or \\)"), false;
+    out.name = value;
+    out.nameLine = n;
+  } else if (key == "env") {
+    if (value != "City" && value != "Industrial" && value != "Japan")
+      return error = At(where, n, "env \"" + value + "\" is not City, Industrial or Japan"), false;
+    out.env = value;
+  } else if (key == "depth") {
+    if (!ParseDepth(value, out.depth))
+      return error = At(where, n, "depth \"" + value + "\" is not a number above 0"), false;
+  } else {
+    if (value != "yes" && value != "no")
+      return error = At(where, n, "starblink \"" + value + "\" is not yes or no"), false;
+    out.starBlink = value == "yes";
+  }
+  return true;
+}
+
+// The grid: rectangular, known characters, one start and one end, at most one boss place of each kind.
+bool CheckGrid(const std::vector<GridLine>& grid, int gridStart, const std::string& where, std::string& error) {
+  if (grid.size() < 3)
+    return error = At(where, gridStart, "the grid needs at least 3 rows, it has " + std::to_string(grid.size())), false;
+  const std::size_t w = grid.front().text.size();
+  if (w < 3) return error = At(where, grid.front().line, "the grid needs at least 3 columns"), false;
+  std::map<char, int> firstLine;  // where S, E, B and N were first seen
+  for (const GridLine& row : grid) {
+    if (row.text.size() != w)
+      return error = At(where, row.line,
+                        "this row is " + std::to_string(row.text.size()) + " wide, the first (line " +
+                            std::to_string(grid.front().line) + ") is " + std::to_string(w)),
+             false;
+    for (std::size_t i = 0; i < row.text.size(); ++i) {
+      const char c = row.text[i];
+      if (!GridChar(c))
+        return error = At(where, row.line,
+                          "unknown grid character " + Shown(c) + " in column " + std::to_string(i + 1)),
+               false;
+      if (c != 'S' && c != 'E' && c != 'B' && c != 'N') continue;
+      if (auto [it, fresh] = firstLine.emplace(c, row.line); !fresh)
+        return error = At(where, row.line,
+                          "a second '" + std::string(1, c) + "' (the first is on line " + std::to_string(it->second) +
+                              "): the grid takes one"),
+               false;
+    }
+  }
+  if (!firstLine.count('S')) return error = At(where, gridStart, "the grid has no 'S' (the start elevator)"), false;
+  if (!firstLine.count('E')) return error = At(where, gridStart, "the grid has no 'E' (the end elevator)"), false;
+  return true;
+}
+
 }  // namespace
 
 bool ParseLayout(const std::string& text, const std::string& where, Layout& out, std::string& error) {
   std::istringstream in(text);
   std::string line;
   int n = 0;
-  bool grid = false;
+  int gridStart = 0;  // the line of "--", 0 while in the header
+  std::map<std::string, int> seen;
+  std::vector<GridLine> grid;
   while (std::getline(in, line)) {
     ++n;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!grid) {
+    if (!gridStart) {
       const std::string t = Trim(line);
       if (t.empty() || t[0] == ';') continue;
       if (t == "--") {
-        grid = true;
+        gridStart = n;
         continue;
       }
-      auto colon = t.find(':');
-      if (colon == std::string::npos) {
-        error = where + ":" + std::to_string(n) + ": expected \"key: value\" or \"--\"";
-        return false;
-      }
-      const std::string key = Trim(t.substr(0, colon)), value = Trim(t.substr(colon + 1));
-      if (key == "name") out.name = value;
-      else if (key == "env") out.env = value;
-      else if (key == "depth") out.depth = std::stof(value);
-      else if (key == "starblink") out.starBlink = value == "yes";
-      else {
-        error = where + ":" + std::to_string(n) + ": unknown key \"" + key + "\"";
-        return false;
-      }
+      if (!ParseHeaderLine(t, n, where, seen, out, error)) return false;
       continue;
     }
     if (Trim(line).empty()) continue;
-    out.rows.push_back(line);
+    grid.push_back({line, n});
   }
-  if (out.name.empty()) return error = where + ": no \"name:\" line", false;
-  if (out.env != "City" && out.env != "Industrial" && out.env != "Japan")
-    return error = where + ": env is City, Industrial or Japan", false;
-  if (out.rows.size() < 3) return error = where + ": the grid needs at least 3 rows", false;
-  const std::size_t w = out.rows.front().size();
-  for (std::size_t i = 0; i < out.rows.size(); ++i)
-    if (out.rows[i].size() != w)
-      return error = where + ": grid row " + std::to_string(i + 1) + " is " + std::to_string(out.rows[i].size()) +
-                     " wide, the first is " + std::to_string(w),
-             false;
-  int starts = 0, ends = 0;
-  for (auto& r : out.rows)
-    for (char c : r) {
-      if (c == 'S') ++starts;
-      if (c == 'E') ++ends;
-      if (!Solid(c) && c != '.' && c != 'S' && c != 'E' && c != 'B' && c != 'N' && c != 'W')
-        return error = where + ": unknown grid character '" + std::string(1, c) + "'", false;
-    }
-  if (starts != 1 || ends != 1) return error = where + ": the grid needs exactly one S and one E", false;
+  if (!gridStart)
+    return error = At(where, std::max(n, 1), "no \"--\" line: the grid follows the header after \"--\""), false;
+  if (out.name.empty()) return error = At(where, gridStart, "the header has no \"name:\" line"), false;
+  if (!CheckGrid(grid, gridStart, where, error)) return false;
+  for (GridLine& row : grid) out.rows.push_back(std::move(row.text));
   return true;
 }
 
-Json BuildTemplate(const Layout& L) {
-  const int H = static_cast<int>(L.rows.size());
-  const int W = static_cast<int>(L.rows.front().size());
-  auto at = [&](int c, int r) { return L.rows[static_cast<std::size_t>(H - 1 - r)][static_cast<std::size_t>(c)]; };
-  // Cell (c, r) spans x in [c - W/2, c + 1 - W/2] and y in [r - 1, r]: the top of the bottom row is y = 0.
-  auto cx = [&](float c) { return c - W / 2.0f; };
-  auto cy = [&](float r) { return r - 1.0f; };
-  const std::string E = L.env;
+namespace {
 
-  // Greedy rectangles: extend right over the same character, then up while the whole span matches.
-  std::vector<std::vector<bool>> used(static_cast<std::size_t>(W), std::vector<bool>(static_cast<std::size_t>(H)));
+// The layout's grid addressed from the bottom: row 0 is the floor row.
+// Cell (c, r) spans x in [c - W/2, c + 1 - W/2] and y in [r - 1, r]: the top of the bottom row is y = 0.
+struct Grid {
+  explicit Grid(const Layout& l)
+      : layout(l), H(static_cast<int>(l.rows.size())), W(static_cast<int>(l.rows.front().size())) {}
+  char At(int c, int r) const {
+    return layout.rows[static_cast<std::size_t>(H - 1 - r)][static_cast<std::size_t>(c)];
+  }
+  float X(float c) const { return c - W / 2.0f; }
+  float Y(float r) const { return r - 1.0f; }
+  // The back wall's front face sits a quarter unit behind the play volume.
+  float BackZ() const { return layout.depth / 2 + 0.25f; }
+
+  const Layout& layout;
+  const int H, W;
+};
+
+// A box with a MeshRenderer; a window's second material slot is given as secondMat.
+Json Box(const std::string& name, const std::string& layer, Json pos, Json size, const std::string& mat,
+         bool collider, const std::string& secondMat = "") {
+  Json o = Json::object();
+  o["name"] = name;
+  o["layer"] = layer;
+  o["position"] = std::move(pos);
+  o["scale"] = std::move(size);
+  Json comps = Json::array();
+  Json mr = {{"type", "MeshRenderer"}, {"mesh", "Box"}};
+  Json mats = Json::array({mat});
+  if (!secondMat.empty()) mats.push_back(secondMat);
+  mr["materials"] = mats;
+  comps.push_back(mr);
+  if (collider) comps.push_back({{"type", "BoxCollider"}});
+  o["components"] = comps;
+  return o;
+}
+
+// The Stage component's object lists, in the order the game reads them; the steps below fill them.
+Json EmptyLists() {
+  Json lists = Json::object();
+  for (const char* k : {"Wallstripes", "Walls", "Floor", "ElevatorDoors", "ElevatorFrames", "Balks", "Windows"})
+    lists[k] = Json::array();
+  return lists;
+}
+
+// Greedy rectangles: extend right over the same character, then up while the whole span matches.
+std::vector<Rect> MergeSolidCells(const Grid& g) {
+  std::vector<std::vector<bool>> used(static_cast<std::size_t>(g.W), std::vector<bool>(static_cast<std::size_t>(g.H)));
   std::vector<Rect> rects;
-  for (int r = 0; r < H; ++r)
-    for (int c = 0; c < W; ++c) {
-      const char ch = at(c, r);
+  for (int r = 0; r < g.H; ++r)
+    for (int c = 0; c < g.W; ++c) {
+      const char ch = g.At(c, r);
       if (!Solid(ch) || used[c][r]) continue;
       int c1 = c;
-      while (c1 + 1 < W && at(c1 + 1, r) == ch && !used[c1 + 1][r]) ++c1;
+      while (c1 + 1 < g.W && g.At(c1 + 1, r) == ch && !used[c1 + 1][r]) ++c1;
       int r1 = r;
       for (;;) {
-        if (r1 + 1 >= H) break;
+        if (r1 + 1 >= g.H) break;
         bool ok = true;
-        for (int k = c; k <= c1; ++k) ok = ok && at(k, r1 + 1) == ch && !used[k][r1 + 1];
+        for (int k = c; k <= c1; ++k) ok = ok && g.At(k, r1 + 1) == ch && !used[k][r1 + 1];
         if (!ok) break;
         ++r1;
       }
@@ -117,87 +233,80 @@ Json BuildTemplate(const Layout& L) {
         for (int q = r; q <= r1; ++q) used[k][q] = true;
       rects.push_back({c, r, c1, r1, ch});
     }
+  return rects;
+}
 
-  Json stage = Json::object();
-  stage["type"] = "Stage";
-  stage["widthStage"] = L.depth;
-  stage["hegihtStage"] = Json::array({0, H - 2});
-  stage["startElevator"] = "Elevators/Start";
-  stage["endElevator"] = "Elevators/End";
-  Json lists = Json::object();
-  for (const char* k : {"Wallstripes", "Walls", "Floor", "ElevatorDoors", "ElevatorFrames", "Balks", "Windows"})
-    lists[k] = Json::array();
-
-  auto box = [&](const std::string& name, const std::string& layer, Json pos, Json size, const std::string& mat,
-                 bool collider, int slots = 1) {
-    Json o = Json::object();
-    o["name"] = name;
-    o["layer"] = layer;
-    o["position"] = std::move(pos);
-    o["scale"] = size;
-    Json comps = Json::array();
-    Json mr = {{"type", "MeshRenderer"}, {"mesh", "Box"}};
-    Json mats = Json::array();
-    for (int i = 0; i < slots; ++i) mats.push_back(i == 0 ? mat : E + "Window");
-    mr["materials"] = mats;
-    comps.push_back(mr);
-    if (collider) comps.push_back({{"type", "BoxCollider"}});
-    o["components"] = comps;
-    return o;
-  };
-
-  Json geometry = Json::array();
+// One collider box per merged rectangle, named and listed by what it is: floor, platform, wall,
+// ceiling or pillar.
+void AddSolidBoxes(const Grid& g, Json& geometry, Json& lists) {
+  const std::string& E = g.layout.env;
   std::map<std::string, int> count;
-  for (auto& rc : rects) {
+  for (auto& rc : MergeSolidCells(g)) {
     const bool floorLike = rc.ch == '=' || rc.r0 == 0;
-    const bool ceiling = rc.ch == '#' && rc.r1 == H - 1 && rc.r0 == H - 1;
-    std::string kind = rc.ch == '|' ? "Balk" : ceiling ? "Ceiling" : floorLike ? (rc.ch == '=' ? "Platform" : "Floor") : "Wall";
+    const bool ceiling = rc.ch == '#' && rc.r1 == g.H - 1 && rc.r0 == g.H - 1;
+    const std::string kind = rc.ch == '|' ? "Balk"
+                             : ceiling    ? "Ceiling"
+                             : floorLike  ? (rc.ch == '=' ? "Platform" : "Floor")
+                                          : "Wall";
     const std::string name = kind + "_" + std::to_string(count[kind]++);
-    const float x = cx((rc.c0 + rc.c1 + 1) / 2.0f), y = cy((rc.r0 + rc.r1 + 1) / 2.0f);
+    const float x = g.X((rc.c0 + rc.c1 + 1) / 2.0f), y = g.Y((rc.r0 + rc.r1 + 1) / 2.0f);
     const float sx = static_cast<float>(rc.c1 - rc.c0 + 1), sy = static_cast<float>(rc.r1 - rc.r0 + 1);
     const std::string list = kind == "Balk" || kind == "Ceiling" ? "Balks" : kind == "Wall" ? "Walls" : "Floor";
     const std::string mat = E + (list == "Balks" ? "Balks" : list == "Walls" ? "Walls" : "Floor");
-    geometry.push_back(box(name, "Map", Vec(x, y, 0), Vec(sx, sy, L.depth), mat, true));
+    geometry.push_back(Box(name, "Map", Vec(x, y, 0), Vec(sx, sy, g.layout.depth), mat, true));
     lists[list].push_back("Geometry/" + name);
   }
-  // The back wall behind the play plane, its stripe at floor level, and the windows in it.
-  const float back = L.depth / 2 + 0.25f;
-  geometry.push_back(box("BackWall", "Map", Vec(0, cy(H / 2.0f), back), Vec(W, H, 0.5f), E + "Walls", false));
+}
+
+// The back wall behind the play plane and its stripe at floor level.
+void AddBackWall(const Grid& g, Json& geometry, Json& lists) {
+  const std::string& E = g.layout.env;
+  const float back = g.BackZ();
+  geometry.push_back(Box("BackWall", "Map", Vec(0, g.Y(g.H / 2.0f), back), Vec(g.W, g.H, 0.5f), E + "Walls", false));
   lists["Walls"].push_back("Geometry/BackWall");
-  geometry.push_back(box("WallStripe", "Map", Vec(0, 0.6f, back - 0.3f), Vec(W - 2, 0.4f, 0.1f), E + "Wallstripes", false));
+  geometry.push_back(
+      Box("WallStripe", "Map", Vec(0, 0.6f, back - 0.3f), Vec(g.W - 2, 0.4f, 0.1f), E + "Wallstripes", false));
   lists["Wallstripes"].push_back("Geometry/WallStripe");
+}
+
+// A window in the back wall for every W, framed like the elevators.
+void AddWindows(const Grid& g, Json& geometry, Json& lists) {
+  const std::string& E = g.layout.env;
+  const float back = g.BackZ();
   int windows = 0;
-  for (int r = 0; r < H; ++r)
-    for (int c = 0; c < W; ++c)
-      if (at(c, r) == 'W') {
+  for (int r = 0; r < g.H; ++r)
+    for (int c = 0; c < g.W; ++c)
+      if (g.At(c, r) == 'W') {
         const std::string name = "Window_" + std::to_string(windows++);
-        geometry.push_back(
-            box(name, "Map", Vec(cx(c + 0.5f), cy(r + 0.5f), back - 0.3f), Vec(1.6f, 1.6f, 0.1f), E + "ElevatorFrames", false, 2));
+        geometry.push_back(Box(name, "Map", Vec(g.X(c + 0.5f), g.Y(r + 0.5f), back - 0.3f), Vec(1.6f, 1.6f, 0.1f),
+                               E + "ElevatorFrames", false, E + "Window"));
         lists["Windows"].push_back("Geometry/" + name);
       }
+}
 
-  // Places: elevators stand on the floor of their cell, bosses likewise.
-  Json places = Json::array(), elevators = Json::array();
-  auto place = [&](char ch, const char* name, Json& into) {
-    for (int r = 0; r < H; ++r)
-      for (int c = 0; c < W; ++c)
-        if (at(c, r) == ch) {
-          int floorRow = r;
-          while (floorRow > 0 && !Solid(at(c, floorRow - 1))) --floorRow;
-          Json o = {{"name", name}, {"position", Vec(cx(c + 0.5f), cy(static_cast<float>(floorRow)), 0)}};
-          into.push_back(o);
-          return o["position"];
-        }
-    return Json();
-  };
-  // The elevators are the templates of assets/templates/elevators ("StartElevator",
-  // "EndElevator"), given this stage's world positions: where the hero walks out
-  // to, the end's entry zone and the arrow's target.
-  // The hero walks out 2.5 units into the stage and is taken in from just before the end car.
+// Where the first ch of the grid (bottom row first) stands: on the floor of its cell's column,
+// or null when the grid has none.
+Json StandingPosition(const Grid& g, char ch) {
+  for (int r = 0; r < g.H; ++r)
+    for (int c = 0; c < g.W; ++c)
+      if (g.At(c, r) == ch) {
+        int floorRow = r;
+        while (floorRow > 0 && !Solid(g.At(c, floorRow - 1))) --floorRow;
+        return Vec(g.X(c + 0.5f), g.Y(static_cast<float>(floorRow)), 0);
+      }
+  return Json();
+}
+
+// The elevators are the templates of assets/templates/elevators ("StartElevator",
+// "EndElevator"), given this stage's world positions: where the hero walks out
+// to, the end's entry zone and the arrow's target.
+// The hero walks out 2.5 units into the stage and is taken in from just before the end car.
+Json Elevators(const Grid& g, Json& lists) {
+  Json elevators = Json::array();
   for (auto [ch, n] : {std::pair{'S', "Start"}, {'E', "End"}}) {
-    Json pos = place(ch, n, elevators);
+    Json pos = StandingPosition(g, ch);
     const float x = pos[0].get<float>(), y = pos[1].get<float>();
-    Json& e = elevators.back();
+    Json e = {{"name", n}, {"position", std::move(pos)}};
     const bool start = ch == 'S';
     e["template"] = start ? "StartElevator" : "EndElevator";
     if (start)
@@ -205,31 +314,49 @@ Json BuildTemplate(const Layout& L) {
     else
       e["set"] = {{"EndElevator", {{"zoneZ", Json::array({Num(x - 2.6f), Num(x + 2.0f)})}, {"posZoneY", Num(y + 0.95f)}}},
                   {"Arrow:StageArrowToElevator", {{"localPositionElevator", Vec(x, y + 0.95f, 0)}}}};
+    elevators.push_back(std::move(e));
     lists["ElevatorFrames"].push_back(std::string("Elevators/") + n + "/Frame");
     lists["ElevatorDoors"].push_back(std::string("Elevators/") + n + "/Door/Left");
     lists["ElevatorDoors"].push_back(std::string("Elevators/") + n + "/Door/Right");
   }
-  bool boss = !place('B', "BossPlace", places).is_null();
-  bool narrative = !place('N', "NarrativeBossPlace", places).is_null();
-  if (!boss) places.push_back({{"name", "BossPlace"}, {"position", Vec(cx(W * 0.6f), 0, 0)}});
-  if (!narrative) places.push_back({{"name", "NarrativeBossPlace"}, {"position", elevators[1]["position"]}});
+  return elevators;
+}
 
-  // Borders: trigger volumes just outside the walls, floor and ceiling.
-  auto border = [&](const char* name, Json pos, Json size) {
+// The boss places: where the grid puts B and N, else 3/5 of the way across and at the end elevator.
+// Those found come first, then the defaults, in that order.
+Json Places(const Grid& g, const Json& elevators) {
+  Json places = Json::array();
+  const Json boss = StandingPosition(g, 'B'), narrative = StandingPosition(g, 'N');
+  if (!boss.is_null()) places.push_back({{"name", "BossPlace"}, {"position", boss}});
+  if (!narrative.is_null()) places.push_back({{"name", "NarrativeBossPlace"}, {"position", narrative}});
+  if (boss.is_null()) places.push_back({{"name", "BossPlace"}, {"position", Vec(g.X(g.W * 0.6f), 0, 0)}});
+  if (narrative.is_null()) places.push_back({{"name", "NarrativeBossPlace"}, {"position", elevators[1]["position"]}});
+  return places;
+}
+
+// Borders: trigger volumes just outside the walls, floor and ceiling.
+Json Borders(const Grid& g) {
+  auto border = [](const char* name, Json pos, Json size) {
     return Json{{"name", name},
                 {"layer", "Border"},
                 {"position", std::move(pos)},
                 {"scale", std::move(size)},
                 {"components", Json::array({{{"type", "BoxCollider"}, {"isTrigger", true}}})}};
   };
-  Json borders = Json::array({border("Left", Vec(cx(-1.0f), cy(H / 2.0f), 0), Vec(2, H + 4, L.depth)),
-                              border("Right", Vec(cx(W + 1.0f), cy(H / 2.0f), 0), Vec(2, H + 4, L.depth)),
-                              border("Bottom", Vec(0, cy(-1.0f), 0), Vec(W + 4, 2, L.depth)),
-                              border("Top", Vec(0, cy(H + 1.0f), 0), Vec(W + 4, 2, L.depth))});
+  const int H = g.H, W = g.W;
+  const float depth = g.layout.depth;
+  return Json::array({border("Left", Vec(g.X(-1.0f), g.Y(H / 2.0f), 0), Vec(2, H + 4, depth)),
+                      border("Right", Vec(g.X(W + 1.0f), g.Y(H / 2.0f), 0), Vec(2, H + 4, depth)),
+                      border("Bottom", Vec(0, g.Y(-1.0f), 0), Vec(W + 4, 2, depth)),
+                      border("Top", Vec(0, g.Y(H + 1.0f), 0), Vec(W + 4, 2, depth))});
+}
 
-  // The background: a skyline seen through the back wall's windows, seeded by the name.
+// The background: a skyline seen through the back wall's windows, seeded by the name so that a
+// stage looks the same on every run.
+Json Skyline(const Grid& g) {
+  const std::string& E = g.layout.env;
   unsigned seed = 2166136261u;
-  for (char ch : L.name) seed = (seed ^ static_cast<unsigned char>(ch)) * 16777619u;
+  for (char ch : g.layout.name) seed = (seed ^ static_cast<unsigned char>(ch)) * 16777619u;
   auto next = [&] {
     seed = seed * 1664525u + 1013904223u;
     return (seed >> 8) / 16777216.0f;
@@ -237,29 +364,53 @@ Json BuildTemplate(const Layout& L) {
   Json skyline = Json::array();
   for (int i = 0; i < 8; ++i) {
     const float h = 8 + 18 * next(), w = 4 + 5 * next();
-    skyline.push_back(box("Building_" + std::to_string(i), "Default", Vec(cx(W * (i + 0.5f) / 8.0f), h / 2 - 6, 30 + 10 * next()),
-                          Vec(w, h, 4), E + "Background", false));
+    skyline.push_back(Box("Building_" + std::to_string(i), "Default",
+                          Vec(g.X(g.W * (i + 0.5f) / 8.0f), h / 2 - 6, 30 + 10 * next()), Vec(w, h, 4),
+                          E + "Background", false));
   }
-  skyline.push_back({{"name", "SmokeWhiteSoft"}, {"position", Vec(0, 2, 24)}, {"scale", Vec(W * 1.5f, 3, 0.1f)},
+  skyline.push_back({{"name", "SmokeWhiteSoft"}, {"position", Vec(0, 2, 24)}, {"scale", Vec(g.W * 1.5f, 3, 0.1f)},
                      {"components", Json::array({{{"type", "MeshRenderer"}, {"mesh", "Box"},
                                                   {"materials", Json::array({"StageSmoke"})}}})}});
+  return skyline;
+}
 
+// The root's Stage component: its size, its elevators, the object lists and its events.
+Json StageComponent(const Grid& g, const Json& lists) {
+  Json stage = Json::object();
+  stage["type"] = "Stage";
+  stage["widthStage"] = g.layout.depth;
+  stage["hegihtStage"] = Json::array({0, g.H - 2});
+  stage["startElevator"] = "Elevators/Start";
+  stage["endElevator"] = "Elevators/End";
   for (auto& [k, v] : lists.items()) stage[k] = v;
   stage["Background"] = "Background";
   stage["BossPlace"] = "Places/BossPlace";
   stage["NarrativeBossPlace"] = "Places/NarrativeBossPlace";
-  stage["EnvVisualType"] = E;
+  stage["EnvVisualType"] = g.layout.env;
   stage["stageEvents"] = Json::array({"Elevators/Start", "Elevators/End", "Elevators/End/Arrow"});
+  return stage;
+}
+
+}  // namespace
+
+Json BuildTemplate(const Layout& L) {
+  const Grid g(L);
+  Json lists = EmptyLists();
+  Json geometry = Json::array();
+  AddSolidBoxes(g, geometry, lists);
+  AddBackWall(g, geometry, lists);
+  AddWindows(g, geometry, lists);
+  const Json elevators = Elevators(g, lists);
 
   Json children = Json::array({
       {{"name", "Geometry"}, {"children", geometry}},
-      {{"name", "Borders"}, {"children", borders}},
+      {{"name", "Borders"}, {"children", Borders(g)}},
       {{"name", "Elevators"}, {"children", elevators}},
-      {{"name", "Places"}, {"children", places}},
-      {{"name", "Background"}, {"children", skyline}},
+      {{"name", "Places"}, {"children", Places(g, elevators)}},
+      {{"name", "Background"}, {"children", Skyline(g)}},
   });
-  if (L.starBlink) children.push_back({{"name", "StarBlink"}, {"position", Vec(0, cy(H - 2.0f), back - 0.6f)}});
-  Json root = {{"name", L.name}, {"components", Json::array({stage})}, {"children", children}};
+  if (L.starBlink) children.push_back({{"name", "StarBlink"}, {"position", Vec(0, g.Y(g.H - 2.0f), g.BackZ() - 0.6f)}});
+  Json root = {{"name", L.name}, {"components", Json::array({StageComponent(g, lists)})}, {"children", children}};
   return Json{{"//", "made by tools/stagegen from layouts/" + L.name + ".stage: edit the layout, not this file"},
               {"objects", Json::array({root})}};
 }

@@ -10,13 +10,14 @@ namespace stagegen {
 
 struct Layout {
   std::string name;            // "Location 3"
+  int nameLine = 0;            // the line of "name:", for messages about the name
   std::string env = "City";    // City, Industrial, Japan
   float depth = 6.0f;          // widthStage: the depth along z
   bool starBlink = false;      // adds the "StarBlink" object
   std::vector<std::string> rows;  // top row first
 };
 
-// False with a message (file and line) when the text is not a layout.
+// False with a message "where:line: what is wrong" when the text is not a layout; never throws.
 bool ParseLayout(const std::string& text, const std::string& where, Layout& out, std::string& error);
 // The stage template, ready to write as JSON.
 nlohmann::ordered_json BuildTemplate(const Layout& layout);

@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
 """Writes assets/scenes/AnimDemo.json: the hero and an enemy cycling through
 their clips on a small stage and, with ragdoll=True, a ragdoll that is knocked
-over and gets up. Run: python3 assets/anim/tools/make_demo.py"""
+over and gets up. Run: python3 tools/anim/make_demo.py (--check: write nothing,
+fail if the committed scene differs; --no-ragdoll: leave the ragdoll out)."""
 import json
 import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "..", "scenes", "AnimDemo.json")
+OUT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "scenes", "AnimDemo.json"))
+
+# Writing or --check: see tools/common/generated.py.
+sys.path.insert(0, os.path.join(HERE, "..", "common"))
+import generated  # noqa: E402
 
 CH = "Hips/Spine/Chest"
 LIMBS = {
@@ -74,7 +79,13 @@ def scene(ragdoll):
     return {"objects": objects}
 
 
+def outputs(args):
+    return {OUT: json.dumps(scene(not args.no_ragdoll), indent=1) + "\n"}
+
+
+def arguments(parser):
+    parser.add_argument("--no-ragdoll", action="store_true", help="leave the ragdoll out of the scene")
+
+
 if __name__ == "__main__":
-    with open(OUT, "w") as f:
-        json.dump(scene("--no-ragdoll" not in sys.argv), f, indent=1)
-        f.write("\n")
+    generated.main(__file__, outputs, "Writes assets/scenes/AnimDemo.json.", arguments)

@@ -5,13 +5,19 @@ Humanoid.json: the bone hierarchy with HumanoidRig, an Animator and the
 aiming solvers (gun arm, head) on the root, and primitive model parts as
 children of the bones. HumanoidRagdoll.json
 is the same with one rigid body, collider and joint per main bone, kinematic
-while the animation plays. Run: python3 assets/anim/tools/make_rigs.py
+while the animation plays. Run: python3 tools/anim/make_rigs.py
+(--check: write nothing, fail if the committed rigs differ).
 """
 import json
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "rigs")
+OUT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "anim", "rigs"))
+
+# Writing or --check: see tools/common/generated.py.
+sys.path.insert(0, os.path.join(HERE, "..", "common"))
+import generated  # noqa: E402
 
 # name, parent, local position
 BONES = [
@@ -140,9 +146,10 @@ def build(ragdoll):
     return {"objects": [root]}
 
 
+def outputs(_args=None):
+    return {os.path.join(OUT, name + ".json"): json.dumps(build(ragdoll), indent=1) + "\n"
+            for ragdoll, name in ((False, "Humanoid"), (True, "HumanoidRagdoll"))}
+
+
 if __name__ == "__main__":
-    os.makedirs(OUT, exist_ok=True)
-    for ragdoll, name in ((False, "Humanoid"), (True, "HumanoidRagdoll")):
-        with open(os.path.join(OUT, name + ".json"), "w") as f:
-            json.dump(build(ragdoll), f, indent=1)
-            f.write("\n")
+    generated.main(__file__, outputs, "Writes the humanoid rig templates under assets/anim/rigs.")

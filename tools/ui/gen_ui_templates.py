@@ -1,14 +1,23 @@
 #!/usr/bin/env python3
-"""Writes LevelMenu.json, FailurePanel.json and GameServices.json beside this file.
+"""Writes LevelMenu.json, FailurePanel.json and GameServices.json into assets/templates/ui.
 
 The level menu and the failure panel are laid out on the 1920x1080 reference
 canvas (matched to the screen height, so a wider phone only gets more room at
 the sides). Every touch target is at least 150 canvas units: on a phone 1080
 pixels tall that is about 9-10 mm, above the usual 48 dp minimum.
-Run it again after changing the layout: python3 gen_ui_templates.py
+Run it again after changing the layout: python3 tools/ui/gen_ui_templates.py
+(--check: write nothing, fail if the committed templates differ).
 """
 import json
 import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "templates", "ui"))
+
+# Writing or --check: see tools/common/generated.py.
+sys.path.insert(0, os.path.join(HERE, "..", "common"))
+import generated  # noqa: E402
 
 BOLD = "DejaVuSans-Bold"
 REG = "DejaVuSans"
@@ -227,9 +236,13 @@ def game_services():
     ])]}
 
 
-here = os.path.dirname(os.path.abspath(__file__))
-for name, data in (("LevelMenu", level_menu()), ("FailurePanel", failure_panel()), ("GameServices", game_services())):
-    with open(os.path.join(here, name + ".json"), "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
-print("written")
+def outputs(_args=None):
+    # level_menu() collects the panels' switches as it makes them; start from none.
+    SWITCHES.clear()
+    return {os.path.join(OUT, name + ".json"): json.dumps(data, indent=1) + "\n"
+            for name, data in (("LevelMenu", level_menu()), ("FailurePanel", failure_panel()),
+                               ("GameServices", game_services()))}
+
+
+if __name__ == "__main__":
+    generated.main(__file__, outputs, "Writes LevelMenu.json, FailurePanel.json and GameServices.json.")

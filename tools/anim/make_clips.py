@@ -7,13 +7,30 @@ humanoid rig's bones. The rig faces +z with arms and legs hanging, so:
   - arms and legs: -x swings forward, +x backward; a knee bends with +x on the
     lower leg, an elbow with -x on the lower arm;
   - the right arm lifts sideways with +z, the left with -z.
-Run it after changing a pose: python3 assets/anim/tools/make_clips.py
+Run it after changing a pose: python3 tools/anim/make_clips.py
+(--check: write nothing, fail if a committed clip differs).
 """
 import json
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "clips")
+OUT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "anim", "clips"))
+
+# Writing or --check: see tools/common/generated.py.
+sys.path.insert(0, os.path.join(HERE, "..", "common"))
+import generated  # noqa: E402
+
+# The clips made so far, path -> text: clip() and scale_clip() add to it, outputs() starts it afresh.
+CLIPS = {}
+
+
+def emit(name, data):
+    path = os.path.join(OUT, name + ".json")
+    # A second clip of one name would silently replace the first.
+    if path in CLIPS:
+        raise ValueError(f"two clips are named {name}")
+    CLIPS[path] = compact(data)
 
 PATHS = {
     "Hips": "Hips",
@@ -75,9 +92,7 @@ def clip(name, length, keys, loop=False, interp="smooth", hips=None):
             r = p.get(b, STAND.get(b, (0, 0, 0)))
             vals.append([round(t, 4), [round(float(c), 2) for c in r]])
         curves.append({"path": PATHS[b], "rotation": vals})
-    data = {"length": length, "loop": loop, "interpolation": interp, "curves": curves}
-    with open(os.path.join(OUT, name + ".json"), "w") as f:
-        f.write(compact(data))
+    emit(name, {"length": length, "loop": loop, "interpolation": interp, "curves": curves})
 
 
 def compact(data):
@@ -287,9 +302,7 @@ def ui():
         curves = [{"path": "", "scale": [[t, [s, s, 1]] for t, s in keys]}]
         if extra:
             curves += extra
-        data = {"length": length, "loop": loop, "interpolation": "smooth", "curves": curves}
-        with open(os.path.join(OUT, name + ".json"), "w") as f:
-            f.write(compact(data))
+        emit(name, {"length": length, "loop": loop, "interpolation": "smooth", "curves": curves})
 
     scale_clip("UiPulse", 0.35, [(0, 1), (0.12, 1.18), (0.35, 1)])
     scale_clip("UiShow", 0.3, [(0, NONE), (0.18, 1.15), (0.3, 1)])
@@ -304,8 +317,13 @@ def ui():
     scale_clip("StageProgressHide", 0.3, [(0, 1), (0.3, 0.7)], fade_out)
 
 
-if __name__ == "__main__":
-    os.makedirs(OUT, exist_ok=True)
+def outputs(_args=None):
+    CLIPS.clear()
     hero()
     enemy()
     ui()
+    return dict(CLIPS)
+
+
+if __name__ == "__main__":
+    generated.main(__file__, outputs, "Writes the character and interface clips under assets/anim/clips.")

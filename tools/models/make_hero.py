@@ -6,18 +6,25 @@ the physics, the aim and the health on the root, and a model under "Model"
 whose bones are named and placed as the shared humanoid rig's
 (assets/anim/rigs/Humanoid.json), so the hero's animation clips pose it. The
 model parts carry the hero's materials; the sword goes into RightHandSlot.
-Run: python3 assets/templates/player/make_hero.py
+Run: python3 tools/models/make_hero.py (--check: write nothing, fail if the
+committed templates differ).
 """
 import json
 import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "templates", "player"))
 
 # The shared rig's bones (name, parent, local position; feet at 0) come from the
-# rig generator itself, so the hero's body always matches the animated rig.
-sys.path.insert(0, os.path.join(HERE, "..", "..", "anim", "tools"))
+# rig generator itself (tools/anim/make_rigs.py), so the hero's body always matches
+# the animated rig.
+sys.path.insert(0, os.path.join(HERE, "..", "anim"))
 from make_rigs import BONES  # noqa: E402
+
+# Writing or --check: see tools/common/generated.py.
+sys.path.insert(0, os.path.join(HERE, "..", "common"))
+import generated  # noqa: E402
 
 SUIT, SKIN, DARK, ACCENT = "HeroSuit", "HeroSkin", "HeroDark", "HeroAccent"
 # bone kind -> [(part, mesh, position, scale, material, rotation)]
@@ -180,8 +187,10 @@ def sword():
     }]}
 
 
+def outputs(_args=None):
+    return {os.path.join(OUT, name + ".json"): json.dumps(data, indent=1) + "\n"
+            for name, data in (("Hero", hero()), ("HeroSword", sword()))}
+
+
 if __name__ == "__main__":
-    for name, data in (("Hero", hero()), ("HeroSword", sword())):
-        with open(os.path.join(HERE, name + ".json"), "w") as f:
-            json.dump(data, f, indent=1)
-            f.write("\n")
+    generated.main(__file__, outputs, "Writes assets/templates/player/Hero.json and HeroSword.json.")
