@@ -24,17 +24,16 @@ int LevelControll::GetNumLevel() const {
 void LevelControll::StartGame() {
   int level = 1, stage = 0;
   StaticGameObserver::LoadStartProgress(level, stage);
-  const auto& levels = SceneLoad::GetListLevels();
-  if (level > static_cast<int>(levels.size())) {
+  // The saved level may be played in another scene (a restart after the last level was finished).
+  const auto target = SceneLoad::SceneForSavedLevel(level);
+  if (target.repeat) {
     SceneLoad::LoadRepeatLevel();
     return;
   }
-  if (level != GetNumLevel()) {
-    for (auto& l : levels)
-      if (l.NumerLevel == level) {
-        SceneLoad::LoadLevel(l);
-        return;
-      }
+  const auto current = SceneLoad::GetCurrentLevel();
+  if (target.level && (!current || target.level->FullName != current->FullName)) {
+    SceneLoad::LoadLevel(*target.level);
+    return;
   }
   if (IHud* hud = hud_.get()) hud->SetNameLevel(GetNumLevel());
   SetCurrStageNumber(stage);

@@ -116,6 +116,35 @@ void SceneLoad::LevelPassed() {
   Log::Error("no level scene to go to after level ", cur->NumerLevel);
 }
 
+SceneLoad::SavedLevelScene SceneLoad::SceneForSavedLevel(int savedLevel) {
+  const auto& levels = GetListLevels();
+  SavedLevelScene out;
+  if (savedLevel > static_cast<int>(levels.size())) {
+    out.repeat = true;
+    return out;
+  }
+  for (auto& l : levels)
+    if (l.NumerLevel == savedLevel) {
+      out.level = l;
+      return out;
+    }
+  if (savedLevel >= 1 && savedLevel <= static_cast<int>(levels.size())) {
+    // The build numbers its levels with a gap: play the level at that place in the list.
+    out.level = levels[static_cast<std::size_t>(savedLevel - 1)];
+    Log::Warning("no level scene carries the saved level number ", savedLevel, "; playing \"",
+                 out.level->FullName, "\", the level at that place in the build's list");
+    return out;
+  }
+  Log::Error("the build has no level scene for the saved level ", savedLevel);
+  return out;
+}
+
+void SceneLoad::LoadSavedLevel(int savedLevel) {
+  const SavedLevelScene target = SceneForSavedLevel(savedLevel);
+  if (target.repeat) LoadRepeatLevel();
+  else if (target.level) LoadLevel(*target.level);
+}
+
 void SceneLoad::LoadMenu() { Scenes().LoadScene(0); }
 void SceneLoad::Level1Load() { Scenes().LoadScene(0); }
 

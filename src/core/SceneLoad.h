@@ -25,6 +25,18 @@ class SceneLoad {
   static void LoadRepeatLevel();
   // After a level's completion screen: the next authored level, or the repeat scene.
   static void LevelPassed();
+
+  // Where a saved level is played: the repeat scene past the last authored
+  // level, otherwise the authored level of that number (by list position when
+  // no scene carries the number, logged). Nothing when the build has no level.
+  // The start scene and a level scene's StartGame both ask here, so they agree.
+  struct SavedLevelScene {
+    bool repeat = false;
+    std::optional<Level> level;
+  };
+  static SavedLevelScene SceneForSavedLevel(int savedLevel);
+  // Loads what SceneForSavedLevel names (nothing when it names nothing).
+  static void LoadSavedLevel(int savedLevel);
   static void LoadMenu();
   static void Level1Load();
   static std::string GetNameSceneFromPath(const std::string& path);

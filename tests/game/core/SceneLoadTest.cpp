@@ -75,5 +75,32 @@ TEST_F(SceneFlowTest, StartSceneForwardsToTheSavedLevelOrTheRepeatScene) {
   }
 }
 
+// Two scenes used to choose differently: the start scene took the saved level's
+// place in the list, the level's StartGame its number. A list out of number
+// order (and one with a gap) must open the same scene from both.
+TEST_F(SceneFlowTest, TheStartSceneAndStartGameChooseTheSameSceneForASavedLevel) {
+  engine->scenes().SetBuildList({{"Start", "x"}, {"LVL$Harbour$2", "x"}, {"LVL$City$1", "x"}, {"LVL$Mill$4", "x"},
+                                 {"LVL_REP", "x"}});
+  SceneLoad::ResetCache();
+  struct Case {
+    int saved;
+    const char* scene;
+  } cases[] = {{1, "LVL$City$1"}, {2, "LVL$Harbour$2"}, {3, "LVL$Mill$4"}, {4, "LVL_REP"}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.saved);
+    Save(c.saved, 0);
+    engine->scenes().ResetActive("Start");
+    Create("Menu")->AddComponent<MenuControll>();
+    const std::string chosen = PendingScene();
+    EXPECT_EQ(chosen, c.scene);
+    // In the chosen scene, Play goes on there instead of loading yet another one.
+    if (chosen == "LVL_REP") continue;
+    BuildLevel(chosen);
+    level->StartGame();
+    EXPECT_EQ(PendingScene(), "");
+    EXPECT_TRUE(level->CurrentStage());
+  }
+}
+
 }  // namespace
 }  // namespace kf
