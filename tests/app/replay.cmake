@@ -1,6 +1,13 @@
 # Runs the game headless twice with the same input script and fresh data
-# folders, and checks that both state snapshots are identical and name the
-# expected scene. Called by CTest with -DEXE=... -DSCRIPT=... -DWORK=...
+# folders; both state snapshots must be identical, name the expected frame,
+# and hash to the value committed in replay.sha256. Any change of behaviour
+# shows here. Called by CTest with -DEXE=... -DSCRIPT=... -DWORK=... -DHASH_FILE=...
+#
+# After a deliberate change of behaviour, refresh the committed hash with
+#   cmake -DEXE=build/debug/src/kestrel-fall -DSCRIPT=tests/app/replay.script \
+#         -DWORK=/tmp/kf-replay -DFRAMES=240 -DHASH_FILE=tests/app/replay.sha256 -DUPDATE=ON \
+#         -P tests/app/replay.cmake
+# and say in the commit why the state changed.
 foreach(run 1 2)
   file(REMOVE_RECURSE ${WORK}/run${run})
   file(MAKE_DIRECTORY ${WORK}/run${run})
@@ -19,4 +26,15 @@ endif()
 if(NOT state1 MATCHES "\"frame\":${FRAMES}")
   message(FATAL_ERROR "the snapshot does not show ${FRAMES} frames: ${state1}")
 endif()
-message(STATUS "same state twice: ${state1}")
+file(SHA256 ${WORK}/run1/state.json hash)
+if(UPDATE)
+  file(WRITE ${HASH_FILE} "${hash}\n")
+  message(STATUS "wrote ${hash} to ${HASH_FILE} for the state:\n${state1}")
+  return()
+endif()
+file(STRINGS ${HASH_FILE} expected LIMIT_COUNT 1)
+if(NOT hash STREQUAL expected)
+  message(FATAL_ERROR "the scripted session's final state changed (sha256 ${hash}, committed ${expected}):\n"
+                      "${state1}\nIf the change is deliberate, refresh tests/app/replay.sha256 (see tests/app/replay.cmake).")
+endif()
+message(STATUS "same state twice, hash ${hash}: ${state1}")
