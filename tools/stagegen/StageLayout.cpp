@@ -43,7 +43,10 @@ std::string Shown(char c) {
   if (c == ' ') return "' ' (a space)";
   if (u < 0x20 || u >= 0x7f) {
     static const char* hex = "0123456789abcdef";
-    return std::string("byte 0x") + hex[u >> 4] + hex[u & 15];
+    std::string s = "byte 0x";  // appended: a chain of + trips GCC 12's -Wrestrict at -O3
+    s += hex[u >> 4];
+    s += hex[u & 15];
+    return s;
   }
   return "'" + std::string(1, c) + "'";
 }

@@ -183,7 +183,13 @@ class FlowTest : public GameTest {
   void PutTemplate(const std::string& name, const std::string& json) { Put(name, json); }
   static std::string StageList(int first = 1) {
     std::string s;
-    for (int i = 0; i < 8; ++i) s += (i ? "," : "") + std::string("\"Location ") + std::to_string(first + i) + "\"";
+    for (int i = 0; i < 8; ++i) {
+      // Appended piece by piece: a chain of + trips GCC 12's -Wrestrict at -O3.
+      if (i) s += ',';
+      s += "\"Location ";
+      s += std::to_string(first + i);
+      s += '"';
+    }
     return s;
   }
   // Builds a level scene named `sceneName` with the given controller component JSON.

@@ -24,7 +24,10 @@ class TouchTest : public EngineTest {
       for (int i = 0; i < Input::touchCount(); ++i) {
         Touch t = Input::GetTouch(i);
         static const char* kPhase[] = {"B", "M", "S", "E", "C"};
-        s += (s.empty() ? "" : " ") + std::to_string(t.fingerId) + kPhase[int(t.phase)];
+        // Appended piece by piece: a chain of + trips GCC 12's -Wrestrict at -O3.
+        if (!s.empty()) s += ' ';
+        s += std::to_string(t.fingerId);
+        s += kPhase[int(t.phase)];
       }
       seen.push_back(s);
     }

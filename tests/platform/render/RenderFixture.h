@@ -34,7 +34,7 @@ struct RenderEngine {
     o.headless = !gpu;
     o.width = width;
     o.height = height;
-    o.extra["keepFrames"] = "1";
+    o.extra.emplace("keepFrames", "1");  // (operator[] with a literal trips GCC 12's -Wrestrict at -O3)
     engine->SetOptions(o);
     Screen::SetSize(width, height);
     auto w = std::make_unique<WindowModule>();
