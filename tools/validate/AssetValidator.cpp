@@ -1,7 +1,5 @@
 #include "AssetValidator.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <map>
 
@@ -13,6 +11,7 @@
 #include "core/SceneLoad.h"
 #include "core/Stage.h"
 #include "core/StageColorScheme.h"
+#include "platform/assets/JsonFile.h"
 #include "platform/assets/Template.h"
 #include "platform/log/Log.h"
 #include "platform/storage/Files.h"
@@ -30,109 +29,147 @@ T* FindIn(const Template& t) {
 class Checker {
  public:
   std::vector<std::string> problems;
+  std::string root;
+
+  // A problem of the data set as a whole, or one whose file has no better place.
   void Fail(const std::string& m) { problems.push_back(m); }
+  // A problem in `file`, placed at the first line that holds `needle` (the first line if none does):
+  // "file:line: message", the file named as the assets folder was given.
+  void FailAt(const std::string& file, const std::string& needle, const std::string& m) {
+    problems.push_back(file + ":" + std::to_string(LineOf(file, needle)) + ": " + m);
+  }
+  int LineOf(const std::string& file, const std::string& needle) {
+    auto it = texts_.find(file);
+    if (it == texts_.end()) it = texts_.emplace(file, Files::ReadAll(file).value_or("")).first;
+    const std::string& text = it->second;
+    const auto at = needle.empty() ? std::string::npos : text.find(needle);
+    if (at == std::string::npos) return 1;
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+  }
+  static std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+ private:
+  std::map<std::string, std::string> texts_;  // the files read for line numbers
+
+ public:
 
   void CheckScheme(const std::string& where, const StageColorScheme* s) {
     if (!s) return;
+    const std::string file = AssetDatabase::PathOf("config", s->assetName());
     for (const std::string* m : {&s->WallstripesMat, &s->WallsMat, &s->FloorMat, &s->ElevatorDoorsMat,
                                  &s->ElevatorFramesMat, &s->BalksMat, &s->BackgroundMat, &s->SkyboxMat})
       if (m->empty() || !AssetDatabase::Exists("material", *m))
-        Fail(where + ": colour scheme " + s->assetName() + " names a missing material \"" + *m + "\"");
+        FailAt(file, Quoted(*m), where + ": colour scheme " + s->assetName() + " names a missing material \"" + *m + "\"");
     if (!s->WindowMat.empty() && !AssetDatabase::Exists("material", s->WindowMat))
-      Fail(where + ": colour scheme " + s->assetName() + " names a missing window material \"" + s->WindowMat + "\"");
+      FailAt(file, Quoted(s->WindowMat),
+             where + ": colour scheme " + s->assetName() + " names a missing window material \"" + s->WindowMat + "\"");
   }
 
-  void CheckStages(const std::string& where, const std::vector<AssetRef<Template>>& stages) {
+  // `file` is the scene or stage-set file that lists the stages.
+  void CheckStages(const std::string& file, const std::string& where, const std::vector<AssetRef<Template>>& stages) {
     if (stages.size() != BaseLevel::StageCountOnLevel)
-      Fail(where + " has " + std::to_string(stages.size()) + " stage templates, not 8");
+      FailAt(file, "\"stages\"", where + " has " + std::to_string(stages.size()) + " stage templates, not 8");
     for (std::size_t i = 0; i < stages.size(); ++i) {
       const std::string at = where + " stage " + std::to_string(i);
       if (!stages[i]) {
-        Fail(at + ": missing template");
+        FailAt(file, "\"stages\"", at + ": missing template");
         continue;
       }
       const std::string name = stages[i]->root() ? stages[i]->root()->name : stages[i]->assetName();
-      if (GameHandler::LocationNumber(name) < 0) Fail(at + ": template \"" + name + "\" yields no location number");
+      const std::string stageFile = AssetDatabase::PathOf("template", stages[i]->assetName());
+      if (GameHandler::LocationNumber(name) < 0)
+        FailAt(stageFile, Quoted(name), at + ": template \"" + name + "\" yields no location number");
       Stage* s = stages[i]->root() ? stages[i]->root()->GetComponent<Stage>() : nullptr;
       if (!s) {
-        Fail(at + ": template \"" + name + "\" has no Stage on its root");
+        FailAt(stageFile, Quoted(name), at + ": template \"" + name + "\" has no Stage on its root");
         continue;
       }
       if (!s->startElevator || !s->endElevator) {
-        Fail(at + ": \"" + name + "\" lacks a start or end elevator place");
+        FailAt(stageFile, "\"type\": \"Stage\"", at + ": \"" + name + "\" lacks a start or end elevator place");
         continue;
       }
       const float run = std::abs(s->endElevator->position().x - s->startElevator->position().x);
-      if (run < 20 || run > 40) Fail(at + ": \"" + name + "\" elevators are " + std::to_string(run) + " units apart");
-      if (!s->BossPlace || !s->NarrativeBossPlace) Fail(at + ": \"" + name + "\" lacks a boss place");
-      if (!s->Background) Fail(at + ": \"" + name + "\" has no background");
+      if (run < 20 || run > 40)
+        FailAt(stageFile, "\"endElevator\"",
+               at + ": \"" + name + "\" elevators are " + std::to_string(run) + " units apart");
+      if (!s->BossPlace || !s->NarrativeBossPlace)
+        FailAt(stageFile, "\"type\": \"Stage\"", at + ": \"" + name + "\" lacks a boss place");
+      if (!s->Background) FailAt(stageFile, "\"type\": \"Stage\"", at + ": \"" + name + "\" has no background");
     }
   }
 
   void Run(const std::string& dir) {
+    root = dir;
     AssetDatabase::SetRoot(dir);
-    auto text = Files::ReadAll(dir + "/build.json");
-    if (!text) return Fail("no build.json in " + dir);
-    Json build = Json::parse(*text, nullptr, false);
-    if (build.is_discarded() || !build.contains("scenes") || !build["scenes"].is_array())
-      return Fail("build.json is not a scene list");
+    const std::string buildFile = dir + "/build.json";
+    if (!Files::Exists(buildFile)) return Fail("no build.json in " + dir);
+    std::string error;
+    const auto parsed = ReadJsonFile(buildFile, error);
+    if (!parsed) return Fail(error);
+    const Json& build = *parsed;
+    if (!build.contains("scenes") || !build["scenes"].is_array())
+      return FailAt(buildFile, "", "build.json is not a scene list (no \"scenes\" array)");
     std::vector<std::pair<std::string, std::string>> scenes;
     for (auto& s : build["scenes"]) {
-      if (!s.is_object() || !s.contains("name") || !s.contains("file")) return Fail("build.json: a scene lacks name or file");
+      if (!s.is_object() || !s.contains("name") || !s.contains("file") || !s["name"].is_string() ||
+          !s["file"].is_string())
+        return FailAt(buildFile, "\"scenes\"", "build.json: a scene lacks its name or file");
       scenes.push_back({s["name"].get<std::string>(), s["file"].get<std::string>()});
     }
-    if (scenes.empty()) return Fail("build.json lists no scenes");
+    if (scenes.empty()) return FailAt(buildFile, "\"scenes\"", "build.json lists no scenes");
 
     std::vector<int> numbers;
     int repeats = 0;
     for (std::size_t i = 0; i < scenes.size(); ++i) {
       auto& [name, file] = scenes[i];
-      std::string error;
-      auto t = Template::FromFile(dir + "/" + file, error);
+      const std::string sceneFile = dir + "/" + file;
+      auto t = Template::FromFile(sceneFile, error);
       if (!t) {
-        Fail("scene " + name + " does not load: " + error);
+        Fail(error + " (scene " + name + ")");
         continue;
       }
-      if (i == 0 && !FindIn<MenuControll>(*t)) Fail("the start scene " + name + " has no MenuControll");
+      if (i == 0 && !FindIn<MenuControll>(*t)) FailAt(sceneFile, "", "the start scene " + name + " has no MenuControll");
       const auto level = SceneLoad::ParseLevelName(name);
       if (level) numbers.push_back(level->NumerLevel);
       const bool repeat = name.find("REP") != std::string::npos;
       repeats += repeat;
       if (auto* lc = FindIn<LevelControll>(*t)) {
-        if (!level) Fail("scene " + name + " has a level controller but its name is no level name");
-        CheckStages("level scene " + name, lc->GetStages());
+        if (!level) FailAt(sceneFile, "LevelControll", "scene " + name + " has a level controller but its name is no level name");
+        CheckStages(sceneFile, "level scene " + name, lc->GetStages());
         CheckScheme("level scene " + name, lc->StageColorScheme().get());
-        if (!lc->bossPrefab()) Fail("level scene " + name + " has no boss template");
+        if (!lc->bossPrefab()) FailAt(sceneFile, "LevelControll", "level scene " + name + " has no boss template");
       }
       if (auto* lr = FindIn<LevelRepeat>(*t)) {
-        if (!repeat) Fail("scene " + name + " has the repeat controller but no \"REP\" in its name");
+        if (!repeat) FailAt(sceneFile, "LevelRepeat", "scene " + name + " has the repeat controller but no \"REP\" in its name");
         if (lr->LevelStages().size() < 2)
-          Fail("repeat scene " + name + " has " + std::to_string(lr->LevelStages().size()) +
-               " stage sets; it needs at least 2 stage sets");
+          FailAt(sceneFile, "LevelRepeat", "repeat scene " + name + " has " + std::to_string(lr->LevelStages().size()) +
+                                               " stage sets; it needs at least 2 stage sets");
         if (lr->Bosses().size() < 2)
-          Fail("repeat scene " + name + " has " + std::to_string(lr->Bosses().size()) + " bosses; it needs at least 2");
+          FailAt(sceneFile, "LevelRepeat",
+                 "repeat scene " + name + " has " + std::to_string(lr->Bosses().size()) + " bosses; it needs at least 2");
         for (std::size_t k = 0; k < lr->LevelStages().size(); ++k) {
           const auto& set = lr->LevelStages()[k];
           if (!set) {
-            Fail("repeat scene " + name + ": stage set " + std::to_string(k) + " is missing");
+            FailAt(sceneFile, "LevelRepeat", "repeat scene " + name + ": stage set " + std::to_string(k) + " is missing");
             continue;
           }
-          CheckStages("repeat stage set " + set->assetName(), set->Stages);
+          CheckStages(AssetDatabase::PathOf("config", set->assetName()), "repeat stage set " + set->assetName(), set->Stages);
           CheckScheme("repeat stage set " + set->assetName(), set->StageColorScheme.get());
         }
         for (auto& b : lr->Bosses())
-          if (!b) Fail("repeat scene " + name + " names a missing boss template");
+          if (!b) FailAt(sceneFile, "LevelRepeat", "repeat scene " + name + " names a missing boss template");
       }
-      if ((level || repeat) && !FindIn<GameHandler>(*t)) Fail("scene " + name + " has no GameHandler");
+      if ((level || repeat) && !FindIn<GameHandler>(*t)) FailAt(sceneFile, "", "scene " + name + " has no GameHandler");
     }
     for (std::size_t k = 0; k < numbers.size(); ++k)
       if (numbers[k] != static_cast<int>(k) + 1) {
-        Fail("level numbers must run 1 to N in build order without gaps");
+        FailAt(buildFile, "\"scenes\"", "level numbers must run 1 to N in build order without gaps");
         break;
       }
-    if (numbers.empty()) Fail("the build has no level scenes");
-    if (repeats < 1) Fail("the build has no repeat scene (a name containing \"REP\")");
-    if (!AssetDatabase::Exists("config", "Japan3ColorScheme")) Fail("there is no Japan3ColorScheme colour scheme");
+    if (numbers.empty()) FailAt(buildFile, "\"scenes\"", "the build has no level scenes");
+    if (repeats < 1) FailAt(buildFile, "\"scenes\"", "the build has no repeat scene (a name containing \"REP\")");
+    if (!AssetDatabase::Exists("config", "Japan3ColorScheme"))
+      Fail(dir + ": there is no Japan3ColorScheme colour scheme");
   }
 };
 

@@ -1,5 +1,5 @@
-// validate_assets ASSETS_DIR: exits 1 and lists every problem when the level
-// flow's authored data breaks one of its rules.
+// validate_assets ASSETS_DIR: exits 1 and lists every problem, as file:line: what
+// is wrong, when the level flow's authored data breaks one of its rules.
 #include <cstdio>
 
 #include "AssetValidator.h"
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   kf::Log::SetPrintLevel(kf::LogLevel::Error);
   kf::Engine engine;  // templates instantiate prototypes through the engine's scenes
   const auto problems = kf::ValidateAssets(argv[1]);
-  for (auto& p : problems) std::printf("problem: %s\n", p.c_str());
+  for (auto& p : problems) std::printf("%s\n", p.c_str());
   std::printf("%zu problem(s) in %s\n", problems.size(), argv[1]);
   return problems.empty() ? 0 : 1;
 }

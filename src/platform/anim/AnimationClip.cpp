@@ -1,5 +1,7 @@
 #include "platform/anim/AnimationClip.h"
 
+#include "platform/assets/JsonFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -258,12 +260,9 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, const std:
 
 std::shared_ptr<AnimationClip> AnimationClip::FromText(const std::string& text, const std::string& where,
                                                        std::string& error) {
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    error = where + ": not valid JSON";
-    return nullptr;
-  }
-  return FromJson(j, where, error);
+  const auto j = ParseJson(text, where, error, JsonShape::Any);
+  if (!j) return nullptr;
+  return FromJson(*j, where, error);
 }
 
 }  // namespace kf

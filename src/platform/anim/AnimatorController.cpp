@@ -1,5 +1,7 @@
 #include "platform/anim/AnimatorController.h"
 
+#include "platform/assets/JsonFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -336,12 +338,9 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
 
 std::shared_ptr<AnimatorController> AnimatorController::FromText(const std::string& text, const std::string& where,
                                                                  std::string& error) {
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    error = where + ": not valid JSON";
-    return nullptr;
-  }
-  return FromJson(j, where, error);
+  const auto j = ParseJson(text, where, error, JsonShape::Any);
+  if (!j) return nullptr;
+  return FromJson(*j, where, error);
 }
 
 }  // namespace kf

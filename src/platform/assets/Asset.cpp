@@ -1,5 +1,7 @@
 #include "platform/assets/Asset.h"
 
+#include "platform/assets/JsonFile.h"
+
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -59,16 +61,9 @@ ConfigFactories& Configs() {
 }
 
 std::shared_ptr<Asset> LoadConfig(const std::string& path, const std::string& name, std::string& error) {
-  auto text = Files::ReadAll(path);
-  if (!text) {
-    error = "cannot read " + path;
-    return nullptr;
-  }
-  Json j = Json::parse(*text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    error = path + ": not a JSON object";
-    return nullptr;
-  }
+  const auto parsed = ReadJsonFile(path, error);
+  if (!parsed) return nullptr;
+  const Json& j = *parsed;
   if (!j.contains("type") || !j["type"].is_string()) {
     error = path + ": no \"type\" member naming the configuration class";
     return nullptr;

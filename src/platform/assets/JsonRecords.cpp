@@ -1,5 +1,7 @@
 #include "platform/assets/JsonRecords.h"
 
+#include "platform/assets/JsonFile.h"
+
 namespace kf {
 
 namespace {
@@ -36,13 +38,10 @@ bool ReadRecordLenient(void* record, void (*describe)(void*, FieldVisitor&), con
 }
 
 bool RecordFromJsonText(void* record, const FieldType& type, const std::string& text, std::string& error) {
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    error = "not valid JSON";
-    return false;
-  }
+  const auto j = ParseJson(text, "the stored record", error, JsonShape::Any);
+  if (!j) return false;
   ReadContext ctx;
-  if (!type.read(record, j, ctx, "") || !ctx.errors.empty()) {
+  if (!type.read(record, *j, ctx, "") || !ctx.errors.empty()) {
     error = ctx.errors.empty() ? "does not fit the record" : ctx.errors.front();
     return false;
   }

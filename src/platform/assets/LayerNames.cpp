@@ -1,5 +1,7 @@
 #include "platform/assets/LayerNames.h"
 
+#include "platform/assets/JsonFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/Asset.h"
@@ -12,9 +14,14 @@ namespace kf {
 bool LoadLayerNames() {
   const std::string path = AssetDatabase::Root() + "/project/layers.json";
   if (!Files::Exists(path)) return true;  // the built-in names stand
+  std::string error;
+  const auto parsed = ReadJsonFile(path, error);
+  if (!parsed) {
+    Log::Error("layer names are broken: ", error);
+    return false;
+  }
   try {
-    auto j = Json::parse(*Files::ReadAll(path));
-    for (auto& [k, v] : j.at("layers").items()) Layers::SetName(std::stoi(k), v.get<std::string>());
+    for (auto& [k, v] : parsed->at("layers").items()) Layers::SetName(std::stoi(k), v.get<std::string>());
     return true;
   } catch (const std::exception& e) {
     Log::Error("layer names ", path, " are broken: ", e.what());

@@ -1,5 +1,7 @@
 #include "platform/assets/Template.h"
 
+#include "platform/assets/JsonFile.h"
+
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -382,26 +384,15 @@ std::shared_ptr<Template> Template::FromJson(const Json& j, const std::string& w
 }
 
 std::shared_ptr<Template> Template::FromText(const std::string& text, const std::string& where, std::string& error) {
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    // Parse again with exceptions to get the position of the fault.
-    try {
-      Json again = Json::parse(text);
-      (void)again;
-    } catch (const std::exception& e) {
-      error = where + ": not valid JSON: " + e.what();
-      return nullptr;
-    }
-    error = where + ": not valid JSON";
-    return nullptr;
-  }
-  return FromJson(j, where, error);
+  const auto j = ParseJson(text, where, error);
+  if (!j) return nullptr;
+  return FromJson(*j, where, error);
 }
 
 std::shared_ptr<Template> Template::FromFile(const std::string& path, std::string& error) {
   auto text = Files::ReadAll(path);
   if (!text) {
-    error = "cannot read " + path;
+    error = path + ": cannot be read";
     return nullptr;
   }
   return FromText(*text, path, error);

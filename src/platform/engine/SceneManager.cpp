@@ -1,5 +1,7 @@
 #include "platform/engine/SceneManager.h"
 
+#include "platform/assets/JsonFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/Asset.h"
@@ -11,13 +13,18 @@ namespace kf {
 
 bool SceneManager::LoadBuildList() {
   const std::string path = AssetDatabase::Root() + "/build.json";
-  auto text = Files::ReadAll(path);
-  if (!text) {
+  if (!Files::Exists(path)) {
     Log::Error("scene list missing: ", path);
     return false;
   }
+  std::string error;
+  const auto parsed = ReadJsonFile(path, error);
+  if (!parsed) {
+    Log::Error("scene list broken: ", error);
+    return false;
+  }
   try {
-    auto j = Json::parse(*text);
+    const Json& j = *parsed;
     std::vector<BuildScene> list;
     for (auto& s : j.at("scenes")) list.push_back({s.at("name").get<std::string>(), s.at("file").get<std::string>()});
     SetBuildList(std::move(list));

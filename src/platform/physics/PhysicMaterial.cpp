@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicMaterial.h"
 
+#include "platform/assets/JsonFile.h"
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
@@ -19,16 +21,9 @@ int Priority(PhysicMaterialCombine m) {
 }
 
 std::shared_ptr<Asset> LoadMaterial(const std::string& path, const std::string& name, std::string& error) {
-  auto text = Files::ReadAll(path);
-  if (!text) {
-    error = "cannot read " + path;
-    return nullptr;
-  }
-  Json j = Json::parse(*text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    error = path + ": not a JSON object";
-    return nullptr;
-  }
+  const auto parsed = ReadJsonFile(path, error);
+  if (!parsed) return nullptr;
+  const Json& j = *parsed;
   auto m = std::make_shared<PhysicMaterial>();
   ReadContext ctx;
   ctx.where = path;

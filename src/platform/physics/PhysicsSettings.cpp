@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsSettings.h"
 
+#include "platform/assets/JsonFile.h"
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
@@ -52,11 +54,9 @@ void PhysicsSettings::SetLayersCollide(int a, int b, bool collide) {
 }
 
 bool PhysicsSettings::ReadJson(const std::string& text, std::string& error) {
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    error = "not a JSON object";
-    return false;
-  }
+  const auto parsed = ParseJson(text, "the physics settings", error);
+  if (!parsed) return false;
+  const Json& j = *parsed;
   PhysicsSettings s;
   for (auto& [key, v] : j.items()) {
     if (key == "gravity") {

@@ -1,5 +1,7 @@
 #include "platform/render/Material.h"
 
+#include "platform/assets/JsonFile.h"
+
 #include <atomic>
 #include <nlohmann/json.hpp>
 
@@ -108,11 +110,9 @@ const char* Material::ShaderName(ShaderKind k) {
 }
 
 std::shared_ptr<Material> Material::FromJsonText(const std::string& text, const std::string& name, std::string& error) {
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    error = "not a JSON object";
-    return nullptr;
-  }
+  const auto parsed = ParseJson(text, "material \"" + name + "\"", error);
+  if (!parsed) return nullptr;
+  const Json& j = *parsed;
   auto m = std::make_shared<Material>();
   m->SetAssetName(name);
   auto bad = [&](const std::string& member, const std::string& what) {

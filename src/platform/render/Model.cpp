@@ -1,5 +1,7 @@
 #include "platform/render/Model.h"
 
+#include "platform/assets/JsonFile.h"
+
 #include <cstdlib>
 #include <map>
 #include <glm/gtc/matrix_transform.hpp>
@@ -31,11 +33,9 @@ std::shared_ptr<const Mesh> PrimitiveFromName(const std::string& text, float par
 }  // namespace
 
 std::shared_ptr<Model> Model::FromJsonText(const std::string& text, const std::string& name, std::string& error) {
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    error = "not a JSON object";
-    return nullptr;
-  }
+  const auto parsed = ParseJson(text, "model \"" + name + "\"", error);
+  if (!parsed) return nullptr;
+  const Json& j = *parsed;
   auto m = std::make_shared<Model>();
   m->SetAssetName(name);
   auto bad = [&](const std::string& where, const std::string& what) {

@@ -1,5 +1,7 @@
 #include "platform/ui/Font.h"
 
+#include "platform/assets/JsonFile.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <nlohmann/json.hpp>
@@ -190,16 +192,16 @@ FontRef Fonts::Load(const std::string& name) {
     f = std::make_shared<FontAsset>();
     f->name = name;
     std::string error;
-    auto text = Files::ReadAll(path);
-    try {
-      Json j = Json::parse(text ? *text : std::string());
-      ReadContext ctx;
-      ctx.where = path;
-      if (!FieldTypeOf<FontAsset>().read(f.get(), j, ctx, "")) {
-        for (auto& e : ctx.errors) error += e + "; ";
+    if (const auto j = ReadJsonFile(path, error)) {
+      try {
+        ReadContext ctx;
+        ctx.where = path;
+        if (!FieldTypeOf<FontAsset>().read(f.get(), *j, ctx, "")) {
+          for (auto& e : ctx.errors) error += e + "; ";
+        }
+      } catch (const std::exception& e) {
+        error = e.what();
       }
-    } catch (const std::exception& e) {
-      error = e.what();
     }
     if (!error.empty()) {
       Log::Error("font \"", name, "\" is broken (", error, "); using DejaVu Sans");

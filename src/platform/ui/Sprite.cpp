@@ -1,5 +1,7 @@
 #include "platform/ui/Sprite.h"
 
+#include "platform/assets/JsonFile.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <nlohmann/json.hpp>
@@ -83,9 +85,14 @@ Meta ReadMeta(const std::string& name) {
   Meta m;
   std::string path = SpriteFolder() + name + ".json";
   if (!Files::Exists(path)) return m;
-  auto text = Files::ReadAll(path);
+  std::string error;
+  const auto parsed = ReadJsonFile(path, error);
+  if (!parsed) {
+    Log::Error(error, "; using the image's own size");
+    return m;
+  }
   try {
-    auto j = nlohmann::json::parse(text ? *text : std::string());
+    const Json& j = *parsed;
     for (auto it = j.begin(); it != j.end(); ++it) {
       if (it.key() == "size" && it->is_array() && it->size() == 2) m.size = {(*it)[0].get<float>(), (*it)[1].get<float>()};
       else if (it.key() == "border" && it->is_array() && it->size() == 4)
