@@ -4,6 +4,8 @@
 // stage load well under one 60 Hz frame (16 ms) on one core.
 #include <benchmark/benchmark.h>
 
+#include "GameScenarios.h"
+
 #include <filesystem>
 #include <memory>
 
@@ -25,32 +27,16 @@
 namespace kf {
 namespace {
 
-struct FlowWorld {
-  std::unique_ptr<Engine> engine;
-  std::unique_ptr<PrefsStore> prefs;
-  std::filesystem::path dir;
+// The shared game scenario with the first level's scene loaded.
+struct FlowWorld : test::GameWorld {
   BaseLevel* level = nullptr;
 
   FlowWorld() {
     Log::SetPrintLevel(LogLevel::Error);
-    AssetDatabase::SetRoot(KF_SOURCE_ASSETS_DIR);
-    dir = std::filesystem::temp_directory_path() / "kf-flow-bench";
-    std::filesystem::create_directories(dir);
-    DataFolder::Init(dir.string());
-    engine = std::make_unique<Engine>(std::make_unique<ManualClock>());
-    engine->AddModule(std::make_unique<PhysicsModule>());
-    prefs = std::make_unique<PrefsStore>(":memory:");
-    Prefs::SetStore(prefs.get());
     engine->scenes().LoadBuildList();
     SceneLoad::ResetCache();
     engine->scenes().LoadSceneNow("LVL$City$1");
     level = GameHandler::Singleton ? GameHandler::Singleton->Level() : nullptr;
-  }
-  ~FlowWorld() {
-    engine.reset();
-    Prefs::SetStore(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
 };
 

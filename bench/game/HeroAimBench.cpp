@@ -3,6 +3,9 @@
 // the enemy-in-path line cast. Target: under 100 microseconds per frame on one core.
 #include <benchmark/benchmark.h>
 
+#include "GameScenarios.h"
+#include "InputScenarios.h"
+
 #include <memory>
 #include <string>
 
@@ -26,28 +29,14 @@
 namespace kf {
 namespace {
 
-struct AimWorld {
-  std::unique_ptr<Engine> engine;
-  std::unique_ptr<PrefsStore> prefs;
+// The shared game scenario (engine with physics, the composition root) with the
+// hero in the first shipped stage, a camera and the flight line.
+struct AimWorld : test::GameWorld {
   Player* hero = nullptr;
   bool realStage = false;
 
-  GameObject* Box(const char* name, Vec3 c, Vec3 s, const char* layer) {
-    GameObject* go = engine->scenes().active().CreateObject(name);
-    go->transform().SetPosition(c);
-    go->SetLayer(Layers::NameToLayer(layer));
-    go->AddComponent<BoxCollider>()->SetSize(s);
-    return go;
-  }
-
   AimWorld() {
-    AssetDatabase::SetRoot(KF_SOURCE_ASSETS_DIR);
-    engine = std::make_unique<Engine>(std::make_unique<ManualClock>());
-    prefs = std::make_unique<PrefsStore>(":memory:");
-    Prefs::SetStore(prefs.get());
-    Screen::SetSize(1280, 720);
-    engine->AddModule(std::make_unique<PhysicsModule>());
-    Scene& s = engine->scenes().active();
+    Scene& s = scene();
     s.CreateObject("Time")->AddComponent<TimeControll>();
     GameObject* cam = s.CreateObject("Camera");
     cam->AddComponent<Camera>();
@@ -64,21 +53,16 @@ struct AimWorld {
       Instantiate(*stage);
       realStage = true;
     } else {
-      Box("Floor", Vec3(0, -0.5f, 0), Vec3(36, 1, 6), "Map");
-      Box("Ceiling", Vec3(0, 9.5f, 0), Vec3(36, 1, 6), "Map");
-      Box("WallL", Vec3(-18.5f, 4.5f, 0), Vec3(1, 11, 6), "Map");
-      Box("WallR", Vec3(18.5f, 4.5f, 0), Vec3(1, 11, 6), "Map");
-      Box("Ledge", Vec3(6, 4, 0), Vec3(6, 0.5f, 6), "Map");
-      Box("Glass", Vec3(10, 1.5f, 0), Vec3(0.3f, 3, 6), "Breakable");
-      Box("BorderFront", Vec3(0, 4.5f, -3.5f), Vec3(36, 11, 1), "Border");
+      test::Box(s, "Floor", Vec3(0, -0.5f, 0), Vec3(36, 1, 6), "Map");
+      test::Box(s, "Ceiling", Vec3(0, 9.5f, 0), Vec3(36, 1, 6), "Map");
+      test::Box(s, "WallL", Vec3(-18.5f, 4.5f, 0), Vec3(1, 11, 6), "Map");
+      test::Box(s, "WallR", Vec3(18.5f, 4.5f, 0), Vec3(1, 11, 6), "Map");
+      test::Box(s, "Ledge", Vec3(6, 4, 0), Vec3(6, 0.5f, 6), "Map");
+      test::Box(s, "Glass", Vec3(10, 1.5f, 0), Vec3(0.3f, 3, 6), "Breakable");
+      test::Box(s, "BorderFront", Vec3(0, 4.5f, -3.5f), Vec3(36, 11, 1), "Border");
     }
-    auto hero_t = AssetDatabase::Load<Template>("Hero");
-    hero = Instantiate(*hero_t, Vec3(0, 0.9f, 0), Quat(1, 0, 0, 0))->GetComponent<Player>();
+    hero = test::SpawnHero(Vec3(0, 0.9f, 0));
     engine->StepFrames(3);
-  }
-  ~AimWorld() {
-    engine.reset();
-    Prefs::SetStore(nullptr);
   }
 };
 
@@ -91,7 +75,7 @@ void BM_HeroAimingFrame(benchmark::State& state) {
   w.engine->StepFrames(2);
   HoverJump& aim = w.hero->hoverJump();
   aim.StartAt(glm::vec2(640, 360));
-  Input::Push({InputEvent::Type::PointerMove, glm::vec2(640, 360) + (clear ? glm::vec2(160, 20) : glm::vec2(120, 110))});
+  test::PointerMove(glm::vec2(640, 360) + (clear ? glm::vec2(160, 20) : glm::vec2(120, 110)));
   Input::BeginFrame();
   for (auto _ : state) {
     aim.Update(*w.hero);  // aim step, points, trimmed line (capsule casts), assist line cast
