@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
 
   engine->Quit();
   kf::Prefs::Save();
-  if (!args.stateOut.empty() && !kf::StateSnapshot::WriteTo(args.stateOut))
+  if (!args.stateOut.empty() && !kf::Files::Replace(args.stateOut, engine->CaptureState() + "\n"))
     kf::Log::Error("cannot write the state snapshot to ", args.stateOut);
   // The scenes go first (their components withdraw from the registry), then the
   // root's services, then the engine.

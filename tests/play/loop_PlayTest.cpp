@@ -71,7 +71,7 @@ class LoopPlayTest : public ::testing::Test {
       if (each) each(frame);
     }
   }
-  nlohmann::json Snapshot() { return nlohmann::json::parse(StateSnapshot::Capture()); }
+  nlohmann::json Snapshot() { return nlohmann::json::parse(engine->CaptureState()); }
   BaseLevel* Level() { return GameHandler::Singleton ? GameHandler::Singleton->Level() : nullptr; }
   Player* Hero() {
     auto* gh = GameHandler::Singleton;

@@ -17,13 +17,7 @@ std::map<int, Writer>& Writers() {
   return w;
 }
 int g_next = 1;
-std::function<void(Json&)>& Header() {
-  static std::function<void(Json&)> h;
-  return h;
-}
 }  // namespace
-
-void StateSnapshot::SetHeader(std::function<void(Json& out)> header) { Header() = std::move(header); }
 
 int StateSnapshot::Register(const std::string& name, std::function<void(Json& out)> writer) {
   const int t = g_next++;
@@ -33,9 +27,9 @@ int StateSnapshot::Register(const std::string& name, std::function<void(Json& ou
 
 void StateSnapshot::Unregister(int token) { Writers().erase(token); }
 
-std::string StateSnapshot::Capture() {
+std::string StateSnapshot::Capture(const std::function<void(Json& out)>& header) {
   Json j = Json::object();
-  if (Header()) Header()(j);
+  if (header) header(j);
   for (auto& [t, w] : Writers()) {
     try {
       w.fn(j[w.name]);
@@ -46,6 +40,8 @@ std::string StateSnapshot::Capture() {
   return j.dump();
 }
 
-bool StateSnapshot::WriteTo(const std::string& path) { return Files::Replace(path, Capture() + "\n"); }
+bool StateSnapshot::WriteTo(const std::string& path, const std::function<void(Json& out)>& header) {
+  return Files::Replace(path, Capture(header) + "\n");
+}
 
 }  // namespace kf

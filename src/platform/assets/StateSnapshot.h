@@ -13,11 +13,10 @@ class StateSnapshot {
   // The writer fills `out` (a JSON object member named `name`); returns a token.
   static int Register(const std::string& name, std::function<void(Json& out)> writer);
   static void Unregister(int token);
-  // The members that open every snapshot (the engine's frame, scene and time); null clears it.
-  static void SetHeader(std::function<void(Json& out)> header);
-  // The whole snapshot as compact JSON text.
-  static std::string Capture();
-  static bool WriteTo(const std::string& path);
+  // The whole snapshot as compact JSON text; `header` writes the members that
+  // open it (the engine's frame, scene and time: Engine::WriteStateHeader).
+  static std::string Capture(const std::function<void(Json& out)>& header = nullptr);
+  static bool WriteTo(const std::string& path, const std::function<void(Json& out)>& header = nullptr);
 };
 
 }  // namespace kf

@@ -24,12 +24,6 @@ Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
   TaskScheduler::SetCurrent(&tasks_);
   // What a component of the game may read of how the engine was started.
   scenes_.services().AddService<EngineOptions>(&options_);
-  StateSnapshot::SetHeader([this](Json& j) {
-    j["frame"] = time_.frameCount;
-    j["scene"] = scenes_.active().name();
-    j["timeScale"] = time_.timeScale;
-    j["time"] = time_.time;
-  });
   lastNow_ = clock_->Now();
   Input::Reset();
 }
@@ -42,12 +36,22 @@ Engine::~Engine() {
   tasks_.CancelAll();
   for (auto it = modules_.rbegin(); it != modules_.rend(); ++it) (*it)->Shutdown();
   modules_.clear();
-  StateSnapshot::SetHeader(nullptr);
   RoutineScheduler::SetCurrent(nullptr);
   TaskScheduler::SetCurrent(nullptr);
   SceneSet::Bind(nullptr);
   Time::Bind(nullptr, nullptr);
   g_running = false;
+}
+
+void Engine::WriteStateHeader(Json& j) {
+  j["frame"] = time_.frameCount;
+  j["scene"] = scenes_.active().name();
+  j["timeScale"] = time_.timeScale;
+  j["time"] = time_.time;
+}
+
+std::string Engine::CaptureState() {
+  return StateSnapshot::Capture([this](Json& j) { WriteStateHeader(j); });
 }
 
 void Engine::ClearScenes() {

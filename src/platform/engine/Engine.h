@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/engine/SceneManager.h"
+#include "platform/assets/Fields.h"
 #include "platform/events/Event.h"
 #include "platform/scene/EngineModule.h"
 #include "platform/time/Clock.h"
@@ -69,6 +70,11 @@ class Engine final : public ModuleHost {
 
   void RequestQuit() override { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+  // The --state-out snapshot's opening members (frame, active scene, time scale,
+  // time), and the whole snapshot as compact JSON text.
+  void WriteStateHeader(Json& out);
+  std::string CaptureState();
+
   // Stops every routine and destroys every scene object, active and persistent
   // (shut-down: before the services the components use go away).
   void ClearScenes();
