@@ -124,6 +124,12 @@ void Scene::Destroy(GameObject* go, float delay) {
     std::vector<GameObject*> objs;
     CollectSubtree(go, objs);
     for (GameObject* g : objs) g->destroying_ = true;
+    // A component on its way out offers nothing from now on, so a replacement made
+    // in the same frame (the next stage) can take its place in the registry.
+    if (set_)
+      for (GameObject* g : objs)
+        for (auto& c : g->components_)
+          if (c->awoken_) set_->services().ComponentDestroyed(*c);
   }
   pending_.push_back({Ref<Object>(go), false, now + std::max(0.0f, delay)});
 }
@@ -135,7 +141,10 @@ void Scene::Destroy(Component* c, float delay) {
     return;
   }
   const double now = Now();
-  if (delay <= 0) c->destroying_ = true;
+  if (delay <= 0) {
+    c->destroying_ = true;
+    if (set_ && c->awoken_) set_->services().ComponentDestroyed(*c);
+  }
   pending_.push_back({Ref<Object>(c), true, now + std::max(0.0f, delay)});
 }
 

@@ -120,9 +120,23 @@ TEST_F(OfferTest, AComponentIsRegisteredOnceAwakeAndWithdrawnWhenDestroyed) {
   ASSERT_TRUE(ref);
   EXPECT_EQ(ref->Answer(), 7);
   Destroy(go);
-  EXPECT_TRUE(ref) << "withdrawn when it really goes, at the end of the frame";
+  EXPECT_FALSE(ref) << "withdrawn as soon as it is on its way out";
   Step();
   EXPECT_FALSE(ref);
+}
+
+TEST_F(OfferTest, AReplacementMadeInTheFrameOfTheDestroyTakesOver) {
+  ServiceLocator& sl = engine->services();
+  sl.Offer<Provider, ServiceBase>();
+  GameObject* old = Create("Old");
+  old->AddComponent<Provider>();
+  LogCapture log;
+  Destroy(old);  // goes at the end of the frame
+  auto* fresh = Create("New")->AddComponent<Provider>();
+  EXPECT_EQ(sl.GetService<ServiceBase>(), static_cast<ServiceBase*>(fresh));
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors();
+  Step();
+  EXPECT_EQ(sl.GetService<ServiceBase>(), static_cast<ServiceBase*>(fresh)) << "the old one's going leaves it";
 }
 
 TEST_F(OfferTest, ASecondSingletonThatDestroysItselfInAwakeOffersNothing) {
