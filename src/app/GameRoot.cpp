@@ -6,7 +6,15 @@
 #include "core/LoadingScreen.h"
 #include "core/TimeControll.h"
 #include "enemies/EnemyRoster.h"
+#include "platform/log/Log.h"
+#include "platform/scene/EngineModule.h"
 #include "platform/scene/ServiceLocator.h"
+#include "platform/services/LocalAdMediation.h"
+#include "platform/services/LocalAnalytics.h"
+#include "platform/services/LocalDevice.h"
+#include "platform/services/LocalLocale.h"
+#include "platform/services/SeededRandom.h"
+#include "platform/time/Time.h"
 #include "player/DragToAim.h"
 #include "player/Player.h"
 #include "services/NoAdvertising.h"
@@ -14,23 +22,66 @@
 
 namespace kf {
 
-GameRoot::GameRoot(ServiceLocator& services)
-    : services_(services),
-      enemies_(std::make_unique<EnemyRoster>()),
-      events_(std::make_unique<EventManager>()),
-      advertising_(std::make_unique<NoAdvertising>()) {
+GameRoot::GameRoot(ServiceLocator& services) : services_(services) {
+  CreatePlatformServices();
+  enemies_ = std::make_unique<EnemyRoster>();
+  events_ = std::make_unique<EventManager>();
+  advertising_ = std::make_unique<NoAdvertising>();
   // Services that live as long as the application.
+  services_.AddService<LocalAdMediation, AdMediation>(adMediation_.get());
+  services_.AddService<LocalAnalytics, AnalyticsService>(analytics_.get());
+  services_.AddService<LocalDevice, DeviceServices>(device_.get());
+  services_.AddService<SeededRandom, RandomSource>(random_.get());
+  services_.AddService<LocalLocale, LocaleService>(locale_.get());
   services_.AddService<EnemyRoster, IEnemies>(enemies_.get());
   services_.AddService<EventManager>(events_.get());
-  // No advertising service yet: every advertisement is "not available".
+  // No advertising panel yet: every advertisement is "not available".
   services_.AddService<NoAdvertising, IAdPanel>(advertising_.get());
   OfferSceneComponents();
 }
 
 GameRoot::~GameRoot() {
-  services_.RemoveService(advertising_.get());
-  services_.RemoveService(events_.get());
-  services_.RemoveService(enemies_.get());
+  for (const void* s : {static_cast<const void*>(advertising_.get()), static_cast<const void*>(events_.get()),
+                        static_cast<const void*>(enemies_.get()), static_cast<const void*>(locale_.get()),
+                        static_cast<const void*>(random_.get()), static_cast<const void*>(device_.get()),
+                        static_cast<const void*>(analytics_.get()), static_cast<const void*>(adMediation_.get())})
+    services_.RemoveService(s);
+}
+
+void GameRoot::CreatePlatformServices() {
+  const EngineOptions* options = services_.FindService<EngineOptions>();
+  auto extra = [&](const char* key) -> std::string {
+    if (!options) return "";
+    auto it = options->extra.find(key);
+    return it == options->extra.end() ? "" : it->second;
+  };
+  // Headless runs and tests play on the manual clock: nothing there may depend
+  // on the machine (its clock, its network, its language) or on thread timing.
+  const bool manual = Time::bound() && Time::manualClock();
+  const bool headless = manual || (options && options->headless);
+
+  LocalAdSettings ads;
+  ads.waitForCallbacks = manual;
+  ads.eventLogFile = "ad_events.jsonl";
+  if (const std::string o = extra("ads"); !o.empty() && !ParseAdOutcome(o, ads.outcome))
+    Log::Error("ads: unknown advertisement outcome \"", o, "\" (fill, no-fill, show-fail, click); using fill");
+  adMediation_ = std::make_unique<LocalAdMediation>(ads);
+  analytics_ = std::make_unique<LocalAnalytics>("analytics.jsonl");
+
+  LocalDeviceSettings device;
+  device.useHaptics = !headless;
+  if (headless) {
+    device.reachability = Reachability::ViaLocalAreaNetwork;
+    device.openUrl = [](const char* url) {
+      Log::Info("device: a headless run starts no browser (", url, ")");
+      return 0;
+    };
+  }
+  if (const std::string n = extra("network"); n == "none") device.reachability = Reachability::NotReachable;
+  device_ = std::make_unique<LocalDevice>(std::move(device));
+
+  random_ = std::make_unique<SeededRandom>(manual ? SeededRandom::kFixedSeed : SeededRandom::ClockSeed());
+  locale_ = std::make_unique<LocalLocale>(options ? options->language : "", !headless);
 }
 
 void GameRoot::OfferSceneComponents() {

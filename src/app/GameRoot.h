@@ -1,10 +1,11 @@
 #pragma once
 // The composition root: the one place where the game's subsystems are connected.
-// It creates the services that live as long as the application (the enemy
-// roster, the advertisement panel, the shared events), and tells the registry
-// which scene components offer which concern, so that each is registered while
-// it lives. main() makes one after the engine; the tests make the same one, and
-// replace a collaborator with ServiceLocator::Override.
+// It creates the services that live as long as the application (the engine's
+// outside services: advertising, analytics, the device, the random source and
+// the language; the enemy roster, the advertisement panel, the shared events), and
+// tells the registry which scene components offer which concern, so that each
+// is registered while it lives. main() makes one after the engine; the tests
+// make the same one, and replace a collaborator with ServiceLocator::Override.
 //
 // What must stay true: every concern a subsystem offers to another appears here
 // once, by interface; nothing else in the game registers a provider for another
@@ -16,7 +17,12 @@ namespace kf {
 class ServiceLocator;
 class EnemyRoster;
 class EventManager;
+class LocalAdMediation;
+class LocalAnalytics;
+class LocalDevice;
+class LocalLocale;
 class NoAdvertising;
+class SeededRandom;
 
 class GameRoot {
  public:
@@ -27,11 +33,22 @@ class GameRoot {
 
   EnemyRoster& enemies() { return *enemies_; }
   EventManager& events() { return *events_; }
+  LocalAdMediation& adMediation() { return *adMediation_; }
+  LocalAnalytics& analytics() { return *analytics_; }
+  LocalDevice& device() { return *device_; }
+  SeededRandom& random() { return *random_; }
+  LocalLocale& locale() { return *locale_; }
   NoAdvertising& advertising() { return *advertising_; }
 
  private:
+  void CreatePlatformServices();
   void OfferSceneComponents();
   ServiceLocator& services_;
+  std::unique_ptr<LocalAdMediation> adMediation_;
+  std::unique_ptr<LocalAnalytics> analytics_;
+  std::unique_ptr<LocalDevice> device_;
+  std::unique_ptr<SeededRandom> random_;
+  std::unique_ptr<LocalLocale> locale_;
   std::unique_ptr<EnemyRoster> enemies_;
   std::unique_ptr<EventManager> events_;
   std::unique_ptr<NoAdvertising> advertising_;

@@ -1,5 +1,7 @@
 #include "core/BaseLevel.h"
 
+#include "platform/services/RandomSource.h"
+
 #include <algorithm>
 #include <sstream>
 
@@ -311,7 +313,7 @@ std::vector<StageIconParams> BaseLevel::GetStageIconParams() const {
   return out;
 }
 
-int BaseLevel::GetRandomWithExclusion(std::mt19937& random, int start, int end, const std::vector<int>& exclude) {
+int BaseLevel::GetRandomWithExclusion(RandomSource& random, int start, int end, const std::vector<int>& exclude) {
   const int span = end - start - static_cast<int>(exclude.size());
   if (span < 0) {
     // One stage set or one boss leaves nothing to draw from; the validator rejects such data.
@@ -319,7 +321,7 @@ int BaseLevel::GetRandomWithExclusion(std::mt19937& random, int start, int end, 
                " excluded values; using ", start);
     return start;
   }
-  int r = std::uniform_int_distribution<int>(0, span)(random) + start;
+  int r = random.RangeInclusive(0, span) + start;
   std::size_t i = 0;
   while (i < exclude.size() && r + static_cast<int>(i) >= exclude[i]) ++i;
   return r + static_cast<int>(i);

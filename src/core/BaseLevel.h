@@ -8,7 +8,6 @@
 // What must stay true: the save file is written before either event is raised,
 // so a crash in a listener never loses the finished stage; exactly one stage
 // is live at a time.
-#include <random>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,8 @@
 #include "platform/scene/ServiceLocator.h"
 
 namespace kf {
+
+class RandomSource;
 
 class Stage;
 class IDialogues;
@@ -82,7 +83,7 @@ class BaseLevel : public Component {
   bool cameraMirrored() const { return cameraMirrored_; }
 
   // Shared integer helpers of the game.
-  static int GetRandomWithExclusion(std::mt19937& random, int start, int end, const std::vector<int>& exclude);
+  static int GetRandomWithExclusion(RandomSource& random, int start, int end, const std::vector<int>& exclude);
   static int GetCyclicValue(int repeatFromValue, int value, int valueCount);
 
   // The timed routines.

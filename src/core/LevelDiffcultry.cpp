@@ -1,16 +1,12 @@
 #include "core/LevelDiffcultry.h"
 
-#include <cmath>
-#include <random>
+#include "platform/services/RandomSource.h"
 
 namespace kf {
 
-float LevelDiffcultry::GetRandomTimeToStart() const {
-  static std::mt19937 rng{std::random_device{}()};
+float LevelDiffcultry::GetRandomTimeToStart(RandomSource& random) const {
   if (!(Max > Min)) return Min;
-  // nextafter makes the upper end reachable, as the game's uniform floats are.
-  std::uniform_real_distribution<float> d(Min, std::nextafter(Max, Max + 1.0f));
-  return d(rng);
+  return random.Range(Min, Max);
 }
 
 }  // namespace kf

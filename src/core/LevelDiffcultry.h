@@ -3,11 +3,13 @@
 // reads it today; it stays because level controllers expose it (Diffcultry).
 namespace kf {
 
+class RandomSource;
+
 struct LevelDiffcultry {
   float Min = 1.3f;
   float Max = 3.2f;
   // Uniform in [Min, Max], both ends included.
-  float GetRandomTimeToStart() const;
+  float GetRandomTimeToStart(RandomSource& random) const;
 };
 
 }  // namespace kf

@@ -1,7 +1,6 @@
 #include "core/LevelRepeat.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "platform/render/RenderSettings.h"
 #include "ui/IHud.h"
@@ -9,7 +8,7 @@
 #include "platform/assets/Fields.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/log/Log.h"
-#include "platform/time/Time.h"
+#include "platform/services/RandomSource.h"
 #include "platform/storage/Prefs.h"
 
 namespace kf {
@@ -30,20 +29,21 @@ void LevelRepeat::Awake() {
   SetCurrStageNumber(stage);
   // Known before StartGame too, so a level finished early never saves a lower level.
   level = saved;
-  // Seeded from the clock; on the manual clock of headless runs that is the
-  // engine's, so a scripted run replays the same draws.
-  if (Time::manualClock())
-    random.seed(static_cast<unsigned>(Time::clock().Now() * 1e6));
-  else
-    random.seed(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
+  random_ = Services().Ref<RandomSource>();
+  RandomSource* random = random_.get();
+  if (!random) {
+    Log::Error("LevelRepeat: no random source; the stage set and boss stay as stored");
+    LoadLevelParams();
+    return;
+  }
   const int sets = static_cast<int>(levelStages.size());
   const int bossCount = static_cast<int>(bosses.size());
   if (!Prefs::HasKey(StageLevelIdxKey)) {
-    Prefs::SetInt(StageLevelIdxKey, GetRandomWithExclusion(random, 0, sets - 1, {sets - 1}));
+    Prefs::SetInt(StageLevelIdxKey, GetRandomWithExclusion(*random, 0, sets - 1, {sets - 1}));
     Prefs::Save();
   }
   if (!Prefs::HasKey(BossIdxKey)) {
-    Prefs::SetInt(BossIdxKey, GetRandomWithExclusion(random, 0, bossCount - 1, {bossCount - 1}));
+    Prefs::SetInt(BossIdxKey, GetRandomWithExclusion(*random, 0, bossCount - 1, {bossCount - 1}));
     Prefs::Save();
   }
   LoadLevelParams();
@@ -119,8 +119,10 @@ void LevelRepeat::FinishLastStage(bool skip) {
   const int sets = static_cast<int>(levelStages.size());
   const int bossCount = static_cast<int>(bosses.size());
   // A different set and a different boss from the ones just played.
-  Prefs::SetInt(StageLevelIdxKey, GetRandomWithExclusion(random, 0, sets - 1, {set}));
-  Prefs::SetInt(BossIdxKey, GetRandomWithExclusion(random, 0, bossCount - 1, {boss}));
+  if (RandomSource* random = random_.get()) {
+    Prefs::SetInt(StageLevelIdxKey, GetRandomWithExclusion(*random, 0, sets - 1, {set}));
+    Prefs::SetInt(BossIdxKey, GetRandomWithExclusion(*random, 0, bossCount - 1, {boss}));
+  }
   Prefs::Save();
   LoadLevelParams();
   StaticGameObserver::SaveProgress(level + 1, 0);

@@ -1,12 +1,13 @@
 #pragma once
 // The level played again and again after the last authored one: every time it
 // is completed it draws a new stage set and a new boss (never the ones just
-// played) from its own generator, seeded from the clock.
-#include <random>
+// played) from the game's random source (seeded from the clock in play, fixed
+// in headless runs).
 #include <vector>
 
 #include "core/BaseLevel.h"
 #include "core/LevelParams.h"
+#include "platform/scene/ServiceLocator.h"
 
 namespace kf {
 
@@ -24,8 +25,6 @@ class LevelRepeat final : public BaseLevel {
 
   const std::vector<AssetRef<LevelParams>>& LevelStages() const { return levelStages; }
   const std::vector<AssetRef<Template>>& Bosses() const { return bosses; }
-  // Tests pin the generator.
-  void SeedRandom(unsigned seed) { random.seed(seed); }
 
  protected:
   void FinishLastStage(bool skip) override;
@@ -38,7 +37,7 @@ class LevelRepeat final : public BaseLevel {
   int level = 1;
   std::vector<AssetRef<LevelParams>> levelStages;
   std::vector<AssetRef<Template>> bosses;
-  std::mt19937 random;
+  ServiceRef<RandomSource> random_;
 };
 
 }  // namespace kf

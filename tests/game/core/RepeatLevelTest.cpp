@@ -3,6 +3,7 @@
 #include "FlowFixture.h"
 #include "core/LevelParams.h"
 #include "core/LevelRepeat.h"
+#include "platform/services/SeededRandom.h"
 #include "platform/storage/Prefs.h"
 
 namespace kf {
@@ -44,7 +45,7 @@ TEST_F(RepeatLevelTest, FirstStartDrawsAnySetAndBossButTheLast) {
 TEST_F(RepeatLevelTest, NeverPlaysTheSameSetOrBossTwiceInARowAndKeepsCountingLevels) {
   Save(4, 0);
   BuildRepeat();
-  repeat->SeedRandom(11);
+  root().random().Seed(11);
   for (int round = 0; round < 30; ++round) {
     const int set = Prefs::GetInt("StageLevelIdx");
     const int boss = Prefs::GetInt("BossIdx");

@@ -8,6 +8,7 @@
 #include "core/StageEvent.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/services/SeededRandom.h"
 
 namespace kf {
 namespace {
@@ -118,7 +119,7 @@ TEST_F(StageTest, StarBlinkStaysOnlyUnderTheJapanThreeScheme) {
 }
 
 TEST(LevelHelpersTest, RandomWithExclusionNeverPicksAnExcludedValue) {
-  std::mt19937 rng(7);
+  SeededRandom rng(7);
   std::map<int, int> seen;
   for (int i = 0; i < 2000; ++i) {
     const int v = BaseLevel::GetRandomWithExclusion(rng, 0, 4, {1, 3});

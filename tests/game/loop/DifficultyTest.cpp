@@ -8,6 +8,7 @@
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/Template.h"
 #include "platform/log/Log.h"
+#include "platform/services/SeededRandom.h"
 #include "platform/storage/Prefs.h"
 
 namespace kf {
@@ -167,10 +168,11 @@ TEST(LevelFinishStatsTest, ClearingKeepsAllThreeBoosterNames) {
 
 TEST(LevelDiffcultryTest, StartTimesStayInsideTheRange) {
   LevelDiffcultry d;
+  SeededRandom random(3);
   EXPECT_FLOAT_EQ(d.Min, 1.3f);
   EXPECT_FLOAT_EQ(d.Max, 3.2f);
   for (int i = 0; i < 200; ++i) {
-    const float t = d.GetRandomTimeToStart();
+    const float t = d.GetRandomTimeToStart(random);
     EXPECT_GE(t, d.Min);
     EXPECT_LE(t, d.Max);
   }
