@@ -1,5 +1,7 @@
 #include "app/GameRoot.h"
 
+#include "audio/AudioManager.h"
+#include "audio/Vibration.h"
 #include "core/DifficultyRepository.h"
 #include "core/EventManager.h"
 #include "core/GameHandler.h"
@@ -17,7 +19,9 @@
 #include "platform/time/Time.h"
 #include "player/DragToAim.h"
 #include "player/Player.h"
-#include "services/NoAdvertising.h"
+#include "services/AdLoadingPanel.h"
+#include "services/AdsComp.h"
+#include "services/AnalyticsManager.h"
 #include "ui/SkipLevelUI.h"
 
 namespace kf {
@@ -26,7 +30,7 @@ GameRoot::GameRoot(ServiceLocator& services) : services_(services) {
   CreatePlatformServices();
   enemies_ = std::make_unique<EnemyRoster>();
   events_ = std::make_unique<EventManager>();
-  advertising_ = std::make_unique<NoAdvertising>();
+  vibration_ = std::make_unique<Vibration>(device_.get());
   // Services that live as long as the application.
   services_.AddService<LocalAdMediation, AdMediation>(adMediation_.get());
   services_.AddService<LocalAnalytics, AnalyticsService>(analytics_.get());
@@ -35,13 +39,12 @@ GameRoot::GameRoot(ServiceLocator& services) : services_(services) {
   services_.AddService<LocalLocale, LocaleService>(locale_.get());
   services_.AddService<EnemyRoster, IEnemies>(enemies_.get());
   services_.AddService<EventManager>(events_.get());
-  // No advertising panel yet: every advertisement is "not available".
-  services_.AddService<NoAdvertising, IAdPanel>(advertising_.get());
+  services_.AddService<Vibration, IVibration>(vibration_.get());
   OfferSceneComponents();
 }
 
 GameRoot::~GameRoot() {
-  for (const void* s : {static_cast<const void*>(advertising_.get()), static_cast<const void*>(events_.get()),
+  for (const void* s : {static_cast<const void*>(vibration_.get()), static_cast<const void*>(events_.get()),
                         static_cast<const void*>(enemies_.get()), static_cast<const void*>(locale_.get()),
                         static_cast<const void*>(random_.get()), static_cast<const void*>(device_.get()),
                         static_cast<const void*>(analytics_.get()), static_cast<const void*>(adMediation_.get())})
@@ -95,6 +98,12 @@ void GameRoot::OfferSceneComponents() {
   services_.Offer<DragToAim, IAimHint>();
   // Screens.
   services_.Offer<SkipLevelUI, IFailurePanel>();
+  // Advertising and analytics (kept across scene loads).
+  services_.Offer<AdsComp, IAdvertising>();
+  services_.Offer<AdLoadingPanel, IAdPanel>();
+  services_.Offer<AnalyticsManager, IAnalytics>();
+  // Sound (one manager per level scene).
+  services_.Offer<AudioManager, IAudioCues, IAudioSwitches>();
 }
 
 }  // namespace kf

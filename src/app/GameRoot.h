@@ -2,7 +2,7 @@
 // The composition root: the one place where the game's subsystems are connected.
 // It creates the services that live as long as the application (the engine's
 // outside services: advertising, analytics, the device, the random source and
-// the language; the enemy roster, the advertisement panel, the shared events), and
+// the language; the enemy roster, the vibration and the shared events), and
 // tells the registry which scene components offer which concern, so that each
 // is registered while it lives. main() makes one after the engine; the tests
 // make the same one, and replace a collaborator with ServiceLocator::Override.
@@ -21,8 +21,8 @@ class LocalAdMediation;
 class LocalAnalytics;
 class LocalDevice;
 class LocalLocale;
-class NoAdvertising;
 class SeededRandom;
+class Vibration;
 
 class GameRoot {
  public:
@@ -38,7 +38,7 @@ class GameRoot {
   LocalDevice& device() { return *device_; }
   SeededRandom& random() { return *random_; }
   LocalLocale& locale() { return *locale_; }
-  NoAdvertising& advertising() { return *advertising_; }
+  Vibration& vibration() { return *vibration_; }
 
  private:
   void CreatePlatformServices();
@@ -51,7 +51,7 @@ class GameRoot {
   std::unique_ptr<LocalLocale> locale_;
   std::unique_ptr<EnemyRoster> enemies_;
   std::unique_ptr<EventManager> events_;
-  std::unique_ptr<NoAdvertising> advertising_;
+  std::unique_ptr<Vibration> vibration_;
 };
 
 }  // namespace kf

@@ -43,7 +43,8 @@ const char* kUsage =
     "  --state-out FILE     write a JSON snapshot of the game's state at quit\n"
     "  --scene NAME         start in the named scene instead of the start scene\n"
     "  --lang en|ru         interface language\n"
-    "  --dev                development build behaviour (developer panels, F1)\n";
+    "  --dev                development build behaviour (developer panels, F1)\n"
+    "  --ads MODE           test advertisements: fill (default), no-fill, show-fail, click\n";
 
 struct Args {
   kf::EngineOptions options;
@@ -112,6 +113,13 @@ bool ParseArgs(int argc, char** argv, Args& a, int& exitCode) {
       }
     } else if (arg == "--dev") {
       a.options.dev = true;
+    } else if (arg == "--ads") {
+      if (!value(v)) return false;
+      if (v != "fill" && v != "no-fill" && v != "show-fail" && v != "click") {
+        std::fprintf(stderr, "kestrel-fall: --ads is fill, no-fill, show-fail or click\n");
+        return false;
+      }
+      a.options.extra["ads"] = v;
     } else {
       std::fprintf(stderr, "kestrel-fall: unknown option %s\n%s", arg.c_str(), kUsage);
       return false;

@@ -7,6 +7,8 @@ class IAudioCues {
  public:
   virtual void PlayJumpSound() = 0;
   virtual void PlayAttackSound() = 0;
+  virtual void PlayEnemyPreAttackSound() = 0;
+  virtual void PlayEnemyAttackSound() = 0;
   virtual void PlayWinSound() = 0;
   virtual void PlayLoseSound() = 0;
   virtual void PlayClickSound() = 0;

@@ -175,6 +175,7 @@ void GameHandler::ReportFinish(const std::string& result, int stage) {
     r.health = hero->Health();
     r.loseCount = hero->LostHitCount();
   }
+  r.enemiesKilled = levelFinishStats_.EnemiesKilled();
   if (IAnalytics* a = analytics_.get()) a->ReportLevelFinish(r);
 }
 

@@ -434,6 +434,8 @@ void Player::UpdateHoverJump() {
   if (!aim.Active()) {
     if (!aim.CheckMouseClickHover(this)) return;
     aim.StartDetectTrajectory();
+    // Aiming is the game's slow motion: the gameplay sounds slow down with it.
+    if (IAudioCues* a = audio_.get()) a->SetSlowedPitch(true);
     if (IHeroEnemy* e = jumpEnemyTarget.get()) e->StartMove();
     JumpingInEnemy = false;
     InvulnerableToBullets = false;
@@ -458,6 +460,7 @@ void Player::UpdateHoverJump() {
     return;
   }
   // Released: full speed at once, then a glide back into slow motion during the flight.
+  if (IAudioCues* a = audio_.get()) a->SetSlowedPitch(false);
   if (ITimeControl* tc = timeControl_.get())
     tc->ChangeTimeScaleSmoothly(ITimeControl::TimeNormal, ITimeControl::SlowTime, timeForSlow());
   aim.Disable();

@@ -65,6 +65,8 @@ const std::vector<std::string>& SharedRecords() {
       "economy/BoosterName.h",   // the three boosters' names
       "economy/PlayerProfile.h", // coins and keys over Prefs
       "player/ContactPlayer.h",  // the hero's four contact probes
+      "services/PrivacySettings.h",  // the privacy-policy address (consent window, settings panel)
+      "ui/MainThreadDispatcher.h",   // the queue that takes work from other threads to the main one
   };
   return records;
 }

@@ -1,5 +1,8 @@
 #!/usr/bin/env python3
-"""Writes LevelMenu.json, FailurePanel.json and GameServices.json into assets/templates/ui.
+"""Writes the interface templates into assets/templates/ui: LevelMenu.json,
+FailurePanel.json, GameServices.json (with the advertising waiting panel and the
+sound manager), ConsentWindow.json and AdView.json (the local ad service's
+full-screen test advertisement).
 
 The level menu and the failure panel are laid out on the 1920x1080 reference
 canvas (matched to the screen height, so a wider phone only gets more room at
@@ -229,11 +232,133 @@ def failure_panel():
     return {"objects": [root]}
 
 
+def wrapped(s, size, color=WHITE, font=REG, align="MiddleCenter"):
+    return {"type": "Text", "text": s, "font": font, "fontSize": size, "alignment": align, "color": color,
+            "wrap": True, "bestFit": True, "fontSizeMin": size * 0.6, "fontSizeMax": size}
+
+
+def ad_loading_panel():
+    """The waiting panel every rewarded advertisement goes through (kept across scenes)."""
+    card = obj("Card", [rect(size=(980, 560)), image("card", NIGHT, sliced=True)], [
+        icon("Video", "video", (0, 140), 170, [0.72, 0.55, 1, 1]),
+        *label("Title", "LOADING VIDEO", 80, (0, -10), (860, 120), GOLD),
+        obj("Hint", [rect(pos=(0, -110), size=(860, 80)), text("Your reward is on its way", 48, [0.85, 0.88, 1, 1], REG)]),
+        button("Close", (0.5, 0.5), (470, 260), (170, 170), RED, [icon("Icon", "close", (0, 4), 96)], sprite="circle"),
+    ])
+    return obj("AdLoadingPanel", [
+        stretch(), {"type": "Canvas", "sortingOrder": 40},
+        {"type": "AdLoadingPanel", "panel": "AdLoadingPanel/Panel", "CloseAdButton": "AdLoadingPanel/Panel/Card/Close"},
+    ], [obj("Panel", [stretch()], [
+        obj("Dim", [stretch(), image(None, [0.03, 0.04, 0.1, 0.82])]),
+        card,
+    ], active=False)])
+
+
+def sound_source(name, clip, kind, volume=1.0, loop=False):
+    source = {"type": "AudioSource", "volume": volume, "loop": loop, "playOnAwake": clip is not None}
+    if clip:
+        source["clip"] = clip
+    return obj(name, [source, {"type": "TypedAudioSource", "_type": kind}])
+
+
+def audio_manager():
+    """The level scene's sound: three sources (music, gameplay, interface) and the effects."""
+    return obj("AudioManager", [{
+        "type": "AudioManager",
+        "playerAttackSounds": ["attack_1", "attack_2", "attack_3"], "attackSoundsVolume": 0.9,
+        "playerJumpSound": "jump", "playerJumpVolume": 0.8,
+        "enemyPreAttackSound": "enemy_charge", "enemyPreAttackVolume": 0.7,
+        "enemyAttackSound": "shot", "enemyAttackVolume": 0.8,
+        "clickButtonSound": "button_click", "clickButtonVolume": 0.9,
+        "loseSound": "lose", "loseSoundVolume": 1.0,
+        "winSound": "win", "winSoundVolume": 1.0,
+        "_musicAudioSource": "AudioManager/Music", "_gameplayAudioSource": "AudioManager/Gameplay",
+        "_uiAudioSource": "AudioManager/Interface",
+        "MusicInLobbyVolume": 0.35, "MusicInGameVolume": 0.6, "SlowPitch": 0.6,
+    }], [
+        # The music starts silent; the menu fades it up to the lobby volume.
+        sound_source("Music", "music_play", "Music", volume=0.0, loop=True),
+        sound_source("Gameplay", None, "GameplaySound"),
+        sound_source("Interface", None, "UISound"),
+    ])
+
+
 def game_services():
     return {"objects": [obj("GameServices", [], [
         obj("DifficultyRepository", [{"type": "DifficultyRepository", "_settings": "DifficultySettings"}]),
         obj("MainThreadDispatcher", [{"type": "MainThreadDispatcher"}]),
+        # Kept across scene loads: the first level scene's copies stay, later ones go.
+        obj("Ads", [{"type": "AdsComp", "_appKey": ""}]),
+        obj("Analytics", [{"type": "AnalyticsManager"}]),
+        ad_loading_panel(),
+        audio_manager(),
     ])]}
+
+
+def consent_window():
+    """The privacy consent, over everything (the loading screen too) until accepted."""
+    W = "Window/Card/"
+    card = obj("Card", [rect(size=(1300, 860)), image("card", NIGHT, sliced=True)], [
+        icon("Lock", "lock", (0, 300), 150, GOLD),
+        *label("Title", "YOUR PRIVACY", 88, (0, 170), (1100, 130), GOLD),
+        obj("Body", [rect(pos=(0, 0), size=(1120, 220)), wrapped(
+            "We show ads and count how the game is played, so that Kestrel Fall stays free "
+            "and gets better. Read how in our privacy policy.", 50, [0.88, 0.9, 1, 1])]),
+        button("Privacy", (0.5, 0), (-300, 150), (540, 160), STEEL, [
+            *label("Caption", "PRIVACY POLICY", 54, (0, 0), (500, 100)),
+        ]),
+        button("Accept", (0.5, 0), (300, 150), (540, 160), GREEN, [
+            *label("Caption", "ACCEPT", 70, (0, 0), (500, 110)),
+        ]),
+    ])
+    root = obj("ConsentWindow", [
+        stretch(), {"type": "Canvas", "sortingOrder": 200},
+        {"type": "GDPR", "gdprWindow": "Window", "acceptButton": W + "Accept", "privacyButton": W + "Privacy",
+         "_privacy": "PrivacySettings", "showUntilAccepted": True},
+    ], [obj("Window", [stretch()], [
+        obj("Dim", [stretch(), image(None, [0.03, 0.04, 0.1, 0.9])]),
+        card,
+    ], active=False)])
+    return {"objects": [root]}
+
+
+def ad_view():
+    """The local ad service's full-screen test advertisement (a made-up game's poster)."""
+    poster = obj("Poster", [stretch(), image("adsky", WHITE)], [
+        icon("GemLeft", "gem", (-640, 250), 260, [0.35, 0.85, 1, 1]),
+        icon("GemMid", "gem", (0, 330), 190, [1, 0.85, 0.3, 1]),
+        icon("GemRight", "gem", (640, 250), 260, [0.5, 1, 0.55, 1]),
+        icon("SparkA", "sparkle", (-300, 360), 90),
+        icon("SparkB", "sparkle", (330, 390), 70),
+        *label("Title", "GEM CASCADE", 150, (0, 120), (1300, 200)),
+        obj("Tagline", [rect(pos=(0, -10), size=(1400, 90)), text("Match three. Win big. Play free!", 62)]),
+        button("LearnMore", (0.5, 0.5), (0, -170), (680, 170), GREEN, [
+            *label("Caption", "LEARN MORE", 76, (0, 0), (620, 130)),
+        ]),
+    ])
+    top = [
+        obj("Badge", [rect((0, 1), (300, -90), (520, 100)), image("button", [0, 0, 0, 0.55], sliced=True, raycast=False)],
+            [obj("Kind", [rect(size=(490, 90)), text("TEST AD", 42, GOLD)])]),
+        obj("Countdown", [rect((1, 1), (-290, -110), (150, 150)), image("circle", [0, 0, 0, 0.6], raycast=False)],
+            [obj("Seconds", [rect(size=(140, 120)), text("5", 76)])]),
+        button("Close", (1, 1), (-110, -110), (150, 150), [0.08, 0.08, 0.12, 0.85],
+               [icon("Icon", "close", (0, 2), 80)], sprite="circle"),
+    ]
+    bottom = [
+        obj("Note", [rect((0.5, 0), (0, 190), (1400, 80)), text("Reward in 5 s", 54)]),
+        obj("Track", [rect((0.5, 0), (0, 110), (1400, 36)), image("bar", [0, 0, 0, 0.45], sliced=True, raycast=False)], [
+            obj("Fill", [rect((0, 0), (0, 0), (-16, -16), anchor_max=(1, 1)),
+                         {"type": "Image", "color": [1, 1, 1, 0.95], "raycastTarget": False,
+                          "imageType": "Filled", "fillMethod": "Horizontal", "fillOrigin": 0, "fillAmount": 0}]),
+        ]),
+    ]
+    root = obj("AdView", [
+        stretch(), {"type": "Canvas", "sortingOrder": 1000},
+        {"type": "AdView", "kindText": "Badge/Kind", "countdownText": "Countdown/Seconds", "countdownBadge": "Countdown",
+         "rewardNote": "Note", "progressFill": "Track/Fill", "closeButton": "Close",
+         "learnMoreButton": "Poster/LearnMore"},
+    ], [obj("Backdrop", [stretch(), image(None, [0.02, 0.02, 0.05, 1])]), poster, *top, *bottom])
+    return {"objects": [root]}
 
 
 def outputs(_args=None):
@@ -241,8 +366,9 @@ def outputs(_args=None):
     SWITCHES.clear()
     return {os.path.join(OUT, name + ".json"): json.dumps(data, indent=1) + "\n"
             for name, data in (("LevelMenu", level_menu()), ("FailurePanel", failure_panel()),
-                               ("GameServices", game_services()))}
+                               ("GameServices", game_services()), ("ConsentWindow", consent_window()),
+                               ("AdView", ad_view()))}
 
 
 if __name__ == "__main__":
-    generated.main(__file__, outputs, "Writes LevelMenu.json, FailurePanel.json and GameServices.json.")
+    generated.main(__file__, outputs, "Writes the interface templates into assets/templates/ui.")

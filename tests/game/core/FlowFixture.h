@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GameTest.h"
+#include "QuietServices.h"
 #include "core/BaseLevel.h"
 #include "core/FileSystem.h"
 #include "core/GameHandler.h"
@@ -34,7 +35,7 @@ namespace kf::test {
 
 // Stand-ins for what the level flow reaches in other subsystems: they record
 // what they are asked, and the completion screen leads on at once.
-struct RecordingServices : IAnalytics, IAdPanel, IDifficulty, IStageCompleteScreen, IFailurePanel, IDialogues {
+struct RecordingServices : QuietAnalytics, IAdPanel, IDifficulty, IStageCompleteScreen, IFailurePanel, IDialogues {
   std::vector<LevelFinishReport> reports;
   std::vector<std::string> interstitials;
   std::vector<std::string> rewardedAsked;
@@ -62,9 +63,7 @@ struct RecordingServices : IAnalytics, IAdPanel, IDifficulty, IStageCompleteScre
     dialoguesStarted += has;
     return has;
   }
-  void ReportLevelStart(const LevelStartReport&) override {}
   void ReportLevelFinish(const LevelFinishReport& r) override { reports.push_back(r); }
-  void ReportCheckpoint(int) override {}
   void ShowInterstitial(const std::string& p) override { interstitials.push_back(p); }
   void ShowRewarded(const std::string& p, std::function<void()> reward, std::function<void()> dismiss) override {
     rewardedAsked.push_back(p);

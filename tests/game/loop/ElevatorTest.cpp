@@ -1,5 +1,6 @@
 // The elevators and the way arrow in a level built from the real templates.
 #include "LoopFixture.h"
+#include "QuietServices.h"
 #include "services/IAnalytics.h"
 #include "core/ArrowToElevator.h"
 #include "core/LiftDoor.h"
@@ -29,11 +30,9 @@ TEST_F(LoopTest, TheHeroRisesWalksOutAndIsReleased) {
 
 TEST_F(LoopTest, TheEntryReportsTheLevelStartExceptOnTheOpeningStage) {
   BuildLevel();
-  struct Reports final : IAnalytics {
+  struct Reports final : QuietAnalytics {
     std::vector<LevelStartReport> starts;
     void ReportLevelStart(const LevelStartReport& r) override { starts.push_back(r); }
-    void ReportLevelFinish(const LevelFinishReport&) override {}
-    void ReportCheckpoint(int) override {}
   } analytics;
   services().Override<IAnalytics>(&analytics);
   std::vector<LevelStartReport>& reports = analytics.starts;

@@ -5,7 +5,7 @@
 #include "core/StaticGameObserver.h"
 #include "economy/IInventory.h"
 #include "economy/PlayerProfile.h"
-#include "services/NoAdvertising.h"
+#include "platform/services/LocalAdMediation.h"
 #include "platform/ui/Button.h"
 #include "ui/FailureMedKitButton.h"
 #include "ui/SkipLevelUI.h"
@@ -113,6 +113,7 @@ TEST_F(FailurePanelTest, ButtonsCarryOnlyTheLatestDeathsHandlers) {
 }
 
 TEST_F(FailurePanelTest, WithoutAMedKitOrAnAdvertisementNothingContinues) {
+  root().adMediation().SetOutcome(AdOutcome::NoFill);
   handler->PlayerProfile()->SetSoftCoins(0);
   Die();
   medKit()->Button->Press();  // nothing owned: no free continue
@@ -124,7 +125,15 @@ TEST_F(FailurePanelTest, WithoutAMedKitOrAnAdvertisementNothingContinues) {
   panel->SkipLevelButton()->Press();
   EXPECT_TRUE(panel->shown()) << "no advertisement to skip with: the player can still close";
   EXPECT_EQ(level->CurrStageNumber(), 3);
-  EXPECT_EQ(root().advertising().rewardedRequests(), 2);
+  // Both requests reached the advertising, found nothing to show and said so.
+  EXPECT_EQ(root().adMediation().shows(AdType::RewardedVideo), 0);
+  int unavailable = 0;
+  for (const auto& e : root().adMediation().loggedEvents())
+    if (e.name == "video_ads_available") {
+      EXPECT_EQ(std::get<std::string>(*e.params.Find("result")), "not_available");
+      ++unavailable;
+    }
+  EXPECT_EQ(unavailable, 2);
 }
 
 TEST_F(FailurePanelTest, AnOwnedMedKitIsTakenAndPaysForTheContinue) {

@@ -56,6 +56,8 @@ struct FakeEnemies final : IEnemies {
 struct CountingVibration final : IVibration {
   std::vector<int> calls;  // milliseconds asked
   void Vibrate(int ms) override { calls.push_back(ms); }
+  bool VibroActive() const override { return true; }
+  void SetActiveVibro(bool) override {}
 };
 
 class HeroTest : public GameTest {

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "QuietServices.h"
 #include "core/CheckpointSystem.h"
 #include "core/GameHandler.h"
 #include "services/IAnalytics.h"
@@ -21,10 +22,8 @@
 namespace kf::test {
 namespace {
 
-struct CheckpointReports final : IAnalytics {
+struct CheckpointReports final : QuietAnalytics {
   std::vector<int> ids;
-  void ReportLevelStart(const LevelStartReport&) override {}
-  void ReportLevelFinish(const LevelFinishReport&) override {}
   void ReportCheckpoint(int id) override { ids.push_back(id); }
 };
 

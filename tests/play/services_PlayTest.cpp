@@ -1,0 +1,198 @@
+// The outside services in the real scenes, headless and scripted as
+// `kestrel-fall --headless --script tests/play/services_*.script [--ads no-fill]`
+// runs them: a death, SKIP STAGE, the test advertisement and its reward (or no
+// advertisement at all), and the analytics a played level writes, read back
+// field by field from the JSON lines file in the data folder.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameScenarios.h"
+#include "TestEngine.h"
+#include "app/GameRoot.h"
+#include "core/BaseLevel.h"
+#include "core/GameHandler.h"
+#include "platform/input/InputScript.h"
+#include "platform/services/LocalAdMediation.h"
+#include "platform/storage/Files.h"
+#include "player/Player.h"
+#include "ui/SkipLevelUI.h"
+
+namespace kf {
+namespace {
+
+class ServicesPlayTest : public ::testing::Test {
+ protected:
+  // `ads` is what --ads would say ("" for the default).
+  void Start(const std::string& ads = "") {
+    AssetDatabase::SetRoot(KF_SOURCE_ASSETS_DIR);
+    ASSERT_TRUE(DataFolder::Init(dir.path.string()));
+    prefs = std::make_unique<PrefsStore>(DataFolder::File("prefs.sqlite"));
+    Prefs::SetStore(prefs.get());
+    engine = std::make_unique<Engine>(std::make_unique<ManualClock>());
+    test::FreshApplicationRun();
+    EngineOptions o;
+    o.headless = true;
+    if (!ads.empty()) o.extra["ads"] = ads;
+    engine->SetOptions(o);  // before the root, as main() does
+    root = std::make_unique<GameRoot>(engine->services());
+    Screen::SetSize(1280, 720);
+    ASSERT_TRUE(engine->InitModules(o));
+    ASSERT_TRUE(engine->scenes().LoadBuildList());
+    ASSERT_TRUE(engine->scenes().LoadSceneNow("Start"));
+  }
+  void TearDown() override {
+    if (!engine) return;
+    engine->Quit();
+    engine->ClearScenes();
+    root.reset();
+    engine.reset();
+    Prefs::SetStore(nullptr);
+    prefs.reset();
+    test::FreshApplicationRun();
+  }
+  void Run(const std::string& name, const std::function<void(long long)>& each = {}) {
+    std::string error;
+    ASSERT_TRUE(script.LoadFile(std::string(KF_SOURCE_ASSETS_DIR) + "/../tests/play/" + name, error)) << error;
+    for (long long frame = 1; frame <= 3000 && !engine->quitRequested(); ++frame) {
+      script.Feed(frame, engine->clock().Now());
+      if (script.finished() && Input::quitRequested()) break;
+      engine->manualClock()->Advance(1.0 / 60.0);
+      engine->Frame();
+      if (each) each(frame);
+    }
+  }
+  BaseLevel* Level() { return GameHandler::Singleton ? GameHandler::Singleton->Level() : nullptr; }
+  Player* Hero() {
+    auto* gh = GameHandler::Singleton;
+    return gh && gh->Player() ? gh->Player()->GetComponent<Player>() : nullptr;
+  }
+  nlohmann::json Snapshot() { return nlohmann::json::parse(engine->CaptureState()); }
+  // Every analytics line written so far, as parsed JSON (keys in their order).
+  std::vector<nlohmann::ordered_json> Analytics() {
+    std::vector<nlohmann::ordered_json> out;
+    std::ifstream in(dir.File("analytics.jsonl"));
+    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::ordered_json::parse(line));
+    return out;
+  }
+  // Compares event by event and field by field, so a failure names the field.
+  static void ExpectEvents(const std::vector<nlohmann::ordered_json>& got, const std::vector<std::string>& want) {
+    ASSERT_EQ(got.size(), want.size()) << "events written:\n" << [&] {
+      std::string s;
+      for (auto& g : got) s += g.dump() + "\n";
+      return s;
+    }();
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      const auto w = nlohmann::ordered_json::parse(want[i]);
+      SCOPED_TRACE("event " + std::to_string(i) + " " + w["event"].get<std::string>());
+      EXPECT_EQ(got[i]["event"], w["event"]);
+      std::vector<std::string> gotKeys, wantKeys;
+      for (auto& [k, v] : got[i]["params"].items()) gotKeys.push_back(k);
+      for (auto& [k, v] : w["params"].items()) {
+        wantKeys.push_back(k);
+        EXPECT_EQ(got[i]["params"][k], v) << k;
+        EXPECT_EQ(got[i]["params"][k].type(), v.type()) << k << " keeps its kind";
+      }
+      EXPECT_EQ(gotKeys, wantKeys) << "the keys, in order";
+    }
+  }
+
+  test::TempDir dir;
+  std::unique_ptr<PrefsStore> prefs;
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<GameRoot> root;
+  InputScript script;
+};
+
+TEST_F(ServicesPlayTest, DieSkipTheStageForTheTestAdvertisementAndTheNextStageLoads) {
+  Start();
+  bool panelSeen = false, adSeen = false, pausedDuringAd = false;
+  int stageWhenDead = -1;
+  Run("services_skip.script", [&](long long) {
+    if (SkipLevelUI::Instance && SkipLevelUI::Instance->shown()) {
+      panelSeen = true;
+      if (Level()) stageWhenDead = Level()->CurrStageNumber();
+    }
+    if (root->adMediation().showing()) {
+      adSeen = true;
+      pausedDuringAd = pausedDuringAd || Time::timeScale() == 0.0f;
+    }
+  });
+  EXPECT_TRUE(panelSeen);
+  EXPECT_EQ(stageWhenDead, 1);
+  EXPECT_TRUE(adSeen) << "the test advertisement showed";
+  EXPECT_TRUE(pausedDuringAd) << "game time stood still while it played";
+  EXPECT_EQ(root->adMediation().shows(AdType::RewardedVideo), 1);
+  EXPECT_FALSE(root->adMediation().showing());
+  const auto s = Snapshot();
+  EXPECT_EQ(s["stage"], 2) << "the skipped stage counts as finished";
+  EXPECT_EQ(s["saveFile"]["CurrentStage"], 2);
+  ASSERT_TRUE(Hero());
+  EXPECT_FALSE(Hero()->IsDead);
+  EXPECT_FALSE(SkipLevelUI::Instance->shown());
+  ExpectEvents(Analytics(), {
+      R"({"event":"level_start","params":{"level":"1.1","location":2,"idSkin":0,"idWeapon":0,"config":2}})",
+      R"({"event":"video_ads_available","params":{"ad_type":"rewarded","placement":"RewardAds_SkipLevel","result":"success","connection":"True"}})",
+      R"({"event":"video_ads_started","params":{"ad_type":"rewarded","placement":"RewardAds_SkipLevel","result":"start","connection":"True"}})",
+      R"({"event":"video_ads_watch","params":{"ad_type":"rewarded","placement":"RewardAds_SkipLevel","result":"watched","connection":"1"}})",
+      R"({"event":"level_finish","params":{"level":"1.1","location":2,"time":26,"result":"lose_skip","config":2,"NonKillEnemy":0,"Balance_hp":100,"Lose_count_hp":10,"EnemiesKills":0}})",
+      R"({"event":"level_start","params":{"level":"1.2","location":3,"idSkin":0,"idWeapon":0,"config":2}})",
+  });
+}
+
+TEST_F(ServicesPlayTest, WithNoAdvertisementToShowSkipChangesNothingAndTheLevelCanStillBeGivenUp) {
+  Start("no-fill");
+  long long skipPressed = 1402;
+  nlohmann::json afterSkip;
+  bool panelAfterSkip = false, deadAfterSkip = false;
+  Run("services_nofill.script", [&](long long frame) {
+    if (frame == skipPressed + 30) {
+      afterSkip = Snapshot();
+      panelAfterSkip = SkipLevelUI::Instance && SkipLevelUI::Instance->shown();
+      deadAfterSkip = Hero() && Hero()->IsDead;
+    }
+  });
+  EXPECT_EQ(root->adMediation().shows(AdType::RewardedVideo), 0) << "nothing to show";
+  EXPECT_TRUE(panelAfterSkip) << "the failure panel stays as it was";
+  EXPECT_TRUE(deadAfterSkip);
+  EXPECT_EQ(afterSkip["stage"], 1) << "no progress is lost or granted";
+  EXPECT_EQ(afterSkip["saveFile"]["CurrentStage"], 1);
+  EXPECT_EQ(afterSkip["hero"]["health"], 0) << "nor revived";
+  const auto s = Snapshot();
+  EXPECT_EQ(s["stage"], 0) << "Close gave the level up";
+  EXPECT_FALSE(Hero()->IsDead);
+  ExpectEvents(Analytics(), {
+      R"({"event":"level_start","params":{"level":"1.1","location":2,"idSkin":0,"idWeapon":0,"config":2}})",
+      R"({"event":"video_ads_available","params":{"ad_type":"rewarded","placement":"RewardAds_SkipLevel","result":"not_available","connection":"True"}})",
+      R"({"event":"level_finish","params":{"level":"1.1","location":2,"time":22,"result":"lose_lose","config":2,"NonKillEnemy":0,"Balance_hp":0,"Lose_count_hp":10,"EnemiesKills":0}})",
+  });
+}
+
+TEST_F(ServicesPlayTest, APlayedLevelWritesExactlyItsAnalyticsEvents) {
+  Start();
+  Run("loop_ride.script");
+  // A skips the opening stage (not reported) and stage 1 (reported as skipped);
+  // stage 2 is played to its end elevator, which asks for the stage-complete
+  // interstitial and steps the difficulty up before stage 3 starts.
+  ExpectEvents(Analytics(), {
+      R"({"event":"level_start","params":{"level":"1.1","location":2,"idSkin":0,"idWeapon":0,"config":2}})",
+      R"({"event":"level_finish","params":{"level":"1.1","location":2,"time":1,"result":"lose_skip","config":2,"NonKillEnemy":0,"Balance_hp":100,"Lose_count_hp":0,"EnemiesKills":0}})",
+      R"({"event":"level_start","params":{"level":"1.2","location":3,"idSkin":0,"idWeapon":0,"config":2}})",
+      R"({"event":"level_finish","params":{"level":"1.2","location":3,"time":4,"result":"win","config":2,"NonKillEnemy":0,"Balance_hp":100,"Lose_count_hp":0,"EnemiesKills":0}})",
+      R"({"event":"video_ads_available","params":{"ad_type":"interstitial","placement":"StageComplete","result":"success","connection":"True"}})",
+      R"({"event":"video_ads_started","params":{"ad_type":"interstitial","placement":"StageComplete","result":"start","connection":"True"}})",
+      R"({"event":"level_start","params":{"level":"1.3","location":4,"idSkin":0,"idWeapon":0,"config":3}})",
+  });
+  // The mediation service's event log got the same events.
+  EXPECT_EQ(root->adMediation().loggedEvents().size(), 7u);
+  EXPECT_TRUE(root->adMediation().showing()) << "the interstitial waits for the player to close it";
+}
+
+}  // namespace
+}  // namespace kf
