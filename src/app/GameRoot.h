@@ -1,7 +1,7 @@
 #pragma once
 // The composition root: the one place where the game's subsystems are connected.
 // It creates the services that live as long as the application (the enemy
-// roster, the advertisement panel, the shared events), and tells the registry
+// roster, the advertisement panel, the shared events, the inventory store), and tells the registry
 // which scene components offer which concern, so that each is registered while
 // it lives. main() makes one after the engine; the tests make the same one, and
 // replace a collaborator with ServiceLocator::Override.
@@ -17,6 +17,7 @@ class ServiceLocator;
 class EnemyRoster;
 class EventManager;
 class NoAdvertising;
+class InventoryStore;
 
 class GameRoot {
  public:
@@ -35,6 +36,7 @@ class GameRoot {
   std::unique_ptr<EnemyRoster> enemies_;
   std::unique_ptr<EventManager> events_;
   std::unique_ptr<NoAdvertising> advertising_;
+  std::unique_ptr<InventoryStore> inventoryStore_;
 };
 
 }  // namespace kf

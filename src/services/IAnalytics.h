@@ -2,6 +2,8 @@
 // The analytics events the level flow reports, with their values.
 #include <string>
 
+#include "economy/BoosterName.h"
+
 namespace kf {
 
 // level_start: a stage other than the opening one starts.
@@ -33,6 +35,10 @@ class IAnalytics {
   // The level statistics the report names are read from the run by the reporter.
   virtual void ReportLevelFinish(const LevelFinishReport& report) = 0;
   virtual void ReportCheckpoint(int checkpointId) = 0;
+  // PerksBuy: a booster got for an advertisement ("rewarded_ads"), for coins ("soft")
+  // or from a pickup ("free"); PerksUse: a booster used from its button.
+  virtual void ReportPerksBuy(int level, int stage, BoosterName booster, const std::string& typeBuy) = 0;
+  virtual void ReportPerksUse(int level, int stage, BoosterName booster) = 0;
 
  protected:
   ~IAnalytics() = default;

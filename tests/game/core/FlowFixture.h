@@ -65,6 +65,8 @@ struct RecordingServices : IAnalytics, IAdPanel, IDifficulty, IStageCompleteScre
   void ReportLevelStart(const LevelStartReport&) override {}
   void ReportLevelFinish(const LevelFinishReport& r) override { reports.push_back(r); }
   void ReportCheckpoint(int) override {}
+  void ReportPerksBuy(int, int, BoosterName, const std::string&) override {}
+  void ReportPerksUse(int, int, BoosterName) override {}
   void ShowInterstitial(const std::string& p) override { interstitials.push_back(p); }
   void ShowRewarded(const std::string& p, std::function<void()> reward, std::function<void()> dismiss) override {
     rewardedAsked.push_back(p);
@@ -129,8 +131,12 @@ class FakeHero final : public Component, public IHero, public IHeroControl {
   void SetInvulnerable(bool on) override { invulnerable = on; }
   void ResetAnimator() override {}
   IInventory* Inventory() override { return nullptr; }
+  Event<IInventory*>& InventoryInited() override { return inventoryInited_; }
   void LoadInventory() override {}
   void SaveInventory() override {}
+  void UseBooster(IBooster&) override {}
+  void TakeDamage(int d) override { SetHealth(Health() - d); }
+  void AddPickedHeart() override {}
   IHeroControl& Control() override { return *this; }
 
   bool PlayerControll() const override { return controlled; }
@@ -144,6 +150,7 @@ class FakeHero final : public Component, public IHero, public IHeroControl {
 
  private:
   Event<int> healthChanged_;
+  Event<IInventory*> inventoryInited_;
 };
 
 inline std::string StageJson(const std::string& name) {

@@ -34,6 +34,8 @@ TEST_F(LoopTest, TheEntryReportsTheLevelStartExceptOnTheOpeningStage) {
     void ReportLevelStart(const LevelStartReport& r) override { starts.push_back(r); }
     void ReportLevelFinish(const LevelFinishReport&) override {}
     void ReportCheckpoint(int) override {}
+    void ReportPerksBuy(int, int, BoosterName, const std::string&) override {}
+    void ReportPerksUse(int, int, BoosterName) override {}
   } analytics;
   services().Override<IAnalytics>(&analytics);
   std::vector<LevelStartReport>& reports = analytics.starts;

@@ -26,6 +26,8 @@ struct CheckpointReports final : IAnalytics {
   void ReportLevelStart(const LevelStartReport&) override {}
   void ReportLevelFinish(const LevelFinishReport&) override {}
   void ReportCheckpoint(int id) override { ids.push_back(id); }
+  void ReportPerksBuy(int, int, BoosterName, const std::string&) override {}
+  void ReportPerksUse(int, int, BoosterName) override {}
 };
 
 class CheckpointTest : public EngineTest {
