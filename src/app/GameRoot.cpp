@@ -5,6 +5,7 @@
 #include "core/GameHandler.h"
 #include "core/LoadingScreen.h"
 #include "core/TimeControll.h"
+#include "economy/BoostersUI.h"
 #include "economy/InventoryStore.h"
 #include "enemies/EnemyRoster.h"
 #include "platform/scene/ServiceLocator.h"
@@ -47,6 +48,8 @@ void GameRoot::OfferSceneComponents() {
   // The hero.
   services_.Offer<Player, IHero>();
   services_.Offer<DragToAim, IAimHint>();
+  // Economy.
+  services_.Offer<BoostersUI, IBoosterButtons>();
   // Screens.
   services_.Offer<SkipLevelUI, IFailurePanel>();
 }
