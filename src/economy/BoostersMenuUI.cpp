@@ -31,12 +31,16 @@ void BoostersMenuUI::Describe(FieldVisitor& f) {
 
 void BoostersMenuUI::Awake() { hero_ = Services().Ref<IHero>(); }
 
-void BoostersMenuUI::Start() {
+void BoostersMenuUI::OnEnable() { Connect(); }
+void BoostersMenuUI::Start() { Connect(); }
+
+void BoostersMenuUI::Connect() {
   IHero* hero = hero_.get();
-  if (!hero) {
+  if (connected_ || !hero) {
     UpdateCounters();
     return;
   }
+  connected_ = true;
   initedToken_ = hero->InventoryInited().Add([this](IInventory* inv) {
     _inventory = nullptr;  // the one it replaces is gone, with its subscription
     Attach(inv);
@@ -45,6 +49,7 @@ void BoostersMenuUI::Start() {
 }
 
 void BoostersMenuUI::OnDestroy() {
+  if (!connected_) return;
   if (IHero* hero = hero_.get()) {
     hero->InventoryInited().Remove(initedToken_);
     if (_inventory && hero->Inventory() == _inventory) _inventory->Changed().Remove(changedToken_);

@@ -1,6 +1,7 @@
 #pragma once
 // The level menu's booster counters: how many hammers, med kits and shields the
-// hero owns, kept up to date with the inventory. Each counter's button opens
+// hero owns, kept up to date with the inventory (and brought up to date whenever
+// they show). Each counter's button opens
 // the shop (the menu's panel switch does that).
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
@@ -34,13 +35,18 @@ class BoostersMenuUI final : public Component {
 
   void Describe(FieldVisitor& f) override;
   void Awake() override;
+  // Whenever the counters show (the first launch hides them before their first frame).
+  void OnEnable() override;
   void Start() override;
   void OnDestroy() override;
 
   void UpdateCounters();
 
  private:
+  // Follows the hero's inventory from now on (once); the counters are brought up to date.
+  void Connect();
   void Attach(IInventory* inventory);
+  bool connected_ = false;
   ServiceRef<IHero> hero_;
   IInventory* _inventory = nullptr;
   EventToken changedToken_ = 0;

@@ -101,6 +101,7 @@ struct FakeLevelRun final : ILevelRun {
   int continues = 0;
   int starts = 0;
   std::map<BoosterName, int> used, bought;
+  std::vector<IBreakable*> breakables;
   Event<> load;
   PlayerProfile* profile = nullptr;
 
@@ -109,7 +110,7 @@ struct FakeLevelRun final : ILevelRun {
   int LevelNumber() const override { return level; }
   int StageIndex() const override { return stage; }
   std::optional<glm::vec2> StageHeight() const override { return height; }
-  std::vector<IBreakable*> Breakables() const override { return {}; }
+  std::vector<IBreakable*> Breakables() const override { return breakables; }
   Event<>& LevelLoad() override { return load; }
   PlayerProfile* Profile() const override { return profile; }
   void CountBoosterUse(BoosterName b) override { ++used[b]; }
