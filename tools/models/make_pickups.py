@@ -24,9 +24,9 @@ sys.path.insert(0, os.path.join(HERE, "..", "common"))
 import generated  # noqa: E402
 
 # The colours of the booster buttons (tools/ui/gen_ui_templates.py), for the halos.
-HAMMER_BLUE = [0.42, 0.55, 0.95, 0.55]
-MEDKIT_RED = [1.0, 0.35, 0.42, 0.55]
-SHIELD_CYAN = [0.3, 0.8, 1.0, 0.55]
+HAMMER_BLUE = [0.3, 0.45, 1.0, 0.45]
+MEDKIT_RED = [1.0, 0.25, 0.35, 0.45]
+SHIELD_CYAN = [0.2, 0.75, 1.0, 0.45]
 GOLD = [1.0, 0.82, 0.3, 0.5]
 HEART_PINK = [1.0, 0.4, 0.55, 0.5]
 
@@ -63,18 +63,18 @@ def sparks(color):
                             "sizeOverLifetime": [1.0, 0.6, 0.1], "colorOverLifetime": [[1, 1, 1, 1], [1, 1, 1, 0]]}]}
 
 
-def pickup(name, component, model_parts, color, sound, with_halo=True):
-    model = {"name": "Model", "children": model_parts}
+def pickup(name, component, model_parts, color, sound, spin=0):
+    # Models are built about 0.6 units across and shown a third larger, so they read at phone size.
+    model = {"name": "Model", "scale": [1.35, 1.35, 1.35], "children": model_parts}
     children = [model]
     renderers = ["Model/" + p["name"] for p in model_parts if p.get("components")]
-    if with_halo:
-        children.append(halo(color))
-        renderers.append("Halo")
+    children.append(halo(color))
+    renderers.append("Halo")
     children.append(sparks(color))
     comp = dict(component)
-    # It turns slowly while it waits, so it catches the eye.
+    # Coins turn while they wait, so they glint; the others keep their emblem to the camera.
     comp.update({"renderers": renderers, "_audioSource": "", "_pickupSound": sound, "particleEffect": "Sparks",
-                 "spinSpeed": 110})
+                 "spinSpeed": spin})
     return {"objects": [{
         "name": name, "layer": "Pickup",
         "components": [
@@ -99,12 +99,12 @@ def coins(name, data, size):
     parts = [part("Coin", "Cylinder", "PickupGold", [0, 0, 0], [0.5 * s, 0.05 * s, 0.5 * s], [90, 0, 0]),
              part("Face", "Cylinder", "PickupGoldDark", [0, 0, -0.02 * s], [0.36 * s, 0.05 * s, 0.36 * s], [90, 0, 0]),
              part("Mark", "RoundedBox(0.3)", "PickupGold", [0, 0, -0.05 * s], [0.08 * s, 0.22 * s, 0.04 * s])]
-    return pickup(name, {"type": "CoinsPickup", "Data": data, "_animTime": 0.6}, parts, GOLD, "coin")
+    return pickup(name, {"type": "CoinsPickup", "Data": data, "_animTime": 0.6}, parts, GOLD, "coin", spin=120)
 
 
 def hammer():
-    parts = [{"name": "Hammer", "template": "HeroHammer", "position": [0, -0.4, 0], "rotation": [0, 0, -35],
-              "scale": [1.1, 1.1, 1.1]}]
+    parts = [{"name": "Hammer", "template": "HeroHammer", "position": [-0.26, -0.31, 0], "rotation": [0, 0, -40],
+              "scale": [0.95, 0.95, 0.95]}]
     t = pickup("HammerPickup", {"type": "HammerPickup", "HammerData": "Hammer", "_boosterAnimTime": 0.7},
                parts, HAMMER_BLUE, "booster")
     # The nested hammer's own renderers hide with the pickup.

@@ -162,9 +162,9 @@ def booster_button(path, booster_type, data, sprite_icon, color, pos, price):
                       {"type": "Animator", "controller": "UiPulse", "updateMode": "UnscaledTime"}], [
             obj("Count", [rect(size=(84, 76)), text("0", 48)])], active=False),
         button("ForSoft", (0.5, 0.5), (0, 0), (size, size), ORANGE, [
-            icon("Icon", sprite_icon, (0, 40), 76),
-            icon("Coin", "coin", (-44, -42), 58),
-            obj("Price", [rect(pos=(22, -42), size=(104, 64)), text(str(price), 52)]),
+            icon("Icon", sprite_icon, (0, 42), 72),
+            icon("Coin", "coin", (-60, -40), 44),
+            obj("Price", [rect(pos=(22, -42), size=(104, 58)), text(str(price), 48)]),
         ], sprite="circle", active=False),
         button("ForAds", (0.5, 0.5), (0, 0), (size, size), PURPLE, [
             icon("Icon", sprite_icon, (0, 40), 76),
