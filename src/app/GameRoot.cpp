@@ -7,6 +7,8 @@
 #include "core/GameHandler.h"
 #include "core/LoadingScreen.h"
 #include "core/TimeControll.h"
+#include "economy/BoostersUI.h"
+#include "economy/InventoryStore.h"
 #include "enemies/EnemyRoster.h"
 #include "platform/log/Log.h"
 #include "platform/scene/EngineModule.h"
@@ -31,6 +33,7 @@ GameRoot::GameRoot(ServiceLocator& services) : services_(services) {
   enemies_ = std::make_unique<EnemyRoster>();
   events_ = std::make_unique<EventManager>();
   vibration_ = std::make_unique<Vibration>(device_.get());
+  inventoryStore_ = std::make_unique<InventoryStore>();
   // Services that live as long as the application.
   services_.AddService<LocalAdMediation, AdMediation>(adMediation_.get());
   services_.AddService<LocalAnalytics, AnalyticsService>(analytics_.get());
@@ -40,6 +43,8 @@ GameRoot::GameRoot(ServiceLocator& services) : services_(services) {
   services_.AddService<EnemyRoster, IEnemies>(enemies_.get());
   services_.AddService<EventManager>(events_.get());
   services_.AddService<Vibration, IVibration>(vibration_.get());
+  // The hero's stored inventory is read and made through it.
+  services_.AddService<InventoryStore, IInventoryStore>(inventoryStore_.get());
   OfferSceneComponents();
 }
 
@@ -47,7 +52,8 @@ GameRoot::~GameRoot() {
   for (const void* s : {static_cast<const void*>(vibration_.get()), static_cast<const void*>(events_.get()),
                         static_cast<const void*>(enemies_.get()), static_cast<const void*>(locale_.get()),
                         static_cast<const void*>(random_.get()), static_cast<const void*>(device_.get()),
-                        static_cast<const void*>(analytics_.get()), static_cast<const void*>(adMediation_.get())})
+                        static_cast<const void*>(analytics_.get()), static_cast<const void*>(adMediation_.get()),
+                        static_cast<const void*>(inventoryStore_.get())})
     services_.RemoveService(s);
 }
 
@@ -96,6 +102,8 @@ void GameRoot::OfferSceneComponents() {
   // The hero.
   services_.Offer<Player, IHero>();
   services_.Offer<DragToAim, IAimHint>();
+  // Economy.
+  services_.Offer<BoostersUI, IBoosterButtons>();
   // Screens.
   services_.Offer<SkipLevelUI, IFailurePanel>();
   // Advertising and analytics (kept across scene loads).

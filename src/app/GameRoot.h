@@ -2,7 +2,8 @@
 // The composition root: the one place where the game's subsystems are connected.
 // It creates the services that live as long as the application (the engine's
 // outside services: advertising, analytics, the device, the random source and
-// the language; the enemy roster, the vibration and the shared events), and
+// the language; the enemy roster, the vibration, the shared events and the
+// hero's inventory store), and
 // tells the registry which scene components offer which concern, so that each
 // is registered while it lives. main() makes one after the engine; the tests
 // make the same one, and replace a collaborator with ServiceLocator::Override.
@@ -23,6 +24,7 @@ class LocalDevice;
 class LocalLocale;
 class SeededRandom;
 class Vibration;
+class InventoryStore;
 
 class GameRoot {
  public:
@@ -52,6 +54,7 @@ class GameRoot {
   std::unique_ptr<EnemyRoster> enemies_;
   std::unique_ptr<EventManager> events_;
   std::unique_ptr<Vibration> vibration_;
+  std::unique_ptr<InventoryStore> inventoryStore_;
 };
 
 }  // namespace kf

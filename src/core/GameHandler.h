@@ -94,6 +94,8 @@ class GameHandler final : public Component, public ILevelRun {
   std::vector<IBreakable*> Breakables() const override;
   Event<>& LevelLoad() override;
   kf::PlayerProfile* Profile() const override { return playerProfile_.get(); }
+  void CountBoosterUse(BoosterName booster) override { levelFinishStats_.AddBoosterUsage(booster); }
+  void CountBoosterPurchase(BoosterName booster) override { levelFinishStats_.AddBoosterPurchase(booster); }
   void StartGameIfNotStarted() override;
 
  private:

@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "economy/BoosterName.h"
 #include "platform/events/Event.h"
 
 namespace kf {
@@ -35,6 +36,9 @@ class ILevelRun {
 
   // The run's coins and keys.
   virtual PlayerProfile* Profile() const = 0;
+  // The stage's statistics: a booster used, a booster bought.
+  virtual void CountBoosterUse(BoosterName booster) = 0;
+  virtual void CountBoosterPurchase(BoosterName booster) = 0;
 
   // The hero reports its death (after storing where it died).
   virtual void PlayerDead() = 0;

@@ -12,6 +12,7 @@
 namespace kf {
 
 class GameObject;
+class IBooster;
 class IHeroControl;
 class IInventory;
 
@@ -28,11 +29,15 @@ class IHero {
   virtual int MaxHealth() const = 0;
   virtual void SetHealth(int health) = 0;
   virtual Event<int>& HealthChanged() = 0;
+  // A hit (the developer panel's 25 damage); nothing while invulnerable.
+  virtual void TakeDamage(int damage) = 0;
 
   // Enemies killed in this stage; hit points lost and picked up in this stage.
   virtual int KilledEnemies() const = 0;
   virtual void SetKilledEnemies(int count) = 0;
   virtual int LostHitCount() const = 0;
+  // A heart picked up in this stage.
+  virtual void AddPickedHeart() = 0;
   virtual void ResetStageCounters() = 0;
 
   // After a paid continue: back where it died, with `health`, invulnerable and blinking.
@@ -43,10 +48,14 @@ class IHero {
   // The animator back to its entry state (scripted walks start clean).
   virtual void ResetAnimator() = 0;
 
-  // The booster inventory (null while the hero has none).
+  // The booster inventory (null while the hero has none), announced whenever one is installed.
   virtual IInventory* Inventory() = 0;
+  virtual Event<IInventory*>& InventoryInited() = 0;
   virtual void LoadInventory() = 0;
   virtual void SaveInventory() = 0;
+  // Uses a booster of the inventory: nothing when it is not there, already
+  // running, or the hero is dead; a med kit at full health stays unused.
+  virtual void UseBooster(IBooster& booster) = 0;
 
   virtual IHeroControl& Control() = 0;
 

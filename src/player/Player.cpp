@@ -32,8 +32,11 @@
 #include "audio/IVibration.h"
 #include "core/ILevelRun.h"
 #include "core/ITimeControl.h"
+#include "economy/BoosterData.h"
+#include "economy/IBooster.h"
 #include "economy/IInventory.h"
 #include "narrative/ITutorial.h"
+#include "ui/IHealthBar.h"
 #include "player/HoverJump.h"
 #include "player/PhysicsBridge.h"
 #include "player/PlayerPhysics.h"
@@ -75,6 +78,7 @@ void Player::Describe(FieldVisitor& f) {
   f("jumpInEnemyTrail", jumpInEnemyTrail);
   f("ProjectileReflectionFX", ProjectileReflectionFX);
   f("heartUpEffect", heartUpEffect);
+  f("_healEffect", _healEffect);
   f("_shield", _shield);
 }
 
@@ -142,6 +146,8 @@ void Player::Awake() {
 }
 
 void Player::Start() {
+  // Until the skin service chooses one, the default weapon is the one the hero wears.
+  if (!currentWeaponSkin_) currentWeaponSkin_ = _defaultWeapon.shared();
   if (_defaultWeapon && SwordSlot && SwordSlot->childCount() == 0) ApplyWeaponSkin(_defaultWeapon.shared());
   OnJumpInEnemy.Remove(this, &Player::OnJumpInEnemyHandler);
   OnJumpInEnemy.Add(this, &Player::OnJumpInEnemyHandler);
@@ -192,12 +198,13 @@ Routine Player::InvulnerabilityProcess() {
     CurrentInvulnerabilityTime -= Time::deltaTime();
     co_await NextFrame{};
   }
-  IsInvulnerable = false;
+  // A shield that went up meanwhile still holds.
+  IsInvulnerable = shielded_;
   invulnerabilityProcess = RoutineHandle();
 }
 
 void Player::StopInvulnerability() {
-  IsInvulnerable = false;
+  IsInvulnerable = shielded_;
   StopRoutine(invulnerabilityProcess);
 }
 
@@ -311,6 +318,18 @@ void Player::SetActiveShield(bool active) {
   if (_shield) _shield->SetActive(active);
 }
 
+void Player::SetShielded(bool shielded) {
+  shielded_ = shielded;
+  IsInvulnerable = shielded || invulnerabilityProcess.running();
+  InvulnerableToBullets = shielded || JumpingInEnemy;
+}
+
+glm::vec3 Player::WeaponSlotPosition() const { return SwordSlot ? SwordSlot->position() : transform().position(); }
+
+void Player::PlayHealHeartEffect(int amount) {
+  if (amount > 0) Play(_healEffect);
+}
+
 // ---- inventory and skins ----
 
 void Player::ConnectServices() {
@@ -323,6 +342,7 @@ void Player::ConnectServices() {
   vibration_ = services.Ref<IVibration>();
   inventoryStore_ = services.Ref<IInventoryStore>();
   tutorial_ = services.Ref<ITutorial>();
+  healthBar_ = services.Ref<IHealthBar>();
 }
 
 void Player::LoadInventory() {
@@ -352,8 +372,26 @@ void Player::LoadInventory() {
 void Player::InitInventory(std::unique_ptr<IInventory> inventory) {
   if (!inventory)
     if (IInventoryStore* store = inventoryStore_.get()) inventory = store->MakeEmpty();
+  // A hammer or shield of the old inventory must not outlive it in effect.
+  if (inventory_) inventory_->DeactivateActiveBoosters();
   inventory_ = std::move(inventory);
   OnInventoryInited(inventory_.get());
+}
+
+void Player::UseBooster(IBooster& booster) {
+  if (!inventory_ || !inventory_->Contains(&booster) || IsDead) return;
+  // One booster is used once: a running one is not started again.
+  if (booster.IsActivated()) return;
+  if (booster.Kind() == BoosterName::MedKit && Health() == MaxHealth()) {
+    if (IHealthBar* bar = healthBar_.get()) bar->PlayHealthbarPulseAnim();
+    return;
+  }
+  if (ILevelRun* run = run_.get()) run->CountBoosterUse(booster.Kind());
+  // Leaves the inventory once its effect is over (a med kit: at once).
+  booster.OnDeactivated().Add([this](IBooster& b) {
+    if (inventory_) inventory_->Remove(&b);
+  });
+  booster.Activate(*this);
 }
 
 void Player::SaveInventory() {
@@ -373,6 +411,11 @@ void Player::ApplySkin(const Template* characterSkin) {
 }
 
 void Player::ApplyWeaponSkin(std::shared_ptr<Template> weaponSkin) {
+  currentWeaponSkin_ = weaponSkin;
+  ShowWeapon(std::move(weaponSkin));
+}
+
+void Player::ShowWeapon(std::shared_ptr<Template> weaponSkin) {
   StopRoutine(_applyWeaponSkinCor);
   if (gameObject().activeInHierarchy()) _applyWeaponSkinCor = StartRoutine(WeaponChange(std::move(weaponSkin)));
 }
@@ -391,6 +434,20 @@ Routine Player::WeaponChange(std::shared_ptr<Template> weaponSkin) {
 // ---- the frame ----
 
 void Player::CheckDebugKeys() {
+  if (Input::GetKeyDown("G")) {
+    // The first booster, used as its button uses it (so it leaves the inventory once spent).
+    if (auto first = inventory_ ? inventory_->BoosterAt(0) : nullptr) {
+      UseBooster(*first);
+      Log::Info("MedKit used!");
+    } else {
+      Log::Info("No medkits!");
+    }
+  }
+  if (Input::GetKeyDown("L") && inventory_) {
+    auto data = std::make_shared<MedKitData>();
+    data->Health = 10;
+    inventory_->AddNew(BoosterName::MedKit, std::move(data));
+  }
   if (Input::GetKeyDown("K")) TakeDamage(10);
   if (Input::GetKeyDown("H") && inventory_) {
     invJs = inventory_->ToJson();
@@ -398,7 +455,10 @@ void Player::CheckDebugKeys() {
   }
   if (Input::GetKeyDown("J") && inventoryStore_) {
     InitInventory(inventoryStore_->FromJson(invJs));
-    Log::Info("Invent deserialized! Boosters count ", inventory_ ? inventory_->BoosterCount() : 0, " ");
+    auto first = inventory_ ? inventory_->BoosterAt(0) : nullptr;
+    const auto* medKit = first ? dynamic_cast<const MedKitData*>(first->Data()) : nullptr;
+    Log::Info("Invent deserialized! Boosters count ", inventory_ ? inventory_->BoosterCount() : 0, " ", "data ",
+              medKit ? medKit->Health : 0);
   }
 }
 
@@ -438,7 +498,7 @@ void Player::UpdateHoverJump() {
     if (IAudioCues* a = audio_.get()) a->SetSlowedPitch(true);
     if (IHeroEnemy* e = jumpEnemyTarget.get()) e->StartMove();
     JumpingInEnemy = false;
-    InvulnerableToBullets = false;
+    InvulnerableToBullets = shielded_;
     Stop(jumpInEnemyTrail);
     return;
   }
@@ -494,7 +554,7 @@ void Player::OnJumpInEnemyHandler(IHeroEnemy* enemy, bool jump) {
   if (JumpingInEnemy)
     playerPhysics_->SetVelocityFly(playerPhysics_->GetVelocity() / jumpInEnemyVelocityMultiplier());
   JumpingInEnemy = false;
-  InvulnerableToBullets = false;
+  InvulnerableToBullets = shielded_;
   Stop(jumpInEnemyTrail);
 }
 

@@ -19,6 +19,7 @@
 #include "platform/scene/TargetRef.h"
 #include "platform/scene/Transform.h"
 #include "enemies/IEnemies.h"
+#include "player/IBoosterTarget.h"
 #include "player/IHero.h"
 #include "player/PlayerConfig.h"
 
@@ -39,6 +40,8 @@ class PlayerPhysics;
 class PlayerStateController;
 class AnimationControll;
 class AttackEnemy;
+class IBooster;
+class IHealthBar;
 class IInventory;
 class IInventoryStore;
 class ILevelRun;
@@ -47,7 +50,7 @@ class IAudioCues;
 class IVibration;
 class ITutorial;
 
-class Player final : public Component, public IHero {
+class Player final : public Component, public IHero, public IBoosterTarget {
  public:
   static constexpr const char* HealthKey = "CurrHP";
   static constexpr float BlinkHalfCycle = 0.3f;
@@ -70,6 +73,7 @@ class Player final : public Component, public IHero {
   Ref<ParticleSystem> jumpInEnemyTrail;
   Ref<ParticleSystem> ProjectileReflectionFX;
   Ref<ParticleSystem> heartUpEffect;
+  Ref<ParticleSystem> _healEffect;  // the hearts of a med kit's heal
   Ref<GameObject> _shield;
 
   Event<IInventory*> OnInventoryInited;
@@ -102,22 +106,36 @@ class Player final : public Component, public IHero {
   int Health() const override;
   void SetHealth(int value) override;
 
-  void TakeDamage(int damage);
+  void TakeDamage(int damage) override;
   void Invulnerability(float duration);
   void StopInvulnerability() override;
-  void SetInvulnerable(bool invulnerable) override { IsInvulnerable = invulnerable; }
+  void SetInvulnerable(bool invulnerable) override { IsInvulnerable = invulnerable || shielded_; }
   void ResetAnimator() override;
   void BlinkEffect(float time, float duration);
   void Respawn() override;
   void PlayerTeleport(const Vec3& pos);
-  void SetActiveShield(bool active);
   void LoadInventory() override;
   void SaveInventory() override;
+  // Installs an inventory (a new empty one when none is given) and raises
+  // OnInventoryInited; boosters still running in the one it replaces end first.
   void InitInventory(std::unique_ptr<IInventory> inventory);
+  void UseBooster(IBooster& booster) override;
   // Skin hooks: the body model of a skin template's first skinned renderer, and
-  // a weapon template placed in the sword slot (null removes the weapon).
+  // the weapon skin the hero wears, placed in the sword slot (null removes it).
   void ApplySkin(const Template* characterSkin);
   void ApplyWeaponSkin(std::shared_ptr<Template> weaponSkin);
+
+  // The hero as the boosters act on it (IBoosterTarget).
+  Component& BoosterTargetComponent() override { return *this; }
+  glm::vec3 WeaponSlotPosition() const override;
+  void PlayHealHeartEffect(int amount) override;
+  void SetActiveShield(bool active) override;
+  void SetShielded(bool shielded) override;
+  void SetCanBreakWalls(bool canBreak) override { CanBreakWalls = canBreak; }
+  // A weapon model in the hand without changing the worn skin (the hammer).
+  void ShowWeapon(std::shared_ptr<Template> weapon) override;
+  void ShowCurrentWeapon() override { ShowWeapon(currentWeaponSkin_); }
+  bool shielded() const { return shielded_; }
   void UpdateHoverJump();
   void OnJumpInEnemyHandler(IHeroEnemy* enemy, bool jump);
   void OnJumpEnemyDie();
@@ -136,9 +154,11 @@ class Player final : public Component, public IHero {
   void Teleport(const glm::vec3& position) override { PlayerTeleport(position); }
   bool Dead() const override { return IsDead; }
   Event<int>& HealthChanged() override { return OnHealthChanged; }
+  Event<IInventory*>& InventoryInited() override { return OnInventoryInited; }
   int KilledEnemies() const override { return KilledEnemiesCount; }
   void SetKilledEnemies(int count) override { KilledEnemiesCount = count; }
   int LostHitCount() const override { return LoseCountHP; }
+  void AddPickedHeart() override { ++PickHP; }
   void ResetStageCounters() override;
   void ContinueAtDeathPosition(int health) override;
   IHeroControl& Control() override;
@@ -187,6 +207,10 @@ class Player final : public Component, public IHero {
   ServiceRef<IVibration> vibration_;
   ServiceRef<IInventoryStore> inventoryStore_;
   ServiceRef<ITutorial> tutorial_;
+  ServiceRef<IHealthBar> healthBar_;
+  // Shield up: invulnerable and bullet-proof whatever else ends meanwhile.
+  bool shielded_ = false;
+  std::shared_ptr<Template> currentWeaponSkin_;
   std::vector<Ref<Rigidbody>> ragdoll;
   std::vector<Ref<Renderer>> bodyRenderers_;
   Ref<Animator> animator;

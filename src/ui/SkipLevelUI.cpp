@@ -1,6 +1,8 @@
 #include "ui/SkipLevelUI.h"
 
 #include "core/ILevelRun.h"
+#include "economy/IBoosterButton.h"
+#include "economy/IBoosterButtons.h"
 #include "economy/IInventory.h"
 #include "economy/PlayerProfile.h"
 #include "platform/assets/ComponentRegistry.h"
@@ -9,7 +11,6 @@
 #include "platform/ui/Button.h"
 #include "player/IHero.h"
 #include "services/IAdPanel.h"
-#include "ui/FailureMedKitButton.h"
 
 namespace kf {
 
@@ -47,18 +48,25 @@ void SkipLevelUI::Awake() {
   run_ = Services().Ref<ILevelRun>();
   hero_ = Services().Ref<IHero>();
   adPanel_ = Services().Ref<IAdPanel>();
+  boosterButtons_ = Services().Ref<IBoosterButtons>();
   if (_closePanelButton) _closePanelButton->onClick.Add(this, &SkipLevelUI::OnCloseClicked);
   if (_skipLevelButton) _skipLevelButton->onClick.Add(this, &SkipLevelUI::OnSkipClicked);
-  if (_medKitButton && _medKitButton->Button) _medKitButton->Button->onClick.Add(this, &SkipLevelUI::OnClick_MedKitBtn);
+  if (IBoosterButton* mk = _medKitButton.get(); mk && mk->MainButton())
+    mk->MainButton()->onClick.Add(this, &SkipLevelUI::OnClick_MedKitBtn);
+}
+
+void SkipLevelUI::Start() {
+  // The booster buttons keep this med-kit button's count and price with their own.
+  if (IBoosterButtons* b = boosterButtons_.get())
+    if (IBoosterButton* mk = _medKitButton.get()) b->AddMedKitButton(*mk);
 }
 
 void SkipLevelUI::OnDestroy() {
   if (_closePanelButton) _closePanelButton->onClick.RemoveReceiver(this);
   if (_skipLevelButton) _skipLevelButton->onClick.RemoveReceiver(this);
-  if (_medKitButton) {
-    _medKitButton->OnInited.RemoveReceiver(this);
-    for (Button* b : {_medKitButton->Button.get(), _medKitButton->GetBoosterForAdsBtn.get(),
-                      _medKitButton->GetBoosterForSoftBtn.get()})
+  if (IBoosterButton* mk = _medKitButton.get()) {
+    mk->OnInited().RemoveReceiver(this);
+    for (Button* b : {mk->MainButton(), mk->AdsButton(), mk->SoftButton()})
       if (b) b->onClick.RemoveReceiver(this);
   }
   SingletonClear(Instance, this);
@@ -78,36 +86,40 @@ void SkipLevelUI::OnCloseClicked() { Run(closeActions_); }
 void SkipLevelUI::OnSkipClicked() { Run(skipActions_); }
 
 void SkipLevelUI::ShowPanel() {
-  FailureMedKitButton* mk = _medKitButton.get();
+  IBoosterButton* mk = _medKitButton.get();
   PlayerProfile* profile = run_ ? run_->Profile() : nullptr;
   const int coins = profile ? profile->SoftCoins() : 0;
+  // Shown first, so a med-kit button that wakes now binds its own purchase actions
+  // before the panel replaces them below (and not after, in the gap before its OnInited).
+  if (mk) mk->ButtonObject().SetActive(true);
+  if (panel) panel->SetActive(true);
   if (mk) {
-    mk->SetCount(MedKits());
+    mk->ShowCount(MedKits());
     if (MedKits() == 0) {
-      if (coins < mk->BoosterPrice) {
-        if (mk->GetBoosterForAdsBtn) {
-          mk->GetBoosterForAdsBtn->onClick.Clear();
-          mk->GetBoosterForAdsBtn->onClick.Add(this, &SkipLevelUI::OnClick_GetMedKitForAdsBtn);
+      if (coins < mk->Price()) {
+        if (Button* ads = mk->AdsButton()) {
+          ads->onClick.Clear();
+          ads->onClick.Add(this, &SkipLevelUI::OnClick_GetMedKitForAdsBtn);
         }
-        mk->OnInited.Remove(this, &SkipLevelUI::MedKitButtonOnInitedForAds);
-        if (!mk->inited()) mk->OnInited.Add(this, &SkipLevelUI::MedKitButtonOnInitedForAds);
-        SetActive(mk->GetBoosterForAdsBtn.get(), true);
-        SetActive(mk->GetBoosterForSoftBtn.get(), false);
+        mk->OnInited().Remove(this, &SkipLevelUI::MedKitButtonOnInitedForAds);
+        if (!mk->IsInited()) mk->OnInited().Add(this, &SkipLevelUI::MedKitButtonOnInitedForAds);
+        SetActive(mk->AdsButton(), true);
+        SetActive(mk->SoftButton(), false);
       } else {
-        if (mk->GetBoosterForSoftBtn) {
-          mk->GetBoosterForSoftBtn->onClick.Clear();
-          mk->GetBoosterForSoftBtn->onClick.Add(this, &SkipLevelUI::OnClick_GetMedKitForSoftBtn);
+        if (Button* soft = mk->SoftButton()) {
+          soft->onClick.Clear();
+          soft->onClick.Add(this, &SkipLevelUI::OnClick_GetMedKitForSoftBtn);
         }
-        mk->OnInited.Remove(this, &SkipLevelUI::MedKitButtonOnInitedForSoft);
-        if (!mk->inited()) mk->OnInited.Add(this, &SkipLevelUI::MedKitButtonOnInitedForSoft);
-        SetActive(mk->GetBoosterForSoftBtn.get(), true);
-        SetActive(mk->GetBoosterForAdsBtn.get(), false);
+        mk->OnInited().Remove(this, &SkipLevelUI::MedKitButtonOnInitedForSoft);
+        if (!mk->IsInited()) mk->OnInited().Add(this, &SkipLevelUI::MedKitButtonOnInitedForSoft);
+        SetActive(mk->SoftButton(), true);
+        SetActive(mk->AdsButton(), false);
       }
     } else {
-      SetActive(mk->GetBoosterForSoftBtn.get(), false);
-      SetActive(mk->GetBoosterForAdsBtn.get(), false);
+      SetActive(mk->SoftButton(), false);
+      SetActive(mk->AdsButton(), false);
     }
-    mk->gameObject().SetActive(true);
+    mk->ButtonObject().SetActive(true);
   }
   if (_closePanelButton) {
     closeActions_.push_back([self = Ref<SkipLevelUI>(this)] {
@@ -125,20 +137,20 @@ void SkipLevelUI::HidePanel() {
   if (_closePanelButton) _closePanelButton->gameObject().SetActive(false);
 }
 
-void SkipLevelUI::MedKitButtonOnInitedForAds(FailureMedKitButton& button) {
-  if (button.GetBoosterForAdsBtn) {
-    button.GetBoosterForAdsBtn->onClick.Clear();
-    button.GetBoosterForAdsBtn->onClick.Add(this, &SkipLevelUI::OnClick_GetMedKitForAdsBtn);
+void SkipLevelUI::MedKitButtonOnInitedForAds(IBoosterButton& button) {
+  if (Button* ads = button.AdsButton()) {
+    ads->onClick.Clear();
+    ads->onClick.Add(this, &SkipLevelUI::OnClick_GetMedKitForAdsBtn);
   }
-  button.OnInited.Remove(this, &SkipLevelUI::MedKitButtonOnInitedForAds);
+  button.OnInited().Remove(this, &SkipLevelUI::MedKitButtonOnInitedForAds);
 }
 
-void SkipLevelUI::MedKitButtonOnInitedForSoft(FailureMedKitButton& button) {
-  if (button.GetBoosterForSoftBtn) {
-    button.GetBoosterForSoftBtn->onClick.Clear();
-    button.GetBoosterForSoftBtn->onClick.Add(this, &SkipLevelUI::OnClick_GetMedKitForSoftBtn);
+void SkipLevelUI::MedKitButtonOnInitedForSoft(IBoosterButton& button) {
+  if (Button* soft = button.SoftButton()) {
+    soft->onClick.Clear();
+    soft->onClick.Add(this, &SkipLevelUI::OnClick_GetMedKitForSoftBtn);
   }
-  button.OnInited.Remove(this, &SkipLevelUI::MedKitButtonOnInitedForSoft);
+  button.OnInited().Remove(this, &SkipLevelUI::MedKitButtonOnInitedForSoft);
 }
 
 void SkipLevelUI::ContinueStage() {
@@ -157,7 +169,7 @@ void SkipLevelUI::OnClick_MedKitBtn() {
 void SkipLevelUI::OnClick_GetMedKitForSoftBtn() {
   PlayerProfile* profile = run_ ? run_->Profile() : nullptr;
   if (!profile || !_medKitButton) return;
-  const int price = _medKitButton->BoosterPrice;
+  const int price = _medKitButton->Price();
   if (profile->SoftCoins() < price) return;
   profile->SetSoftCoins(profile->SoftCoins() - price);
   ContinueStage();

@@ -20,8 +20,9 @@
 namespace kf {
 
 class Button;
-class FailureMedKitButton;
 class IAdPanel;
+class IBoosterButton;
+class IBoosterButtons;
 class IHero;
 class ILevelRun;
 
@@ -35,15 +36,17 @@ class SkipLevelUI final : public Component, public IFailurePanel {
   Ref<GameObject> panel;
   Ref<Button> _closePanelButton;
   Ref<Button> _skipLevelButton;
-  Ref<FailureMedKitButton> _medKitButton;
+  // A med-kit booster button: the booster buttons keep its count and price, the panel wires its clicks.
+  Ref<IBoosterButton> _medKitButton;
 
   void Describe(FieldVisitor& f) override;
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 
   Button* ClosePanelButton() const { return _closePanelButton.get(); }
   Button* SkipLevelButton() const { return _skipLevelButton.get(); }
-  FailureMedKitButton* MedKitButton() const { return _medKitButton.get(); }
+  IBoosterButton* MedKitButton() const { return _medKitButton.get(); }
 
   // The click actions of the close and skip buttons (what Unity calls their
   // listeners): cleared whenever the panel hides.
@@ -61,8 +64,8 @@ class SkipLevelUI final : public Component, public IFailurePanel {
   void OnClick_GetMedKitForAdsBtn();
   void GetMedKit_RewardAction();
   void GetMedKit_DismissAction();
-  void MedKitButtonOnInitedForAds(FailureMedKitButton& button);
-  void MedKitButtonOnInitedForSoft(FailureMedKitButton& button);
+  void MedKitButtonOnInitedForAds(IBoosterButton& button);
+  void MedKitButtonOnInitedForSoft(IBoosterButton& button);
 
  private:
   static void Run(const std::vector<Handler>& actions);
@@ -79,6 +82,7 @@ class SkipLevelUI final : public Component, public IFailurePanel {
   ServiceRef<ILevelRun> run_;
   ServiceRef<IHero> hero_;
   ServiceRef<IAdPanel> adPanel_;
+  ServiceRef<IBoosterButtons> boosterButtons_;
 };
 
 }  // namespace kf

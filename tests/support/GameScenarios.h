@@ -3,6 +3,7 @@
 // (the engine with physics, a data folder and the game's composition root, as
 // main() builds it), the hero on a floor or in a shipped stage, a level scene
 // built from JSON, and a level run stand-in for tests that have no level.
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -99,6 +100,8 @@ struct FakeLevelRun final : ILevelRun {
   int deaths = 0;
   int continues = 0;
   int starts = 0;
+  std::map<BoosterName, int> used, bought;
+  std::vector<IBreakable*> breakables;
   Event<> load;
   PlayerProfile* profile = nullptr;
 
@@ -107,9 +110,11 @@ struct FakeLevelRun final : ILevelRun {
   int LevelNumber() const override { return level; }
   int StageIndex() const override { return stage; }
   std::optional<glm::vec2> StageHeight() const override { return height; }
-  std::vector<IBreakable*> Breakables() const override { return {}; }
+  std::vector<IBreakable*> Breakables() const override { return breakables; }
   Event<>& LevelLoad() override { return load; }
   PlayerProfile* Profile() const override { return profile; }
+  void CountBoosterUse(BoosterName b) override { ++used[b]; }
+  void CountBoosterPurchase(BoosterName b) override { ++bought[b]; }
   void PlayerDead() override { ++deaths; }
   void StartGameIfNotStarted() override { ++starts; }
   void ContinueStage(bool) override { ++continues; }

@@ -62,7 +62,9 @@ const std::vector<std::string>& SharedRecords() {
   static const std::vector<std::string> records = {
       "core/StageIconParams.h",  // one icon of the HUD's stage strip
       "core/EventManager.h",     // the events shared by unrelated subsystems
+      "core/GameConfig.h",       // the game-wide tuning asset (the booster cool-down)
       "economy/BoosterName.h",   // the three boosters' names
+      "economy/BoosterData.h",   // the boosters' data records (configuration assets)
       "economy/PlayerProfile.h", // coins and keys over Prefs
       "player/ContactPlayer.h",  // the hero's four contact probes
       "services/PrivacySettings.h",  // the privacy-policy address (consent window, settings panel)

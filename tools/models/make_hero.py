@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Writes assets/templates/player/Hero.json and HeroSword.json.
+"""Writes assets/templates/player/Hero.json, HeroSword.json, HeroHammer.json and HammerAppear.json.
 
 The hero: a capsule body (origin at the body's centre, feet 0.9 below) with
 the physics, the aim and the health on the root, and a model under "Model"
 whose bones are named and placed as the shared humanoid rig's
 (assets/anim/rigs/Humanoid.json), so the hero's animation clips pose it. The
-model parts carry the hero's materials; the sword goes into RightHandSlot.
+model parts carry the hero's materials; the sword goes into RightHandSlot. The
+hammer booster's model (HeroHammer) flies into the same slot after its
+appearance effect (HammerAppear); the shield booster shows the "Shield" bubble.
 Run: python3 tools/models/make_hero.py (--check: write nothing, fail if the
 committed templates differ).
 """
@@ -127,7 +129,8 @@ def model():
 
 def hero():
     return {"objects": [{
-        "name": "Hero", "layer": "Player",
+        # Pickups take only a collider tagged "Player".
+        "name": "Hero", "layer": "Player", "tag": "Player",
         "components": [
             # Interpolated: the body steps 50 times a second, the screen shows 60 frames.
             {"type": "Rigidbody", "mass": 1.0, "drag": 0.0, "angularDrag": 0.05, "interpolation": "Interpolate"},
@@ -138,7 +141,8 @@ def hero():
             {"type": "AnimationMaterial", "controller": "Model", "PlayerSkin": "Model", "PlayerCollider": ""},
             {"type": "Player", "_config": "PlayerConfig", "rigidbody": "", "contactPhysics": "",
              "groundDetect": "Feet", "animationMaterial": "", "EnemyAttackCollider": "AttackArea",
-             "takeDamag": "", "SwordSlot": SLOT, "_defaultWeapon": "HeroSword", "jumpExplosion": "JumpDust"},
+             "takeDamag": "", "SwordSlot": SLOT, "_defaultWeapon": "HeroSword", "jumpExplosion": "JumpDust",
+             "_shield": "Shield", "_healEffect": "HealHearts"},
         ],
         "children": [
             {"name": "Feet", "position": [0, -0.65, 0],
@@ -157,6 +161,27 @@ def hero():
                              "shape": "Hemisphere", "shapeRadius": 0.3,
                              "sizeOverLifetime": [0.6, 1.0, 1.3], "colorOverLifetime": [[1, 1, 1, 0.8], [1, 1, 1, 0]],
                              "materials": ["Dust"]}]},
+            # The shield booster's bubble: a translucent shell around the whole body, with a
+            # brighter rim so it reads against any background; shown only while the shield runs.
+            {"name": "Shield", "active": False, "scale": [2.1, 2.4, 2.1],
+             "components": [{"type": "MeshRenderer", "mesh": "Sphere", "materials": ["HeroShield"]}],
+             "children": [
+                 {"name": "Glow", "rotation": [-90, 0, 0], "scale": [0.5, 0.5, 0.5],
+                  "components": [{"type": "ParticleSystem", "duration": 1.0, "looping": True, "playOnAwake": True,
+                                  "startLifetime": [0.5, 0.9], "startSpeed": [0.1, 0.4], "startSize": [0.12, 0.25],
+                                  "startColor": [0.5, 0.9, 1.0, 0.8], "startColor2": [0.8, 1.0, 1.0, 0.6],
+                                  "rateOverTime": 18, "shape": "Sphere", "shapeRadius": 1.0,
+                                  "colorOverLifetime": [[1, 1, 1, 0], [1, 1, 1, 1], [1, 1, 1, 0]]}]}]},
+            # A med kit's heal: red and pink sparks rising from the chest.
+            {"name": "HealHearts", "position": [0, 0.2, 0], "rotation": [-90, 0, 0],
+             "components": [{"type": "ParticleSystem", "duration": 0.6, "looping": False, "playOnAwake": False,
+                             "startLifetime": [0.6, 1.1], "startSpeed": [1.2, 2.6], "startSize": [0.16, 0.34],
+                             "startColor": [1.0, 0.3, 0.4, 1.0], "startColor2": [1.0, 0.7, 0.8, 1.0],
+                             "gravityModifier": -0.1, "drag": 1.5, "simulationSpace": "World",
+                             "rateOverTime": 0, "bursts": [{"time": 0, "count": 22}],
+                             "shape": "Cone", "shapeAngle": 35, "shapeRadius": 0.35,
+                             "sizeOverLifetime": [1.0, 1.2, 0.4],
+                             "colorOverLifetime": [[1, 1, 1, 1], [1, 1, 1, 0.9], [1, 1, 1, 0]]}]},
             # The flight line and its end marker ride with the hero, so every scene with the hero
             # shows them. Positions are world-space; line and marker are shown only while aiming.
             {"name": "Aim",
@@ -187,10 +212,50 @@ def sword():
     }]}
 
 
+def hammer():
+    """The hammer booster's model: a dark grip, a steel head with gold bands; held like the sword."""
+    steel = {"type": "MeshRenderer", "mesh": "RoundedBox(0.25)", "materials": ["HammerHead"]}
+    return {"objects": [{
+        "name": "HeroHammer", "rotation": [90, 0, 0],
+        "children": [
+            {"name": "Grip", "position": [0, 0.22, 0], "scale": [0.06, 0.42, 0.06],
+             "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "materials": ["HeroDark"]}]},
+            {"name": "Head", "position": [0, 0.66, 0], "scale": [0.52, 0.26, 0.28], "components": [steel]},
+            {"name": "BandLeft", "position": [-0.17, 0.66, 0], "scale": [0.05, 0.28, 0.3],
+             "components": [{"type": "MeshRenderer", "mesh": "RoundedBox(0.3)", "materials": ["HammerBand"]}]},
+            {"name": "BandRight", "position": [0.17, 0.66, 0], "scale": [0.05, 0.28, 0.3],
+             "components": [{"type": "MeshRenderer", "mesh": "RoundedBox(0.3)", "materials": ["HammerBand"]}]},
+        ],
+    }]}
+
+
+def hammer_appear():
+    """Where the hammer appears above the hero: a flash of gold sparks and a short glow."""
+    return {"objects": [{
+        "name": "HammerAppear",
+        "components": [{"type": "ParticleSystem", "duration": 0.5, "looping": False, "playOnAwake": True,
+                        "startLifetime": [0.35, 0.8], "startSpeed": [2.0, 5.0], "startSize": [0.12, 0.3],
+                        "startColor": [1.0, 0.85, 0.35, 1.0], "startColor2": [1.0, 1.0, 0.8, 1.0],
+                        "drag": 3.0, "simulationSpace": "World", "rateOverTime": 0,
+                        "bursts": [{"time": 0, "count": 30}], "shape": "Sphere", "shapeRadius": 0.3,
+                        "sizeOverLifetime": [1.0, 0.7, 0.2], "colorOverLifetime": [[1, 1, 1, 1], [1, 1, 1, 0]]}],
+        "children": [
+            {"name": "Flash",
+             "components": [{"type": "ParticleSystem", "duration": 0.3, "looping": False, "playOnAwake": True,
+                             "startLifetime": [0.3, 0.3], "startSpeed": [0, 0], "startSize": [1.6, 1.6],
+                             "startColor": [1.0, 0.9, 0.5, 0.7], "rateOverTime": 0,
+                             "bursts": [{"time": 0, "count": 1}], "shape": "Point",
+                             "sizeOverLifetime": [0.4, 1.2], "colorOverLifetime": [[1, 1, 1, 1], [1, 1, 1, 0]]}]},
+        ],
+    }]}
+
+
 def outputs(_args=None):
-    return {os.path.join(OUT, name + ".json"): json.dumps(data, indent=1) + "\n"
-            for name, data in (("Hero", hero()), ("HeroSword", sword()))}
+    out = {os.path.join(OUT, name + ".json"): json.dumps(data, indent=1) + "\n"
+           for name, data in (("Hero", hero()), ("HeroSword", sword()), ("HeroHammer", hammer()))}
+    out[os.path.join(OUT, "..", "effects", "HammerAppear.json")] = json.dumps(hammer_appear(), indent=1) + "\n"
+    return {os.path.normpath(k): v for k, v in out.items()}
 
 
 if __name__ == "__main__":
-    generated.main(__file__, outputs, "Writes assets/templates/player/Hero.json and HeroSword.json.")
+    generated.main(__file__, outputs, "Writes the hero, its sword and hammer, and the hammer's appearance effect.")

@@ -116,13 +116,64 @@ def round_button(name, anchor, pos, size, color, sprite_icon, caption):
     return button(name, anchor, pos, (size, size), color, kids)
 
 
+HAMMER_BLUE = [0.36, 0.45, 0.7, 1]
+MEDKIT_RED = [0.85, 0.3, 0.36, 1]
+SHIELD_CYAN = [0.2, 0.62, 0.8, 1]
+
+
 def booster_counter(name, sprite_icon, y, color):
+    path = "MenuPanel/Content/Boosters/" + name
     return obj(name, [rect((1, 0.5), (-130, y), (170, 170)), image("circle", color),
-                      {"type": "Button"}], [
+                      {"type": "Button"},
+                      {"type": "BoosterBtnMenuUI", "Button": path, "CounterText": path + "/Badge/Count",
+                       "CounterPanel": path + "/Badge", "CounterAnim": path + "/Badge"}], [
         icon("Icon", sprite_icon, (0, 6), 96),
-        obj("Badge", [rect((1, 0), (-22, 22), (76, 76)), image("circle", INK, raycast=False)], [
+        obj("Badge", [rect((1, 0), (-22, 22), (76, 76)), image("circle", INK, raycast=False),
+                      {"type": "Animator", "controller": "UiPulse", "updateMode": "UnscaledTime"}], [
             obj("Count", [rect(size=(76, 70)), text("0", 44)])]),
     ])
+
+
+def filled(sprite, color):
+    """A radially filled image that starts full and drains clockwise from the top."""
+    c = image(sprite, color, raycast=False)
+    c.update({"imageType": "Filled", "fillMethod": "Radial360", "fillOrigin": 2, "fillAmount": 1})
+    return c
+
+
+def booster_button(path, booster_type, data, sprite_icon, color, pos, price):
+    """An in-level booster button, 200 units round. The owned state is the kind's colour with
+    the count on a badge; with none owned a full-size offer covers it: orange with the coin
+    price, or purple with the video sign for an advertisement. A running hammer or shield
+    dims the button and drains a gold ring around it."""
+    size = 200
+    name = path.rsplit("/", 1)[-1]
+    return obj(name, [rect((0, 0.5), pos, (size, size)), image("circle", color),
+                      {"type": "Button", "pressedColor": [0.75, 0.75, 0.75, 1]},
+                      {"type": "BoosterBtnUI", "Button": path, "GetBoosterForAdsBtn": path + "/ForAds",
+                       "GetBoosterForSoftBtn": path + "/ForSoft", "_getBoosterForSoftText": path + "/ForSoft/Price",
+                       "BoosterTypeName": booster_type, "BoosterData": data, "CounterText": path + "/Badge/Count",
+                       "CounterPanel": path + "/Badge", "CounterAnim": path + "/Badge",
+                       "ProgressPanel": path + "/Progress", "ProgressImage": path + "/Progress/Ring",
+                       "BoosterPrice": price}], [
+        obj("Progress", [rect(size=(size, size))], [
+            obj("Dim", [rect(size=(size - 12, size - 12)), image("disc", [0.02, 0.03, 0.1, 0.5], raycast=False)]),
+            obj("Ring", [rect(size=(size, size)), filled("ring", GOLD)]),
+        ], active=False),
+        icon("Icon", sprite_icon, (0, 4), 116),
+        obj("Badge", [rect((1, 0), (-20, 20), (84, 84)), image("circle", INK, raycast=False),
+                      {"type": "Animator", "controller": "UiPulse", "updateMode": "UnscaledTime"}], [
+            obj("Count", [rect(size=(84, 76)), text("0", 48)])], active=False),
+        button("ForSoft", (0.5, 0.5), (0, 0), (size, size), ORANGE, [
+            icon("Icon", sprite_icon, (0, 42), 72),
+            icon("Coin", "coin", (-60, -40), 44),
+            obj("Price", [rect(pos=(22, -42), size=(104, 58)), text(str(price), 48)]),
+        ], sprite="circle", active=False),
+        button("ForAds", (0.5, 0.5), (0, 0), (size, size), PURPLE, [
+            icon("Icon", sprite_icon, (0, 40), 76),
+            icon("Video", "video", (0, -42), 70),
+        ], sprite="circle", active=False),
+    ], active=False)
 
 
 SWITCHES = []  # the panels' switches live on the (active) menu panel
@@ -141,10 +192,12 @@ def level_menu():
         round_button("Settings", (0, 1), (130, -130), 170, STEEL, "gear", None),
         round_button("Skins", (0, 0), (200, 200), 250, PURPLE, "shirt", "SKINS"),
         round_button("Shop", (1, 0), (-200, 200), 250, ORANGE, "cart", "SHOP"),
-        obj("Boosters", [stretch()], [
-            booster_counter("Hammer", "hammer", 330, [0.36, 0.45, 0.7, 1]),
-            booster_counter("MedKit", "medkit", 140, [0.85, 0.3, 0.36, 1]),
-            booster_counter("Shield", "shield", -50, [0.2, 0.62, 0.8, 1]),
+        obj("Boosters", [stretch(), {"type": "BoostersMenuUI", "_medKitBtn": "MenuPanel/Content/Boosters/MedKit",
+                                     "_hammerBtn": "MenuPanel/Content/Boosters/Hammer",
+                                     "_shieldBtn": "MenuPanel/Content/Boosters/Shield"}], [
+            booster_counter("Hammer", "hammer", 330, HAMMER_BLUE),
+            booster_counter("MedKit", "medkit", 140, MEDKIT_RED),
+            booster_counter("Shield", "shield", -50, SHIELD_CYAN),
         ]),
     ]
     c = "MenuPanel/Content/"
@@ -157,7 +210,16 @@ def level_menu():
                     [c + "Shop", c + "Boosters/Hammer", c + "Boosters/MedKit", c + "Boosters/Shield"]),
     ])
     menu_panel["components"] += SWITCHES
+    b = "PlayMode/Boosters/"
+    # The in-level booster buttons down the left edge, in thumb reach and clear of the
+    # pause button; the hero's play area keeps the middle and the right.
+    boosters = obj("Boosters", [stretch()], [
+        booster_button(b + "Hammer", "HammerBooster", "Hammer", "hammer", HAMMER_BLUE, (150, 110), 100),
+        booster_button(b + "MedKit", "MedKitBooster", "MedKit", "medkit", MEDKIT_RED, (150, -125), 80),
+        booster_button(b + "Shield", "ShieldBooster", "Shield", "shield", SHIELD_CYAN, (150, -360), 120),
+    ])
     play_mode = obj("PlayMode", [stretch()], [
+        boosters,
         button("PauseButton", (0, 1), (120, -120), (160, 160), [0.1, 0.12, 0.26, 0.8],
                [icon("Icon", "pause", (0, 4), 84)], sprite="circle"),
         obj("DevDifficulty", [rect((1, 1), (-330, -90), (560, 120)), image("card", [0, 0, 0, 0.55], sliced=True),
@@ -183,6 +245,9 @@ def level_menu():
          "_openMenuButton": "PlayMode/PauseButton", "_playModeObjects": "PlayMode",
          "_levelText": "MenuPanel/Content/Level/LevelText"},
         {"type": "WindowChange"},
+        {"type": "BoostersUI", "_panel": "PlayMode/Boosters", "_medKitBtns": [b + "MedKit"],
+         "_hammerBtn": b + "Hammer", "_shieldBtn": b + "Shield", "_gameConfig": "GameConfig",
+         "_fingerFtue": None, "_boostersPriceConfig": "BoostersPriceConfig"},
     ], [arrow, play_mode, menu_panel])
     return {"objects": [root]}
 
@@ -194,7 +259,7 @@ def failure_panel():
         *label("Caption", "CONTINUE", 78, (60, 0), (460, 120)),
         button("ForSoft", (0.5, 0.5), (0, 0), (720, 200), ORANGE, [
             icon("Coin", "coin", (-250, 4), 110),
-            obj("Price", [rect(pos=(-120, 0), size=(170, 110)), text("50", 70)]),
+            obj("Price", [rect(pos=(-120, 0), size=(170, 110)), text("80", 70)]),
             *label("Caption", "CONTINUE", 70, (120, 0), (400, 110)),
         ], active=False),
         button("ForAds", (0.5, 0.5), (0, 0), (720, 200), PURPLE, [
@@ -202,12 +267,14 @@ def failure_panel():
             *label("Caption", "CONTINUE", 78, (60, 0), (460, 120)),
         ], active=False),
         # Last, so the count sits on top of the purchase offers.
-        obj("Badge", [rect((1, 1), (-10, -10), (90, 90)), image("circle", INK, raycast=False)], [
+        obj("Badge", [rect((1, 1), (-10, -10), (90, 90)), image("circle", INK, raycast=False),
+                      {"type": "Animator", "controller": "UiPulse", "updateMode": "UnscaledTime"}], [
             obj("Count", [rect(size=(90, 80)), text("0", 48)])]),
-    ], extra=[{"type": "FailureMedKitButton", "Button": M, "GetBoosterForAdsBtn": M + "/ForAds",
+    ], extra=[{"type": "BoosterBtnUI", "Button": M, "GetBoosterForAdsBtn": M + "/ForAds",
                "GetBoosterForSoftBtn": M + "/ForSoft", "_getBoosterForSoftText": M + "/ForSoft/Price",
-               "CounterText": M + "/Badge/Count", "CounterPanel": M + "/Badge",
-               "BoosterPrice": 50}], active=True)
+               "BoosterTypeName": "MedKitBooster", "BoosterData": "MedKit",
+               "CounterText": M + "/Badge/Count", "CounterPanel": M + "/Badge", "CounterAnim": M + "/Badge",
+               "BoosterPrice": 80}], active=True)
     card = obj("Card", [rect(size=(1160, 860)), image("card", NIGHT, sliced=True)], [
         icon("Skull", "skull", (0, 330), 170, [1, 0.92, 0.85, 1]),
         *label("Title", "DEFEATED", 104, (0, 170), (1000, 140), GOLD),
@@ -292,6 +359,8 @@ def game_services():
         obj("Analytics", [{"type": "AnalyticsManager"}]),
         ad_loading_panel(),
         audio_manager(),
+        # The developer panel (--dev, F1): the boosters it adds are the shipped ones.
+        obj("Dev", [{"type": "Dev", "_hammerData": "Hammer", "_medKitData": "MedKit", "_shieldData": "Shield"}]),
     ])]}
 
 

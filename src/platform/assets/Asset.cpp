@@ -88,6 +88,8 @@ std::shared_ptr<Asset> LoadConfig(const std::string& path, const std::string& na
 
 const bool kConfigKind = [] {
   AssetDatabase::RegisterKind("config", "config", ".json", &LoadConfig);
+  // Configuration records packaged as resources (the "Boosters" folder), read the same way.
+  AssetDatabase::RegisterKind(ResourceAsset::kAssetKind, "resources", ".json", &LoadConfig);
   return true;
 }();
 }  // namespace

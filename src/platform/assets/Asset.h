@@ -114,6 +114,14 @@ class ConfigAsset : public Asset {
   static constexpr const char* kAssetKind = "config";
 };
 
+// Configuration records kept as packaged resources (assets/resources/, found by
+// file stem however deep): the same JSON form and registry as ConfigAsset; a
+// class derives from this one to be looked up there.
+class ResourceAsset : public ConfigAsset {
+ public:
+  static constexpr const char* kAssetKind = "resource";
+};
+
 class ConfigRegistry {
  public:
   using Factory = std::shared_ptr<ConfigAsset> (*)();

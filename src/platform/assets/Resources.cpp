@@ -55,4 +55,22 @@ std::vector<std::pair<std::string, std::string>> Resources::LoadAllText(const st
   return out;
 }
 
+std::vector<std::string> Resources::Names(const std::string& folder) {
+  std::vector<std::string> out;
+  if (!SafeName(folder)) {
+    Log::Error("bad resource folder \"", folder, "\"");
+    return out;
+  }
+  const fs::path dir = fs::path(AssetDatabase::Root()) / "resources" / folder;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) {
+    Log::Error("missing resource folder \"", folder, "\"");
+    return out;
+  }
+  for (auto& e : fs::directory_iterator(dir, ec))
+    if (e.is_regular_file() && e.path().extension() == ".json") out.push_back(e.path().stem().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 }  // namespace kf

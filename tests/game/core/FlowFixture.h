@@ -128,8 +128,12 @@ class FakeHero final : public Component, public IHero, public IHeroControl {
   void SetInvulnerable(bool on) override { invulnerable = on; }
   void ResetAnimator() override {}
   IInventory* Inventory() override { return nullptr; }
+  Event<IInventory*>& InventoryInited() override { return inventoryInited_; }
   void LoadInventory() override {}
   void SaveInventory() override {}
+  void UseBooster(IBooster&) override {}
+  void TakeDamage(int d) override { SetHealth(Health() - d); }
+  void AddPickedHeart() override {}
   IHeroControl& Control() override { return *this; }
 
   bool PlayerControll() const override { return controlled; }
@@ -143,6 +147,7 @@ class FakeHero final : public Component, public IHero, public IHeroControl {
 
  private:
   Event<int> healthChanged_;
+  Event<IInventory*> inventoryInited_;
 };
 
 inline std::string StageJson(const std::string& name) {

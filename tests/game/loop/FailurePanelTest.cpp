@@ -3,40 +3,21 @@
 #include "LoopFixture.h"
 #include "core/GameEvents.h"
 #include "core/StaticGameObserver.h"
+#include "economy/BoosterData.h"
+#include "economy/IBoosterButton.h"
 #include "economy/IInventory.h"
 #include "economy/PlayerProfile.h"
 #include "platform/services/LocalAdMediation.h"
 #include "platform/ui/Button.h"
-#include "ui/FailureMedKitButton.h"
 #include "ui/SkipLevelUI.h"
 
 namespace kf::test {
 namespace {
 
-// The hero's inventory as far as the panel reads it: a number of med kits.
-struct MedKitInventory final : IInventory {
-  int medKits = 0;
-  int BoosterCount() const override { return 0; }
-  void TickBooster(int, float) override {}
-  void DeactivateActiveBoosters() override {}
-  int Count(BoosterName n) const override { return n == BoosterName::MedKit ? medKits : 0; }
-  bool TakeOne(BoosterName n) override {
-    if (n != BoosterName::MedKit || medKits == 0) return false;
-    --medKits;
-    return true;
-  }
-  std::string ToJson() const override { return "{}"; }
-};
-struct MedKitStore final : IInventoryStore {
-  std::unique_ptr<IInventory> FromJson(const std::string&) const override { return MakeEmpty(); }
-  std::unique_ptr<IInventory> MakeEmpty() const override { return std::make_unique<MedKitInventory>(); }
-};
-
 class FailurePanelTest : public LoopTest {
  protected:
   void SetUp() override {
     LoopTest::SetUp();
-    services().Override<IInventoryStore>(&store);
     BuildLevel(R"(,{"name":"Failure","template":"FailurePanel"})");
     panel = SkipLevelUI::Instance;
     ASSERT_TRUE(panel);
@@ -52,11 +33,17 @@ class FailurePanelTest : public LoopTest {
     ASSERT_TRUE(StepUntil([&] { return panel->shown(); }, 200));
   }
   bool Shown(Button* b) { return b && b->gameObject().activeInHierarchy(); }
-  FailureMedKitButton* medKit() { return panel->MedKitButton(); }
+  IBoosterButton* medKit() { return panel->MedKitButton(); }
 
-  MedKitInventory& inventory() { return *static_cast<MedKitInventory*>(hero->Inventory()); }
+  // The hero's real inventory with exactly `n` med kits of the shipped kind.
+  void SetMedKits(int n) {
+    IInventory& inv = *hero->Inventory();
+    while (inv.TakeOne(BoosterName::MedKit)) {
+    }
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(inv.AddNew(BoosterName::MedKit, AssetDatabase::Load<MedKitData>("MedKit")));
+  }
+  int MedKits() { return hero->Inventory()->Count(BoosterName::MedKit); }
 
-  MedKitStore store;
   SkipLevelUI* panel = nullptr;
 };
 
@@ -68,12 +55,12 @@ TEST_F(FailurePanelTest, TheOfferDependsOnTheInventoryAndTheCoins) {
   } cases[] = {{"owned", 1, 0, false, false}, {"poor", 0, 10, true, false}, {"rich", 0, 500, false, true}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
-    inventory().medKits = c.medKits;
+    SetMedKits(c.medKits);
     handler->PlayerProfile()->SetSoftCoins(c.coins);
     panel->ShowPanel();
-    EXPECT_TRUE(Shown(medKit()->Button.get()));
-    EXPECT_EQ(Shown(medKit()->GetBoosterForAdsBtn.get()), c.ads);
-    EXPECT_EQ(Shown(medKit()->GetBoosterForSoftBtn.get()), c.soft);
+    EXPECT_TRUE(Shown(medKit()->MainButton()));
+    EXPECT_EQ(Shown(medKit()->AdsButton()), c.ads);
+    EXPECT_EQ(Shown(medKit()->SoftButton()), c.soft);
     EXPECT_TRUE(Shown(panel->ClosePanelButton()));
     panel->HidePanel();
     EXPECT_FALSE(panel->shown());
@@ -87,8 +74,10 @@ TEST_F(FailurePanelTest, ButtonsCarryOnlyTheLatestDeathsHandlers) {
   Die();
   EXPECT_EQ(panel->closeActionCount(), 2u) << "the panel's own hide, then the lose handler";
   EXPECT_EQ(panel->skipActionCount(), 1u);
-  medKit()->GetBoosterForSoftBtn->Press();
-  EXPECT_EQ(handler->PlayerProfile()->SoftCoins(), 70);
+  const int price = medKit()->Price();
+  ASSERT_LT(price, 120);
+  medKit()->SoftButton()->Press();
+  EXPECT_EQ(handler->PlayerProfile()->SoftCoins(), 120 - price);
   EXPECT_FALSE(panel->shown());
   EXPECT_EQ(panel->closeActionCount(), 0u) << "hiding drops every handler";
   EXPECT_FALSE(hero->IsDead) << "revived on the spot";
@@ -116,10 +105,10 @@ TEST_F(FailurePanelTest, WithoutAMedKitOrAnAdvertisementNothingContinues) {
   root().adMediation().SetOutcome(AdOutcome::NoFill);
   handler->PlayerProfile()->SetSoftCoins(0);
   Die();
-  medKit()->Button->Press();  // nothing owned: no free continue
+  medKit()->MainButton()->Press();  // nothing owned: no free continue
   EXPECT_TRUE(panel->shown());
   EXPECT_TRUE(hero->IsDead);
-  medKit()->GetBoosterForAdsBtn->Press();  // no advertisement available: the panel stays
+  medKit()->AdsButton()->Press();  // no advertisement available: the panel stays
   EXPECT_TRUE(panel->shown());
   EXPECT_TRUE(hero->IsDead);
   panel->SkipLevelButton()->Press();
@@ -137,12 +126,12 @@ TEST_F(FailurePanelTest, WithoutAMedKitOrAnAdvertisementNothingContinues) {
 }
 
 TEST_F(FailurePanelTest, AnOwnedMedKitIsTakenAndPaysForTheContinue) {
-  inventory().medKits = 1;
+  SetMedKits(1);
   Die();
-  EXPECT_FALSE(Shown(medKit()->GetBoosterForAdsBtn.get()));
-  EXPECT_FALSE(Shown(medKit()->GetBoosterForSoftBtn.get()));
-  medKit()->Button->Press();
-  EXPECT_EQ(inventory().medKits, 0);
+  EXPECT_FALSE(Shown(medKit()->AdsButton()));
+  EXPECT_FALSE(Shown(medKit()->SoftButton()));
+  medKit()->MainButton()->Press();
+  EXPECT_EQ(MedKits(), 0);
   EXPECT_FALSE(panel->shown());
   EXPECT_FALSE(hero->IsDead);
 }

@@ -3,6 +3,7 @@
 // jump-in-enemy mode and the attack test's line of sight.
 #include "HeroFixture.h"
 #include "economy/IInventory.h"
+#include "economy/Inventory.h"
 
 #include "platform/anim/Animator.h"
 #include "platform/assets/StateSnapshot.h"
@@ -170,17 +171,10 @@ TEST_F(HeroTest, HealthIsClampedStoredAndEveryWriteIsAnnounced) {
 }
 
 TEST_F(HeroTest, AnUnreadableStoredInventoryIsKeptAsideAndPlayGoesOn) {
-  struct Empty : IInventory {
-    int BoosterCount() const override { return 0; }
-    void TickBooster(int, float) override {}
-    void DeactivateActiveBoosters() override {}
-    int Count(BoosterName) const override { return 0; }
-    bool TakeOne(BoosterName) override { return false; }
-    std::string ToJson() const override { return "[]"; }
-  };
+  // A store that cannot read anything.
   struct Store : IInventoryStore {
     std::unique_ptr<IInventory> FromJson(const std::string&) const override { return nullptr; }
-    std::unique_ptr<IInventory> MakeEmpty() const override { return std::make_unique<Empty>(); }
+    std::unique_ptr<IInventory> MakeEmpty() const override { return std::make_unique<Inventory>(); }
   } store;
   services().Override<IInventoryStore>(&store);
   Prefs::SetString("Inventory", "{broken");
@@ -192,7 +186,7 @@ TEST_F(HeroTest, AnUnreadableStoredInventoryIsKeptAsideAndPlayGoesOn) {
   EXPECT_TRUE(log.Contains("cannot be read", LogLevel::Error));
   EXPECT_EQ(Prefs::GetString("InventoryUnreadable"), "{broken");
   hero->SaveInventory();
-  EXPECT_EQ(Prefs::GetString("Inventory"), "[]");
+  EXPECT_EQ(Prefs::GetString("Inventory"), R"({"Boosters":[]})");
 }
 
 TEST_F(HeroTest, DamageKillsAtZeroAndInvulnerabilityIgnoresHits) {

@@ -1,0 +1,187 @@
+// Boosters and pickups in the real first level, headless, with taps on the
+// real buttons: a hammer picked up, used from its button, breaks a wall; a
+// shield picked up turns a shot away; a med kit revives from the failure panel;
+// coins picked up reach the stored balance.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "GameTest.h"
+#include "InputScenarios.h"
+#include "core/BaseLevel.h"
+#include "core/GameHandler.h"
+#include "core/LoadingScreen.h"
+#include "core/StaticGameObserver.h"
+#include "core/Stage.h"
+#include "core/StartElevator.h"
+#include "economy/BoosterBtnUI.h"
+#include "economy/BoostersUI.h"
+#include "economy/IBooster.h"
+#include "economy/IBoosterButton.h"
+#include "economy/IInventory.h"
+#include "economy/PlayerProfile.h"
+#include "economy/Pickups.h"
+#include "enemies/IBreakable.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/JsonFile.h"
+#include "platform/storage/Files.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiModule.h"
+#include "player/TakeDamag.h"
+#include "ui/MenuUI.h"
+#include "ui/SkipLevelUI.h"
+
+namespace kf {
+
+// A breakable wall as the hero's attack test meets it (the walls themselves come with the breakables).
+class PlayTestWall final : public Component, public IBreakable {
+ public:
+  bool broken = false;
+  Component& BreakableComponent() override { return *this; }
+  bool IsBroken() const override { return broken; }
+  bool IsBreakableWall() const override { return true; }
+  void Break() override { broken = true; }
+};
+KF_REGISTER_COMPONENT(PlayTestWall);
+
+namespace {
+
+class BoostersPlayTest : public test::GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    ASSERT_TRUE(engine->AddModule(std::make_unique<UiModule>()));
+    ASSERT_TRUE(engine->scenes().LoadBuildList());
+    LoadingScreen::IsShown = true;
+    // The player agreed to the privacy terms on an earlier start: no consent window covers the buttons.
+    Prefs::SetInt("gdpr_accepted", 1);
+  }
+  BaseLevel* Level() { return GameHandler::Singleton ? GameHandler::Singleton->Level() : nullptr; }
+  Player* Hero() {
+    auto* gh = GameHandler::Singleton;
+    return gh && gh->Player() ? gh->Player()->GetComponent<Player>() : nullptr;
+  }
+  // The saved game stands at stage 1 of level 1; the start scene forwards there, Play starts it.
+  void PlayStageOne() {
+    StaticGameObserver::SaveProgress(1, 1);
+    ASSERT_TRUE(engine->scenes().LoadSceneNow("Start"));
+    ASSERT_TRUE(StepUntil([&] { return Level() && MenuUI::Instance; }, 200));
+    Step();
+    MenuUI::Instance->Play();
+    ASSERT_TRUE(StepUntil([&] { return Level()->CurrentStage() != nullptr; }, 20));
+    auto* start = Level()->CurrentStage()->gameObject().transform().Find("Elevators/Start")->gameObject()
+                      .GetComponent<StartElevator>();
+    ASSERT_TRUE(StepUntil([&] { return start->heroReleased(); }, 600));
+    hero = Hero();
+    ASSERT_TRUE(hero && hero->Inventory());
+  }
+  // A shipped pickup dropped where the hero stands (as a chest would drop it), and the frames to take it.
+  Pickup* Drop(const std::string& name) {
+    auto t = AssetDatabase::Load<Template>(name);
+    EXPECT_TRUE(t) << name;
+    if (!t) return nullptr;
+    GameObject* go = Instantiate(*t, hero->transform().position(), Quat(1, 0, 0, 0),
+                                 &Level()->CurrentStage()->gameObject().transform());
+    Step(3);
+    return go->GetComponent<Pickup>();
+  }
+  // A finger on a button: down and up on its centre.
+  void Tap(Button* b) {
+    ASSERT_TRUE(b && b->gameObject().activeInHierarchy()) << (b ? b->gameObject().name : "no button");
+    const glm::vec2 at = RectTransform::Of(b->gameObject())->screenCenter();
+    test::PointerDown(at);
+    Step();
+    test::PointerUp(at);
+    Step();
+  }
+  Player* hero = nullptr;
+};
+
+TEST_F(BoostersPlayTest, AHammerPickedUpAndUsedFromItsButtonBreaksAWall) {
+  // The first fight stage gets a breakable wall four units right of where the hero is let go,
+  // its centre at the hero's height (the attack test needs a clear line to it).
+  const std::string path = AssetDatabase::PathOf("template", "Location 2");
+  std::string error;
+  auto json = ReadJsonFile(path, error);
+  ASSERT_TRUE(json) << error;
+  auto& root = (*json)["objects"][0];
+  nlohmann::ordered_json start;
+  for (auto& e : root["children"])
+    if (e["name"] == "Elevators")
+      for (auto& c : e["children"])
+        if (c["name"] == "Start") start = c;
+  ASSERT_FALSE(start.is_null());
+  const auto moveTo = start["set"]["StartElevator"]["moveToPos"];
+  root["children"].push_back({{"name", "TestWall"}, {"layer", "Breakable"},
+                              {"position", {moveTo[0].get<float>() + 4.0f, moveTo[1].get<float>(), 0}},
+                              {"components", {{{"type", "BoxCollider"}, {"size", {0.6, 7, 4}}},
+                                              {{"type", "PlayTestWall"}}}}});
+  Put("Location 2", json->dump());
+  PlayStageOne();
+  auto* wall = FindObjectOfType<PlayTestWall>();
+  ASSERT_TRUE(wall);
+
+  Pickup* pickup = Drop("HammerPickup");
+  ASSERT_TRUE(pickup);
+  EXPECT_EQ(hero->Inventory()->Count(BoosterName::Hammer), 1);
+  BoosterBtnUI* button = BoostersUI::Instance->HammerBtn();
+  ASSERT_TRUE(StepUntil([&] { return !pickup->flying(); }, 120));
+  EXPECT_EQ(button->CounterText->text, "1");
+  Tap(button->Button.get());
+  EXPECT_TRUE(hero->CanBreakWalls);
+  EXPECT_TRUE(button->BoosterIsActive()) << "the ring drains";
+
+  test::DragAndRelease(*engine, glm::vec2(640, 360), glm::vec2(260, -20), 8);
+  EXPECT_TRUE(StepUntil([&] { return wall->broken; }, 240)) << "the hero flew into the wall and broke it";
+}
+
+TEST_F(BoostersPlayTest, AShieldPickedUpAndUsedTurnsAShotAway) {
+  PlayStageOne();
+  Drop("ShieldPickup");
+  ASSERT_EQ(hero->Inventory()->Count(BoosterName::Shield), 1);
+  Step(60);
+  Tap(BoostersUI::Instance->ShieldBtn()->Button.get());
+  ASSERT_TRUE(hero->_shield->activeInHierarchy()) << "the bubble shows";
+  const int health = hero->Health();
+  hero->takeDamag->AddDamag(30);  // a shot reaches the hero through its damage relay
+  Step();
+  EXPECT_EQ(hero->Health(), health);
+  EXPECT_FALSE(hero->IsDead);
+}
+
+TEST_F(BoostersPlayTest, AMedKitPickedUpRevivesTheHeroFromTheFailurePanel) {
+  PlayStageOne();
+  Drop("MedKitPickup");
+  ASSERT_EQ(hero->Inventory()->Count(BoosterName::MedKit), 1);
+  hero->StopInvulnerability();
+  hero->TakeDamage(100000);
+  ASSERT_TRUE(hero->IsDead);
+  SkipLevelUI* panel = SkipLevelUI::Instance;
+  ASSERT_TRUE(StepUntil([&] { return panel->shown(); }, 300));
+  Step();
+  IBoosterButton* kit = panel->MedKitButton();
+  EXPECT_FALSE(kit->AdsButton()->gameObject().activeInHierarchy());
+  EXPECT_FALSE(kit->SoftButton()->gameObject().activeInHierarchy());
+  Tap(kit->MainButton());
+  EXPECT_FALSE(hero->IsDead) << "back on its feet where it fell";
+  EXPECT_FALSE(panel->shown());
+  EXPECT_EQ(hero->Inventory()->Count(BoosterName::MedKit), 0);
+  EXPECT_EQ(Level()->CurrStageNumber(), 1);
+}
+
+TEST_F(BoostersPlayTest, CoinsPickedUpReachTheStoredBalance) {
+  PlayStageOne();
+  const int before = Prefs::GetInt(PlayerProfile::SoftCoinsKey, 0);
+  auto* coins = static_cast<CoinsPickup*>(Drop("CoinsPickupBig"));
+  ASSERT_TRUE(coins);
+  EXPECT_EQ(Prefs::GetInt(PlayerProfile::SoftCoinsKey, 0), before) << "still on the way";
+  ASSERT_TRUE(StepUntil([&] { return !coins->flying(); }, 120));
+  EXPECT_EQ(Prefs::GetInt(PlayerProfile::SoftCoinsKey, 0), before + 25);
+  EXPECT_FALSE(prefs->dirty()) << "flushed at once";
+}
+
+}  // namespace
+}  // namespace kf
