@@ -1,7 +1,8 @@
 #pragma once
 // The composition root: the one place where the game's subsystems are connected.
 // It creates the services that live as long as the application (the enemy
-// roster, the advertisement panel, the shared events), and tells the registry
+// roster, the advertisement panel, the shared events, the skin service and the
+// skins as the flow sees them), and tells the registry
 // which scene components offer which concern, so that each is registered while
 // it lives. main() makes one after the engine; the tests make the same one, and
 // replace a collaborator with ServiceLocator::Override.
@@ -17,6 +18,8 @@ class ServiceLocator;
 class EnemyRoster;
 class EventManager;
 class NoAdvertising;
+class PlayerSkinService;
+class SkinFlow;
 
 class GameRoot {
  public:
@@ -28,6 +31,7 @@ class GameRoot {
   EnemyRoster& enemies() { return *enemies_; }
   EventManager& events() { return *events_; }
   NoAdvertising& advertising() { return *advertising_; }
+  PlayerSkinService& skinService() { return *skinService_; }
 
  private:
   void OfferSceneComponents();
@@ -35,6 +39,8 @@ class GameRoot {
   std::unique_ptr<EnemyRoster> enemies_;
   std::unique_ptr<EventManager> events_;
   std::unique_ptr<NoAdvertising> advertising_;
+  std::unique_ptr<PlayerSkinService> skinService_;
+  std::unique_ptr<SkinFlow> skinFlow_;
 };
 
 }  // namespace kf

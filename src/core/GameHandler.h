@@ -32,6 +32,7 @@ class IEnemies;
 class IFailurePanel;
 class IHero;
 class IHud;
+class ISkinService;
 class ISkins;
 class IStageCompleteScreen;
 
@@ -95,6 +96,7 @@ class GameHandler final : public Component, public ILevelRun {
   Event<>& LevelLoad() override;
   kf::PlayerProfile* Profile() const override { return playerProfile_.get(); }
   void StartGameIfNotStarted() override;
+  void LoadNextStage(float delay) override;
 
  private:
   void OnFailedLevelBlackout(FailedLevel& failed);
@@ -124,6 +126,7 @@ class GameHandler final : public Component, public ILevelRun {
   ServiceRef<IFailurePanel> failurePanel_;
   ServiceRef<IHud> hud_;
   ServiceRef<ISkins> skins_;
+  ServiceRef<ISkinService> skinService_;
   ServiceRef<IStageCompleteScreen> stageComplete_;
 };
 

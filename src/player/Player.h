@@ -46,6 +46,10 @@ class ITimeControl;
 class IAudioCues;
 class IVibration;
 class ITutorial;
+class ISkinService;
+class CharacterSkin;
+class WeaponSkin;
+class WeaponVFX;
 
 class Player final : public Component, public IHero {
  public:
@@ -61,10 +65,13 @@ class Player final : public Component, public IHero {
   Ref<AnimationMaterial> animationMaterial;
   Ref<CapsuleCollider> EnemyAttackCollider;
   Ref<TakeDamag> takeDamag;
-  Ref<Renderer> meshRenderer;  // the body; with none, every renderer of the model but the weapon
+  // The body: a SkinnedMeshRenderer whose model a hero skin swaps. With none,
+  // every renderer of the model but the weapon (and skins change nothing).
+  Ref<Renderer> meshRenderer;
   Ref<Transform> SwordSlot;
-  // The weapon placed in the slot at start until the skin service chooses one.
+  // The weapon placed in the slot at start when there is no weapon skin to wear.
   AssetRef<Template> _defaultWeapon;
+  Ref<WeaponVFX> weaponVfx;
   Ref<ParticleSystem> bloodEffect;
   Ref<ParticleSystem> jumpExplosion;
   Ref<ParticleSystem> jumpInEnemyTrail;
@@ -114,10 +121,11 @@ class Player final : public Component, public IHero {
   void LoadInventory() override;
   void SaveInventory() override;
   void InitInventory(std::unique_ptr<IInventory> inventory);
-  // Skin hooks: the body model of a skin template's first skinned renderer, and
-  // a weapon template placed in the sword slot (null removes the weapon).
-  void ApplySkin(const Template* characterSkin);
-  void ApplyWeaponSkin(std::shared_ptr<Template> weaponSkin);
+  // Skins: the body takes the model of the skin template's first skinned
+  // renderer, with that model's colours; a weapon skin's template goes into the
+  // sword slot and its swing effect to the weapon effects (null removes both).
+  void ApplySkin(const CharacterSkin* characterSkin) override;
+  void ApplyWeaponSkin(const WeaponSkin* weaponSkin) override;
   void UpdateHoverJump();
   void OnJumpInEnemyHandler(IHeroEnemy* enemy, bool jump);
   void OnJumpEnemyDie();
@@ -164,7 +172,8 @@ class Player final : public Component, public IHero {
  private:
   Routine InvulnerabilityProcess();
   Routine Blink(float time, float duration);
-  Routine WeaponChange(std::shared_ptr<Template> weaponSkin);
+  void ChangeWeapon(std::shared_ptr<Template> model, const WeaponSkin* skin);
+  Routine WeaponChange(std::shared_ptr<Template> model, const WeaponSkin* skin);
   void SetFade(float f);
   void Die();
   void CheckDebugKeys();
@@ -187,6 +196,7 @@ class Player final : public Component, public IHero {
   ServiceRef<IVibration> vibration_;
   ServiceRef<IInventoryStore> inventoryStore_;
   ServiceRef<ITutorial> tutorial_;
+  ServiceRef<ISkinService> skinService_;
   std::vector<Ref<Rigidbody>> ragdoll;
   std::vector<Ref<Renderer>> bodyRenderers_;
   Ref<Animator> animator;

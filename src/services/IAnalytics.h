@@ -27,12 +27,23 @@ struct LevelFinishReport {
   int loseCount = 0;
 };
 
+// BP_Skin: a new skin kept for a rewarded advertisement on the new-skin screen;
+// a hero skin reports its Id as heroSkin and 0 as weaponSkin, a weapon skin the other way round.
+struct SkinRewardReport {
+  int level = 0;
+  int stage = 0;
+  int heroSkin = 0;
+  int weaponSkin = 0;
+};
+
 class IAnalytics {
  public:
   virtual void ReportLevelStart(const LevelStartReport& report) = 0;
   // The level statistics the report names are read from the run by the reporter.
   virtual void ReportLevelFinish(const LevelFinishReport& report) = 0;
   virtual void ReportCheckpoint(int checkpointId) = 0;
+  // Reporters written before the new-skin screen existed report nothing for it.
+  virtual void ReportSkinReward(const SkinRewardReport&) {}
 
  protected:
   ~IAnalytics() = default;

@@ -99,6 +99,7 @@ struct FakeLevelRun final : ILevelRun {
   int deaths = 0;
   int continues = 0;
   int starts = 0;
+  int nextStageLoads = 0;
   Event<> load;
   PlayerProfile* profile = nullptr;
 
@@ -113,6 +114,7 @@ struct FakeLevelRun final : ILevelRun {
   void PlayerDead() override { ++deaths; }
   void StartGameIfNotStarted() override { ++starts; }
   void ContinueStage(bool) override { ++continues; }
+  void LoadNextStage(float) override { ++nextStageLoads; }
 };
 
 }  // namespace kf::test

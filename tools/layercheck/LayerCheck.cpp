@@ -65,6 +65,7 @@ const std::vector<std::string>& SharedRecords() {
       "economy/BoosterName.h",   // the three boosters' names
       "economy/PlayerProfile.h", // coins and keys over Prefs
       "player/ContactPlayer.h",  // the hero's four contact probes
+      "skins/Skin.h",            // the authored skin records and their stored form
   };
   return records;
 }

@@ -132,6 +132,8 @@ class FakeHero final : public Component, public IHero, public IHeroControl {
   void LoadInventory() override {}
   void SaveInventory() override {}
   IHeroControl& Control() override { return *this; }
+  void ApplySkin(const CharacterSkin*) override {}
+  void ApplyWeaponSkin(const WeaponSkin*) override {}
 
   bool PlayerControll() const override { return controlled; }
   void BeginControll() override { controlled = true; }
