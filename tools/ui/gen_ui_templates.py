@@ -233,6 +233,7 @@ def game_services():
     return {"objects": [obj("GameServices", [], [
         obj("DifficultyRepository", [{"type": "DifficultyRepository", "_settings": "DifficultySettings"}]),
         obj("MainThreadDispatcher", [{"type": "MainThreadDispatcher"}]),
+        obj("SkinRepository", [{"type": "SkinRepository", "_catalogue": "SkinCatalogue"}]),
     ])]}
 
 
