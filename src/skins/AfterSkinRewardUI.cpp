@@ -49,6 +49,7 @@ void AfterSkinRewardUI::Describe(FieldVisitor& f) {
   f("panel", panel);
   f("_continueButton", _continueButton);
   f("rewardCamera", rewardCamera);
+  f("baseYaw", baseYaw);
   f("swayDegrees", swayDegrees);
   f("swayPeriod", swayPeriod);
 }
@@ -68,7 +69,7 @@ void AfterSkinRewardUI::Update() {
   if (!PanelShown() || !hero) return;
   swayTime_ += Time::unscaledDeltaTime();
   const float period = swayPeriod > 0 ? swayPeriod : 4.0f;
-  const float yaw = 180.0f + swayDegrees * std::sin(swayTime_ * 6.2831853f / period);
+  const float yaw = baseYaw + swayDegrees * std::sin(swayTime_ * 6.2831853f / period);
   hero->transform().SetLocalEulerAngles(Vec3(0, yaw, 0));
 }
 

@@ -35,8 +35,10 @@ class AfterSkinRewardUI final : public Component, public ISkinRewardPanel {
   Ref<GameObject> panel;
   Ref<Button> _continueButton;
   Ref<Camera> rewardCamera;
-  // The display hero turns to and fro so the new look reads in 3D (degrees, seconds).
-  float swayDegrees = 28.0f;
+  // The display hero turns to and fro about a three-quarter view, so the new look
+  // and the weapon read in 3D (degrees, seconds; yaw 180 faces the camera).
+  float baseYaw = 155.0f;
+  float swayDegrees = 25.0f;
   float swayPeriod = 4.0f;
 
   void Describe(FieldVisitor& f) override;
