@@ -44,10 +44,13 @@ Routine WeaponVFX::ChangeWeapon(const WeaponSkin* weaponSkin) {
   trailPS_ = Ref<ParticleSystem>();
   // The old effects go one per frame (a destroy takes effect at the end of the frame).
   while (weaponVFXParent && weaponVFXParent->childCount() > 0) {
-    GameObject& old = weaponVFXParent->GetChild(0)->gameObject();
-    Destroy(&old);
-    Ref<GameObject> gone(&old);
-    co_await WaitUntil{[gone] { return !gone; }};
+    for (int i = 0; i < weaponVFXParent->childCount(); ++i) {
+      GameObject& old = weaponVFXParent->GetChild(i)->gameObject();
+      if (old.IsDestroying()) continue;
+      Destroy(&old);
+      break;
+    }
+    co_await NextFrame{};
   }
   if (!weaponSkin || !weaponSkin->VFXPrefab || !weaponVFXParent) co_return;
   GameObject* fx = Instantiate(*weaponSkin->VFXPrefab, weaponVFXParent.get());
