@@ -10,6 +10,7 @@
 #include "platform/render/RenderModule.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/Objects.h"
+#include "platform/time/Stopwatch.h"
 #include "platform/ui/Sprite.h"
 #include "skins/ISkinCatalog.h"
 #include "skins/Skin.h"
@@ -43,12 +44,13 @@ bool SkinPortraits::DrawAll() {
   RenderModule* render = RenderModule::Get();
   ISkinCatalog* catalogue = catalogue_.get();
   if (!render || !render->gpu() || !catalogue || !studio || !portraitCamera) return false;
+  const Stopwatch clock = Stopwatch::StartNew();
   studio->SetActive(true);
   int drawn = 0;
   for (Skin* skin : catalogue->Skins()) drawn += Draw(*skin) ? 1 : 0;
   studio->SetActive(false);
   drawn_ = true;
-  Log::Info("skins: drew ", drawn, " portraits");
+  Log::Info("skins: drew ", drawn, " portraits in ", clock.ElapsedMilliseconds(), " ms");
   return true;
 }
 

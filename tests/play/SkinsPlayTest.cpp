@@ -20,6 +20,7 @@
 #include "platform/ui/Text.h"
 #include "player/Player.h"
 #include "services/IAdPanel.h"
+#include "services/IAnalytics.h"
 #include "skins/AfterSkinRewardUI.h"
 #include "skins/NewSkinUI.h"
 #include "skins/SkinRepository.h"
@@ -39,6 +40,13 @@ struct RewardingAds final : IAdPanel {
   void HidePanel() override {}
 };
 
+struct LevelStarts final : IAnalytics {
+  std::vector<LevelStartReport> starts;
+  void ReportLevelStart(const LevelStartReport& r) override { starts.push_back(r); }
+  void ReportLevelFinish(const LevelFinishReport&) override {}
+  void ReportCheckpoint(int) override {}
+};
+
 struct StageCompleteStandIn final : IStageCompleteScreen {
   int shown = 0;
   void ShowStageComplete() override { ++shown; }
@@ -50,6 +58,7 @@ class SkinsPlayTest : public test::GameTest {
     GameTest::SetUp();
     services().Override<IAdPanel>(&ads);
     services().Override<IStageCompleteScreen>(&stageComplete);
+    services().Override<IAnalytics>(&analytics);
     ASSERT_TRUE(engine->scenes().LoadBuildList());
   }
   BaseLevel* Level() { return GameHandler::Singleton ? GameHandler::Singleton->Level() : nullptr; }
@@ -91,6 +100,7 @@ class SkinsPlayTest : public test::GameTest {
 
   RewardingAds ads;
   StageCompleteStandIn stageComplete;
+  LevelStarts analytics;
 };
 
 TEST_F(SkinsPlayTest, FinishedStagesFillTheBarAndAKeptSkinIsWornFromTheNextLevelOn) {
@@ -124,6 +134,10 @@ TEST_F(SkinsPlayTest, FinishedStagesFillTheBarAndAKeptSkinIsWornFromTheNextLevel
   ASSERT_TRUE(AfterSkinRewardUI::Instance && AfterSkinRewardUI::Instance->PanelShown());
   EXPECT_EQ(AfterSkinRewardUI::Instance->headerText->text, "NEW HERO UNLOCK");
   ASSERT_TRUE(WaitForStageNamed("Location 4(Clone)")) << "the game goes on behind the panel";
+  ASSERT_TRUE(engine->StepUntil([&] { return !analytics.starts.empty() && analytics.starts.back().stage == 3; }, 200));
+  EXPECT_EQ(analytics.starts.back().heroSkin, SkinRepository::Instance->FindSkin("Ronin")->Id)
+      << "the start elevator reports the skin the hero now wears";
+  EXPECT_EQ(analytics.starts.back().weaponSkin, SkinRepository::Instance->FindSkin("Katana")->Id);
   AfterSkinRewardUI::Instance->_continueButton->Press();
   EXPECT_FALSE(AfterSkinRewardUI::Instance->PanelShown());
 
