@@ -24,6 +24,11 @@
 #include "services/AdLoadingPanel.h"
 #include "services/AdsComp.h"
 #include "services/AnalyticsManager.h"
+#include "skins/AfterSkinRewardUI.h"
+#include "skins/NewSkinUI.h"
+#include "skins/PlayerSkinService.h"
+#include "skins/SkinFlow.h"
+#include "skins/SkinRepository.h"
 #include "ui/SkipLevelUI.h"
 
 namespace kf {
@@ -34,6 +39,10 @@ GameRoot::GameRoot(ServiceLocator& services) : services_(services) {
   events_ = std::make_unique<EventManager>();
   vibration_ = std::make_unique<Vibration>(device_.get());
   inventoryStore_ = std::make_unique<InventoryStore>();
+  // Everything the skin service knows is in Prefs: one instance for the
+  // application behaves as a new one per level scene would.
+  skinService_ = std::make_unique<PlayerSkinService>(services_.Ref<ISkinCatalog>());
+  skinFlow_ = std::make_unique<SkinFlow>(services_);
   // Services that live as long as the application.
   services_.AddService<LocalAdMediation, AdMediation>(adMediation_.get());
   services_.AddService<LocalAnalytics, AnalyticsService>(analytics_.get());
@@ -45,6 +54,8 @@ GameRoot::GameRoot(ServiceLocator& services) : services_(services) {
   services_.AddService<Vibration, IVibration>(vibration_.get());
   // The hero's stored inventory is read and made through it.
   services_.AddService<InventoryStore, IInventoryStore>(inventoryStore_.get());
+  services_.AddService<PlayerSkinService, ISkinService>(skinService_.get());
+  services_.AddService<SkinFlow, ISkins>(skinFlow_.get());
   OfferSceneComponents();
 }
 
@@ -53,7 +64,8 @@ GameRoot::~GameRoot() {
                         static_cast<const void*>(enemies_.get()), static_cast<const void*>(locale_.get()),
                         static_cast<const void*>(random_.get()), static_cast<const void*>(device_.get()),
                         static_cast<const void*>(analytics_.get()), static_cast<const void*>(adMediation_.get()),
-                        static_cast<const void*>(inventoryStore_.get())})
+                        static_cast<const void*>(inventoryStore_.get()), static_cast<const void*>(skinService_.get()),
+                        static_cast<const void*>(skinFlow_.get())})
     services_.RemoveService(s);
 }
 
@@ -104,6 +116,10 @@ void GameRoot::OfferSceneComponents() {
   services_.Offer<DragToAim, IAimHint>();
   // Economy.
   services_.Offer<BoostersUI, IBoosterButtons>();
+  // Skins: the catalogue (kept across loads), the new-skin screen and the after-reward panel.
+  services_.Offer<SkinRepository, ISkinCatalog>();
+  services_.Offer<NewSkinUI, INewSkinScreen>();
+  services_.Offer<AfterSkinRewardUI, ISkinRewardPanel>();
   // Screens.
   services_.Offer<SkipLevelUI, IFailurePanel>();
   // Advertising and analytics (kept across scene loads).

@@ -2,8 +2,9 @@
 // The composition root: the one place where the game's subsystems are connected.
 // It creates the services that live as long as the application (the engine's
 // outside services: advertising, analytics, the device, the random source and
-// the language; the enemy roster, the vibration, the shared events and the
-// hero's inventory store), and
+// the language; the enemy roster, the vibration, the shared events, the
+// hero's inventory store, the skin service and the skins as the flow sees
+// them), and
 // tells the registry which scene components offer which concern, so that each
 // is registered while it lives. main() makes one after the engine; the tests
 // make the same one, and replace a collaborator with ServiceLocator::Override.
@@ -25,6 +26,8 @@ class LocalLocale;
 class SeededRandom;
 class Vibration;
 class InventoryStore;
+class PlayerSkinService;
+class SkinFlow;
 
 class GameRoot {
  public:
@@ -41,6 +44,7 @@ class GameRoot {
   SeededRandom& random() { return *random_; }
   LocalLocale& locale() { return *locale_; }
   Vibration& vibration() { return *vibration_; }
+  PlayerSkinService& skinService() { return *skinService_; }
 
  private:
   void CreatePlatformServices();
@@ -55,6 +59,8 @@ class GameRoot {
   std::unique_ptr<EventManager> events_;
   std::unique_ptr<Vibration> vibration_;
   std::unique_ptr<InventoryStore> inventoryStore_;
+  std::unique_ptr<PlayerSkinService> skinService_;
+  std::unique_ptr<SkinFlow> skinFlow_;
 };
 
 }  // namespace kf

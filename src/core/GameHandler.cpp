@@ -24,6 +24,7 @@
 #include "player/IHero.h"
 #include "services/IAdPanel.h"
 #include "services/IAnalytics.h"
+#include "skins/ISkinService.h"
 #include "skins/ISkins.h"
 #include "ui/IFailurePanel.h"
 #include "ui/IHud.h"
@@ -59,6 +60,7 @@ void GameHandler::Awake() {
   failurePanel_ = services.Ref<IFailurePanel>();
   hud_ = services.Ref<IHud>();
   skins_ = services.Ref<ISkins>();
+  skinService_ = services.Ref<ISkinService>();
   stageComplete_ = services.Ref<IStageCompleteScreen>();
   playerProfile_ = std::make_unique<kf::PlayerProfile>();
   levelFinishStats_ = kf::LevelFinishStats();
@@ -88,7 +90,11 @@ void GameHandler::Detach() {
 }
 
 void GameHandler::Start() {
-  // The skin service is created here once the skin subsystem exists.
+  if (Singleton != this) return;
+  // The skin service keeps everything in Prefs and lives as long as the
+  // application (the composition root owns it); before the run's first frame it
+  // makes sure the catalogue's default skins are owned, as a new service would.
+  if (ISkinService* s = skinService_.get()) s->AddDefaultSkins();
 }
 
 void GameHandler::Update() {
@@ -136,6 +142,9 @@ std::vector<IBreakable*> GameHandler::Breakables() const {
 Event<>& GameHandler::LevelLoad() { return Level() ? Level()->Load : noLevelLoad_; }
 void GameHandler::StartGameIfNotStarted() {
   if (BaseLevel* level = Level(); level && !level->CurrentStage()) level->StartGame();
+}
+void GameHandler::LoadNextStage(float delay) {
+  if (BaseLevel* level = Level()) level->LoadNextStage(delay);
 }
 
 int GameHandler::LocationNumber(const std::string& name) {

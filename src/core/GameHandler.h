@@ -32,6 +32,7 @@ class IEnemies;
 class IFailurePanel;
 class IHero;
 class IHud;
+class ISkinService;
 class ISkins;
 class IStageCompleteScreen;
 
@@ -97,6 +98,7 @@ class GameHandler final : public Component, public ILevelRun {
   void CountBoosterUse(BoosterName booster) override { levelFinishStats_.AddBoosterUsage(booster); }
   void CountBoosterPurchase(BoosterName booster) override { levelFinishStats_.AddBoosterPurchase(booster); }
   void StartGameIfNotStarted() override;
+  void LoadNextStage(float delay) override;
 
  private:
   void OnFailedLevelBlackout(FailedLevel& failed);
@@ -126,6 +128,7 @@ class GameHandler final : public Component, public ILevelRun {
   ServiceRef<IFailurePanel> failurePanel_;
   ServiceRef<IHud> hud_;
   ServiceRef<ISkins> skins_;
+  ServiceRef<ISkinService> skinService_;
   ServiceRef<IStageCompleteScreen> stageComplete_;
 };
 

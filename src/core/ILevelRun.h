@@ -46,6 +46,8 @@ class ILevelRun {
   virtual void StartGameIfNotStarted() = 0;
   // The failure panel, once the continue was paid for (a med kit, coins, an advertisement).
   virtual void ContinueStage(bool withAds) = 0;
+  // The screens between stages, once they close: the next stage loads after `delay` seconds.
+  virtual void LoadNextStage(float delay) = 0;
 
  protected:
   ~ILevelRun() = default;

@@ -11,10 +11,12 @@
 
 namespace kf {
 
+class CharacterSkin;
 class GameObject;
 class IBooster;
 class IHeroControl;
 class IInventory;
+class WeaponSkin;
 
 class IHero {
  public:
@@ -58,6 +60,11 @@ class IHero {
   virtual void UseBooster(IBooster& booster) = 0;
 
   virtual IHeroControl& Control() = 0;
+
+  // What the hero wears: a hero skin's body model (its colours come with it),
+  // and a weapon skin's blade with its swing effect (null puts the weapon away).
+  virtual void ApplySkin(const CharacterSkin* skin) = 0;
+  virtual void ApplyWeaponSkin(const WeaponSkin* skin) = 0;
 
  protected:
   ~IHero() = default;

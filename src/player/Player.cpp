@@ -42,6 +42,10 @@
 #include "player/PlayerPhysics.h"
 #include "player/PlayerStateController.h"
 #include "player/TakeDamag.h"
+#include "player/WeaponVFX.h"
+#include "platform/render/Model.h"
+#include "skins/ISkinService.h"
+#include "skins/Skin.h"
 
 namespace kf {
 
@@ -73,6 +77,7 @@ void Player::Describe(FieldVisitor& f) {
   f("meshRenderer", meshRenderer);
   f("SwordSlot", SwordSlot);
   f("_defaultWeapon", _defaultWeapon);
+  f("weaponVfx", weaponVfx);
   f("bloodEffect", bloodEffect);
   f("jumpExplosion", jumpExplosion);
   f("jumpInEnemyTrail", jumpInEnemyTrail);
@@ -146,9 +151,16 @@ void Player::Awake() {
 }
 
 void Player::Start() {
-  // Until the skin service chooses one, the default weapon is the one the hero wears.
-  if (!currentWeaponSkin_) currentWeaponSkin_ = _defaultWeapon.shared();
-  if (_defaultWeapon && SwordSlot && SwordSlot->childCount() == 0) ApplyWeaponSkin(_defaultWeapon.shared());
+  // The selected skins (or, with no catalogue, the authored look and the default weapon).
+  ISkinService* skins = skinService_.get();
+  if (skins) ApplySkin(skins->CurrentCharacterSkin());
+  if (const WeaponSkin* weapon = skins ? skins->CurrentWeaponSkin() : nullptr) {
+    ApplyWeaponSkin(weapon);
+  } else {
+    // Until a weapon skin is applied, the default weapon is the one the hero wears.
+    if (!currentWeapon_) currentWeapon_ = _defaultWeapon.shared();
+    if (_defaultWeapon && SwordSlot && SwordSlot->childCount() == 0) ChangeWeapon(_defaultWeapon.shared(), nullptr);
+  }
   OnJumpInEnemy.Remove(this, &Player::OnJumpInEnemyHandler);
   OnJumpInEnemy.Add(this, &Player::OnJumpInEnemyHandler);
 }
@@ -343,6 +355,7 @@ void Player::ConnectServices() {
   inventoryStore_ = services.Ref<IInventoryStore>();
   tutorial_ = services.Ref<ITutorial>();
   healthBar_ = services.Ref<IHealthBar>();
+  skinService_ = services.Ref<ISkinService>();
 }
 
 void Player::LoadInventory() {
@@ -400,35 +413,53 @@ void Player::SaveInventory() {
   Prefs::Save();
 }
 
-void Player::ApplySkin(const Template* characterSkin) {
+void Player::ApplySkin(const CharacterSkin* characterSkin) {
   auto* body = dynamic_cast<SkinnedMeshRenderer*>(meshRenderer.get());
   if (!characterSkin || !body) return;
-  for (auto& go : characterSkin->prototype().objects())
-    if (auto* smr = go->GetComponent<SkinnedMeshRenderer>()) {
-      body->SetMesh(smr->sharedMesh);  // materials stay
-      return;
-    }
+  const SkinnedMeshRenderer* skinBody = nullptr;
+  if (characterSkin->SkinPrefab)
+    for (auto& go : characterSkin->SkinPrefab->prototype().objects())
+      if ((skinBody = go->GetComponent<SkinnedMeshRenderer>())) break;
+  if (!skinBody || !skinBody->sharedMesh) {
+    Log::Error("hero skin \"", characterSkin->Name, "\" has no skinned body; the hero keeps its look");
+    return;
+  }
+  body->SetMesh(skinBody->sharedMesh);
+  // A skin's colours belong to its model (the materials its template names, else
+  // the model's slots): the body takes them, so the blink fades this skin's own
+  // copies, and a fade in progress carries over.
+  std::vector<std::shared_ptr<Material>> colours = skinBody->sharedMaterials();
+  if (colours.empty()) colours = skinBody->sharedMesh->materials;
+  body->SetSharedMaterials(std::move(colours));
+  if (fade_ < 1.0f) SetFade(fade_);
 }
 
-void Player::ApplyWeaponSkin(std::shared_ptr<Template> weaponSkin) {
+void Player::ApplyWeaponSkin(const WeaponSkin* weaponSkin) {
   currentWeaponSkin_ = weaponSkin;
-  ShowWeapon(std::move(weaponSkin));
+  currentWeapon_ = weaponSkin ? weaponSkin->SkinPrefab.shared() : nullptr;
+  ChangeWeapon(currentWeapon_, weaponSkin);
 }
 
-void Player::ShowWeapon(std::shared_ptr<Template> weaponSkin) {
+void Player::ShowWeapon(std::shared_ptr<Template> weapon) { ChangeWeapon(std::move(weapon), nullptr); }
+
+void Player::ChangeWeapon(std::shared_ptr<Template> model, const WeaponSkin* skin) {
   StopRoutine(_applyWeaponSkinCor);
-  if (gameObject().activeInHierarchy()) _applyWeaponSkinCor = StartRoutine(WeaponChange(std::move(weaponSkin)));
+  if (gameObject().activeInHierarchy()) _applyWeaponSkinCor = StartRoutine(WeaponChange(std::move(model), skin));
 }
 
-Routine Player::WeaponChange(std::shared_ptr<Template> weaponSkin) {
+Routine Player::WeaponChange(std::shared_ptr<Template> model, const WeaponSkin* skin) {
   if (!SwordSlot) co_return;
   if (SwordSlot->childCount() > 0) {
     Destroy(&SwordSlot->GetChild(0)->gameObject());
     co_await WaitUntil{[this] { return !SwordSlot || SwordSlot->childCount() == 0; }};
   }
-  if (!weaponSkin || !SwordSlot) co_return;
-  Instantiate(*weaponSkin, SwordSlot.get());
+  if (!model || !SwordSlot) {
+    if (WeaponVFX* vfx = weaponVfx.get()) vfx->RemoveWeaponVFXs();
+    co_return;
+  }
+  Instantiate(*model, SwordSlot.get());
   co_await WaitUntil{[this] { return !SwordSlot || SwordSlot->childCount() > 0; }};
+  if (WeaponVFX* vfx = weaponVfx.get()) vfx->SetWeapon(skin);
 }
 
 // ---- the frame ----

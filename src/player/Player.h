@@ -49,6 +49,10 @@ class ITimeControl;
 class IAudioCues;
 class IVibration;
 class ITutorial;
+class ISkinService;
+class CharacterSkin;
+class WeaponSkin;
+class WeaponVFX;
 
 class Player final : public Component, public IHero, public IBoosterTarget {
  public:
@@ -64,10 +68,13 @@ class Player final : public Component, public IHero, public IBoosterTarget {
   Ref<AnimationMaterial> animationMaterial;
   Ref<CapsuleCollider> EnemyAttackCollider;
   Ref<TakeDamag> takeDamag;
-  Ref<Renderer> meshRenderer;  // the body; with none, every renderer of the model but the weapon
+  // The body: a SkinnedMeshRenderer whose model a hero skin swaps. With none,
+  // every renderer of the model but the weapon (and skins change nothing).
+  Ref<Renderer> meshRenderer;
   Ref<Transform> SwordSlot;
-  // The weapon placed in the slot at start until the skin service chooses one.
+  // The weapon placed in the slot at start when there is no weapon skin to wear.
   AssetRef<Template> _defaultWeapon;
+  Ref<WeaponVFX> weaponVfx;
   Ref<ParticleSystem> bloodEffect;
   Ref<ParticleSystem> jumpExplosion;
   Ref<ParticleSystem> jumpInEnemyTrail;
@@ -120,10 +127,12 @@ class Player final : public Component, public IHero, public IBoosterTarget {
   // OnInventoryInited; boosters still running in the one it replaces end first.
   void InitInventory(std::unique_ptr<IInventory> inventory);
   void UseBooster(IBooster& booster) override;
-  // Skin hooks: the body model of a skin template's first skinned renderer, and
-  // the weapon skin the hero wears, placed in the sword slot (null removes it).
-  void ApplySkin(const Template* characterSkin);
-  void ApplyWeaponSkin(std::shared_ptr<Template> weaponSkin);
+  // Skins: the body takes the model of the skin template's first skinned
+  // renderer, with that model's colours; a weapon skin's template goes into the
+  // sword slot and its swing effect to the weapon effects (null removes both).
+  // The weapon skin applied is the one the hero wears from then on.
+  void ApplySkin(const CharacterSkin* characterSkin) override;
+  void ApplyWeaponSkin(const WeaponSkin* weaponSkin) override;
 
   // The hero as the boosters act on it (IBoosterTarget).
   Component& BoosterTargetComponent() override { return *this; }
@@ -132,9 +141,11 @@ class Player final : public Component, public IHero, public IBoosterTarget {
   void SetActiveShield(bool active) override;
   void SetShielded(bool shielded) override;
   void SetCanBreakWalls(bool canBreak) override { CanBreakWalls = canBreak; }
-  // A weapon model in the hand without changing the worn skin (the hammer).
+  // A weapon model in the hand without changing the worn skin (the hammer); it
+  // has no swing effect.
   void ShowWeapon(std::shared_ptr<Template> weapon) override;
-  void ShowCurrentWeapon() override { ShowWeapon(currentWeaponSkin_); }
+  // The worn weapon back in the hand, with its skin's swing effect.
+  void ShowCurrentWeapon() override { ChangeWeapon(currentWeapon_, currentWeaponSkin_); }
   bool shielded() const { return shielded_; }
   void UpdateHoverJump();
   void OnJumpInEnemyHandler(IHeroEnemy* enemy, bool jump);
@@ -184,7 +195,8 @@ class Player final : public Component, public IHero, public IBoosterTarget {
  private:
   Routine InvulnerabilityProcess();
   Routine Blink(float time, float duration);
-  Routine WeaponChange(std::shared_ptr<Template> weaponSkin);
+  void ChangeWeapon(std::shared_ptr<Template> model, const WeaponSkin* skin);
+  Routine WeaponChange(std::shared_ptr<Template> model, const WeaponSkin* skin);
   void SetFade(float f);
   void Die();
   void CheckDebugKeys();
@@ -208,9 +220,13 @@ class Player final : public Component, public IHero, public IBoosterTarget {
   ServiceRef<IInventoryStore> inventoryStore_;
   ServiceRef<ITutorial> tutorial_;
   ServiceRef<IHealthBar> healthBar_;
+  ServiceRef<ISkinService> skinService_;
   // Shield up: invulnerable and bullet-proof whatever else ends meanwhile.
   bool shielded_ = false;
-  std::shared_ptr<Template> currentWeaponSkin_;
+  // The weapon the hero wears: its model (the skin's, else the default weapon)
+  // and its skin (null for the default weapon).
+  std::shared_ptr<Template> currentWeapon_;
+  const WeaponSkin* currentWeaponSkin_ = nullptr;
   std::vector<Ref<Rigidbody>> ragdoll;
   std::vector<Ref<Renderer>> bodyRenderers_;
   Ref<Animator> animator;

@@ -35,6 +35,15 @@ struct LevelFinishReport {
 // How a booster was got (PerksBuy).
 enum class PerkPurchase { RewardedAds, Soft, Free };
 
+// BP_Skin: a new skin kept for a rewarded advertisement on the new-skin screen;
+// a hero skin reports its Id as heroSkin and 0 as weaponSkin, a weapon skin the other way round.
+struct SkinRewardReport {
+  int level = 0;
+  int stage = 0;
+  int heroSkin = 0;
+  int weaponSkin = 0;
+};
+
 class IAnalytics {
  public:
   // Advertising. `adType` is "interstitial", "rewarded" or "banner".
@@ -53,6 +62,8 @@ class IAnalytics {
   // A skin kept for an advertisement on the new-skin screen: a hero skin gives
   // its id and 0, a weapon skin 0 and its id.
   virtual void ReportBPSkin(int level, int stage, int heroSkinId, int weaponSkinId) = 0;
+  // The same event as the new-skin screen reports it: BP_Skin with the report's values.
+  virtual void ReportSkinReward(const SkinRewardReport& r) { ReportBPSkin(r.level, r.stage, r.heroSkin, r.weaponSkin); }
   virtual void ReportPerksBuy(int level, int stage, BoosterName booster, PerkPurchase how) = 0;
   virtual void ReportPerksUse(int level, int stage, BoosterName booster) = 0;
   // The store. The alternative store's two events go to the analytics service only.

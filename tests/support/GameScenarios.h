@@ -100,6 +100,7 @@ struct FakeLevelRun final : ILevelRun {
   int deaths = 0;
   int continues = 0;
   int starts = 0;
+  int nextStageLoads = 0;
   std::map<BoosterName, int> used, bought;
   std::vector<IBreakable*> breakables;
   Event<> load;
@@ -118,6 +119,7 @@ struct FakeLevelRun final : ILevelRun {
   void PlayerDead() override { ++deaths; }
   void StartGameIfNotStarted() override { ++starts; }
   void ContinueStage(bool) override { ++continues; }
+  void LoadNextStage(float) override { ++nextStageLoads; }
 };
 
 }  // namespace kf::test

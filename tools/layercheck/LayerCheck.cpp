@@ -68,6 +68,7 @@ const std::vector<std::string>& SharedRecords() {
       "economy/PlayerProfile.h", // coins and keys over Prefs
       "player/ContactPlayer.h",  // the hero's four contact probes
       "services/PrivacySettings.h",  // the privacy-policy address (consent window, settings panel)
+      "skins/Skin.h",                // the authored skin records and their stored form
       "ui/MainThreadDispatcher.h",   // the queue that takes work from other threads to the main one
   };
   return records;

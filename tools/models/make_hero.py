@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Writes assets/templates/player/Hero.json, HeroSword.json, HeroHammer.json and HammerAppear.json.
+"""Writes assets/templates/player/Hero.json, HeroHammer.json and HammerAppear.json.
 
 The hero: a capsule body (origin at the body's centre, feet 0.9 below) with
 the physics, the aim and the health on the root, and a model under "Model"
 whose bones are named and placed as the shared humanoid rig's
 (assets/anim/rigs/Humanoid.json), so the hero's animation clips pose it. The
-model parts carry the hero's materials; the sword goes into RightHandSlot. The
-hammer booster's model (HeroHammer) flies into the same slot after its
+body is one SkinnedMeshRenderer ("Model/Body") wearing a hero skin's model
+(tools/models/make_skins.py), so a skin change swaps what the player sees; the
+weapon skin goes into RightHandSlot, its swing effect under RightHand/WeaponVfx.
+The hammer booster's model (HeroHammer) flies into the same slot after its
 appearance effect (HammerAppear); the shield booster shows the "Shield" bubble.
 Run: python3 tools/models/make_hero.py (--check: write nothing, fail if the
 committed templates differ).
@@ -28,28 +30,14 @@ from make_rigs import BONES  # noqa: E402
 sys.path.insert(0, os.path.join(HERE, "..", "common"))
 import generated  # noqa: E402
 
-SUIT, SKIN, DARK, ACCENT = "HeroSuit", "HeroSkin", "HeroDark", "HeroAccent"
-# bone kind -> [(part, mesh, position, scale, material, rotation)]
-PARTS = {
-    "Hips": [("Pelvis", "RoundedBox(0.3)", [0, 0, 0], [0.33, 0.21, 0.22], SUIT, None),
-             ("Belt", "RoundedBox(0.3)", [0, 0.09, 0], [0.35, 0.06, 0.24], DARK, None)],
-    "Spine": [("Belly", "RoundedBox(0.3)", [0, 0.1, 0], [0.31, 0.22, 0.2], SUIT, None)],
-    "Chest": [("Torso", "RoundedBox(0.3)", [0, 0.13, 0], [0.44, 0.33, 0.25], SUIT, None),
-              ("Scarf", "RoundedBox(0.4)", [0, 0.29, 0], [0.3, 0.08, 0.27], ACCENT, None),
-              ("ScarfTail", "RoundedBox(0.4)", [0.06, 0.2, -0.15], [0.09, 0.28, 0.04], ACCENT, [-30, 0, -12])],
-    "Head": [("Neck", "Cylinder", [0, 0.03, 0], [0.09, 0.04, 0.09], SKIN, None),
-             ("Skull", "Sphere", [0, 0.15, 0], [0.25, 0.28, 0.26], SKIN, None),
-             ("Hood", "Sphere", [0, 0.2, -0.025], [0.27, 0.22, 0.28], DARK, None),
-             ("Visor", "RoundedBox(0.45)", [0, 0.15, 0.115], [0.2, 0.06, 0.05], ACCENT, None)],
-    "UpperArm": [("Mesh", "Capsule", [0, -0.14, 0], [0.11, 0.15, 0.11], SUIT, None)],
-    "LowerArm": [("Mesh", "Capsule", [0, -0.13, 0], [0.09, 0.14, 0.09], DARK, None)],
-    "Hand": [("Mesh", "Sphere", [0, -0.05, 0], [0.09, 0.11, 0.09], SKIN, None)],
-    "UpperLeg": [("Mesh", "Capsule", [0, -0.21, 0], [0.15, 0.22, 0.15], DARK, None)],
-    "LowerLeg": [("Mesh", "Capsule", [0, -0.21, 0], [0.12, 0.22, 0.12], SUIT, None)],
-    "Foot": [("Mesh", "RoundedBox(0.3)", [0, -0.03, 0.06], [0.12, 0.08, 0.26], DARK, None)],
-}
+# What the hero wears before the skin service dresses it: the default skins
+# of the catalogue (make_skins.py).
+DEFAULT_BODY = "Hero_Kestrel"
+DEFAULT_WEAPON = "Weapon_Katana"
 
-SLOT = "Model/Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand/RightHandSlot"
+HAND = "Model/Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand"
+SLOT = HAND + "/RightHandSlot"
+VFX = HAND + "/WeaponVfx"
 
 # The ragdoll that takes over a dead hero (as the shared HumanoidRagdoll rig has it): bone ->
 # (collider, mass, joint limits [twist low, high, swing1, swing2] in degrees). Kinematic while
@@ -85,17 +73,6 @@ def path_of(bone):
     return "Model/" + "/".join(reversed(chain))
 
 
-def part_key(bone):
-    for k in ("UpperArm", "LowerArm", "Hand", "UpperLeg", "LowerLeg", "Foot"):
-        if bone.endswith(k):
-            return k
-    return bone
-
-
-def renderer(mesh, material):
-    return {"type": "MeshRenderer", "mesh": mesh, "materials": [material]}
-
-
 def model():
     nodes = {}
     for name, parent, pos in BONES:
@@ -109,12 +86,10 @@ def model():
                 node["components"].append({"type": "CharacterJoint", "connectedBody": path_of(JOINT_PARENT[name]),
                                            "lowTwistLimit": limits[0], "highTwistLimit": limits[1],
                                            "swing1Limit": limits[2], "swing2Limit": limits[3]})
-        if name != "RightHandSlot":
-            for pname, mesh, ppos, pscale, mat, rot in PARTS.get(part_key(name), []):
-                child = {"name": pname, "position": ppos, "scale": pscale, "components": [renderer(mesh, mat)]}
-                if rot:
-                    child["rotation"] = rot
-                node["children"].append(child)
+        if name == "RightHand":
+            # The swing effect's parent, a sibling of the slot (the slot holds the weapon alone),
+            # half a blade out from the grip.
+            node["children"].append({"name": "WeaponVfx", "position": [0, -0.08, 0.48]})
         nodes[name] = node
         if parent:
             nodes[parent]["children"].append(node)
@@ -124,7 +99,10 @@ def model():
     # Feet at the capsule's bottom; facing left to begin with (the facing sign starts at +1).
     return {"name": "Model", "position": [0, -0.9, 0], "rotation": [0, -90, 0],
             "components": [{"type": "HumanoidRig"}, {"type": "Animator", "controller": "Hero"}, {"type": "RagdollRig"}],
-            "children": [nodes["Hips"]]}
+            "children": [nodes["Hips"],
+                         # The body: its parts follow the bones by name (the skin's model swaps in here).
+                         {"name": "Body", "components": [{"type": "SkinnedMeshRenderer", "mesh": DEFAULT_BODY,
+                                                          "rootBone": "Model"}]}]}
 
 
 def hero():
@@ -141,8 +119,9 @@ def hero():
             {"type": "AnimationMaterial", "controller": "Model", "PlayerSkin": "Model", "PlayerCollider": ""},
             {"type": "Player", "_config": "PlayerConfig", "rigidbody": "", "contactPhysics": "",
              "groundDetect": "Feet", "animationMaterial": "", "EnemyAttackCollider": "AttackArea",
-             "takeDamag": "", "SwordSlot": SLOT, "_defaultWeapon": "HeroSword", "jumpExplosion": "JumpDust",
-             "_shield": "Shield", "_healEffect": "HealHearts"},
+             "takeDamag": "", "meshRenderer": "Model/Body", "SwordSlot": SLOT, "_defaultWeapon": DEFAULT_WEAPON,
+             "weaponVfx": "", "jumpExplosion": "JumpDust", "_shield": "Shield", "_healEffect": "HealHearts"},
+            {"type": "WeaponVFX", "player": "", "weaponVFXParent": VFX},
         ],
         "children": [
             {"name": "Feet", "position": [0, -0.65, 0],
@@ -198,22 +177,8 @@ def hero():
     }]}
 
 
-def sword():
-    blade = {"type": "MeshRenderer", "mesh": "RoundedBox(0.2)", "materials": ["HeroBlade"]}
-    return {"objects": [{
-        "name": "HeroSword", "rotation": [90, 0, 0],
-        "children": [
-            {"name": "Grip", "position": [0, 0, 0], "scale": [0.045, 0.16, 0.045],
-             "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "materials": ["HeroDark"]}]},
-            {"name": "Guard", "position": [0, 0.09, 0], "scale": [0.16, 0.025, 0.06],
-             "components": [{"type": "MeshRenderer", "mesh": "RoundedBox(0.3)", "materials": ["HeroAccent"]}]},
-            {"name": "Blade", "position": [0, 0.48, 0], "scale": [0.06, 0.72, 0.018], "components": [blade]},
-        ],
-    }]}
-
-
 def hammer():
-    """The hammer booster's model: a dark grip, a steel head with gold bands; held like the sword."""
+    """The hammer booster's model: a dark grip, a steel head with gold bands; held like a weapon skin."""
     steel = {"type": "MeshRenderer", "mesh": "RoundedBox(0.25)", "materials": ["HammerHead"]}
     return {"objects": [{
         "name": "HeroHammer", "rotation": [90, 0, 0],
@@ -252,10 +217,10 @@ def hammer_appear():
 
 def outputs(_args=None):
     out = {os.path.join(OUT, name + ".json"): json.dumps(data, indent=1) + "\n"
-           for name, data in (("Hero", hero()), ("HeroSword", sword()), ("HeroHammer", hammer()))}
+           for name, data in (("Hero", hero()), ("HeroHammer", hammer()))}
     out[os.path.join(OUT, "..", "effects", "HammerAppear.json")] = json.dumps(hammer_appear(), indent=1) + "\n"
     return {os.path.normpath(k): v for k, v in out.items()}
 
 
 if __name__ == "__main__":
-    generated.main(__file__, outputs, "Writes the hero, its sword and hammer, and the hammer's appearance effect.")
+    generated.main(__file__, outputs, "Writes the hero, its hammer and the hammer's appearance effect.")

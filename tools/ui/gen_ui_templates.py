@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the interface templates into assets/templates/ui: LevelMenu.json,
-FailurePanel.json, GameServices.json (with the advertising waiting panel and the
-sound manager), ConsentWindow.json and AdView.json (the local ad service's
-full-screen test advertisement).
+FailurePanel.json, NewSkinScreen.json, SkinRewardPanel.json, GameServices.json
+(with the advertising waiting panel, the sound manager, the skin catalogue and
+the skin portraits' studio), ConsentWindow.json and AdView.json (the local ad
+service's full-screen test advertisement).
 
 The level menu and the failure panel are laid out on the 1920x1080 reference
 canvas (matched to the screen height, so a wider phone only gets more room at
@@ -21,6 +22,10 @@ OUT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "templates", "ui
 # Writing or --check: see tools/common/generated.py.
 sys.path.insert(0, os.path.join(HERE, "..", "common"))
 import generated  # noqa: E402
+
+# The display rig the reward panel and the portraits dress (its bones are the hero's).
+sys.path.insert(0, os.path.join(HERE, "..", "models"))
+import make_skins  # noqa: E402
 
 BOLD = "DejaVuSans-Bold"
 REG = "DejaVuSans"
@@ -134,7 +139,7 @@ def booster_counter(name, sprite_icon, y, color):
     ])
 
 
-def filled(sprite, color):
+def radial_filled(sprite, color):
     """A radially filled image that starts full and drains clockwise from the top."""
     c = image(sprite, color, raycast=False)
     c.update({"imageType": "Filled", "fillMethod": "Radial360", "fillOrigin": 2, "fillAmount": 1})
@@ -158,7 +163,7 @@ def booster_button(path, booster_type, data, sprite_icon, color, pos, price):
                        "BoosterPrice": price}], [
         obj("Progress", [rect(size=(size, size))], [
             obj("Dim", [rect(size=(size - 12, size - 12)), image("disc", [0.02, 0.03, 0.1, 0.5], raycast=False)]),
-            obj("Ring", [rect(size=(size, size)), filled("ring", GOLD)]),
+            obj("Ring", [rect(size=(size, size)), radial_filled("ring", GOLD)]),
         ], active=False),
         icon("Icon", sprite_icon, (0, 4), 116),
         obj("Badge", [rect((1, 0), (-20, 20), (84, 84)), image("circle", INK, raycast=False),
@@ -350,6 +355,129 @@ def audio_manager():
     ])
 
 
+def filled(sprite, color, method, origin, amount=1.0, raycast=False):
+    """A filled image; a picture keeps its aspect, a plain bar fills its whole rect."""
+    c = image(sprite, color, raycast=raycast, aspect=bool(sprite))
+    if sprite and not sprite.startswith("loop/"):
+        c["sprite"] = sprite
+    c.update({"imageType": "Filled", "fillMethod": method, "fillOrigin": origin, "fillAmount": amount})
+    return c
+
+
+def new_skin_screen():
+    """Between stages: the bar towards the next skin, then keep it (an advertisement) or lose it."""
+    P = "Panel/Card/"
+    skin_frame = obj("SkinFrame", [rect(pos=(0, 150), size=(400, 400)), image("circle", [0.2, 0.24, 0.48, 1],
+                                                                            raycast=False)], [
+        # The locked picture: the skin's silhouette, shrinking from the top as the bar grows.
+        obj("Lock", [rect(size=(350, 350)), filled("skins/hero", [0.06, 0.07, 0.16, 1], "Vertical", 1)]),
+        # The skin in colour, rising from the bottom with the bar.
+        obj("SkinImage", [rect(size=(350, 350)), filled("skins/hero", WHITE, "Vertical", 0)]),
+    ])
+    bar = obj("Bar", [rect(pos=(0, -110), size=(820, 84)), image("button", [0.05, 0.06, 0.15, 1], sliced=True,
+                                                                  raycast=False)], [
+        obj("Fill", [rect(size=(796, 60)), filled(None, GOLD, "Horizontal", 0, 0.0)]),
+        obj("Percent", [rect(size=(400, 76)), text("0%", 60, WHITE)]),
+    ])
+    in_progress = obj("InProgress", [stretch()], [
+        obj("Hint", [rect(pos=(0, -200), size=(1000, 70)), text("Finish stages to unlock it", 46,
+                                                                [0.85, 0.88, 1, 1], REG)]),
+        button("Continue", (0.5, 0), (0, 170), (560, 170), GREEN, [*label("Caption", "CONTINUE", 74, (0, 0), (480, 120))],
+               extra=None),
+    ])
+    available = obj("Available", [stretch()], [
+        button("KeepIt", (0.5, 0), (0, 210), (640, 180), PURPLE, [
+            icon("Video", "video", (-215, 4), 110),
+            *label("Caption", "KEEP IT", 82, (50, 0), (400, 130)),
+        ]),
+        button("LoseIt", (0.5, 0), (0, 60), (460, 120), [0, 0, 0, 0], [
+            obj("Caption", [rect(size=(440, 100)), text("No, thanks", 52, [0.8, 0.82, 0.95, 1], REG)])],
+               sprite=None, active=False),
+    ], active=False)
+    card = obj("Card", [rect(size=(1180, 1000)), image("card", NIGHT, sliced=True)], [
+        *label("Header", "NEW HERO", 96, (0, 400), (1000, 140), GOLD),
+        skin_frame, bar, in_progress, available,
+    ])
+    root = obj("NewSkinScreen", [
+        stretch(), {"type": "Canvas", "sortingOrder": 25},
+        {"type": "NewSkinUI", "newSkinPanel": "Panel", "inProgressPanel": P + "InProgress",
+         "skinAvailablePanel": P + "Available", "headersText": [P + "Header", P + "HeaderShadow"],
+         "skinImages": [P + "SkinFrame/SkinImage"], "progressImages": [P + "Bar/Fill"],
+         "lockSkinImage": P + "SkinFrame/Lock", "progressTexts": [P + "Bar/Percent"],
+         "loseItButton": P + "Available/LoseIt", "_continueButton": P + "InProgress/Continue",
+         "_getSkinBtn": P + "Available/KeepIt"},
+    ], [obj("Panel", [stretch()], [
+        obj("Dim", [stretch(), image(None, [0.03, 0.04, 0.1, 0.8])]),
+        card,
+    ], active=False)])
+    return {"objects": [root]}
+
+
+# The display hero stands far below every stage; the panel's camera draws only its layer.
+REWARD_STAND = [0, -600, 0]
+
+
+def display_rig(path):
+    """The display rig placed at `path` inside a template (its body finds the bones under its Model)."""
+    rig = make_skins.display_hero()["objects"][0]
+    rig["name"] = path.split("/")[-1]
+    model = rig["children"][0]
+    body = next(c for c in model["children"] if c["name"] == "Body")
+    body["components"][0]["rootBone"] = path + "/Model"
+    return rig
+
+
+def skin_reward_panel():
+    rig = display_rig("RewardHero/Hero")
+    rig["rotation"] = [0, 180, 0]
+    rig["active"] = False
+    shadow = {"name": "Shadow", "layer": "UI", "active": False, "position": [0, 0.01, 0], "scale": [0.9, 0.02, 0.55],
+              "components": [{"type": "MeshRenderer", "mesh": "Sphere", "materials": ["RewardShadow"],
+                              "castShadows": False}]}
+    camera = {"name": "Camera", "layer": "UI", "position": [0, 1.0, -5.6],
+              "components": [{"type": "Camera", "fieldOfView": 30, "depth": 1, "clearFlags": "Depth",
+                              "cullingMask": 1 << 5, "rect": [0.2, 0.18, 0.6, 0.64], "enabled": False}]}
+    stand = {"name": "RewardHero", "layer": "UI", "active": False, "position": REWARD_STAND,
+             "children": [rig, shadow, camera]}
+    card = obj("Card", [rect(size=(1180, 960)), image("card", NIGHT, sliced=True)], [
+        obj("Glow", [rect(pos=(0, 50), size=(640, 640)), image("circle", [0.32, 0.36, 0.75, 0.55], raycast=False)]),
+        *label("Header", "NEW HERO UNLOCK", 90, (0, 390), (1080, 130), GOLD),
+        button("Continue", (0.5, 0), (0, 115), (560, 160), GREEN, [*label("Caption", "GREAT!", 76, (0, 0), (480, 120))]),
+    ])
+    slot = "RewardHero/Hero/" + make_skins.DISPLAY_SLOT
+    root = obj("SkinRewardPanel", [
+        stretch(), {"type": "Canvas", "sortingOrder": 40},
+        {"type": "AfterSkinRewardUI", "hero": "RewardHero/Hero", "shadowUnderHero": "RewardHero/Shadow",
+         "_rewardHeroParent": "RewardHero", "heroRender": "RewardHero/Hero/Model/Body", "heroOutline": 0.03,
+         "weaponSlot": slot, "headerText": "Panel/Card/Header", "panel": "Panel",
+         "_continueButton": "Panel/Card/Continue", "rewardCamera": "RewardHero/Camera"},
+    ], [obj("Panel", [stretch()], [
+        obj("Dim", [stretch(), image(None, [0.03, 0.04, 0.1, 0.82])]),
+        card,
+    ], active=False), stand])
+    return {"objects": [root]}
+
+
+def skin_portraits():
+    """The studio where the game draws its skins' pictures (inactive except while drawing)."""
+    rig = display_rig("SkinPortraits/Studio/Rig")
+    rig["rotation"] = [0, 152, 0]
+    studio = {"name": "Studio", "layer": "UI", "active": False, "children": [
+        rig,
+        # A weapon lies in the hand along its holder's z with its flat up; the stand turns that
+        # into the picture's plane, the blade rising to the right.
+        {"name": "WeaponStand", "layer": "UI", "position": [-0.36, 0.16, 0], "rotation": [0, 0, 45],
+         "children": [{"name": "Upright", "layer": "UI", "rotation": [0, 90, 0]}]},
+        {"name": "Camera", "layer": "UI", "position": [0, 1.05, -3.7],
+         "components": [{"type": "Camera", "fieldOfView": 34, "clearFlags": "Nothing", "cullingMask": 1 << 5,
+                         "depth": -10, "enabled": False}]},
+    ]}
+    return obj("SkinPortraits", [{"type": "SkinPortraits", "studio": "SkinPortraits/Studio",
+                                  "portraitCamera": "SkinPortraits/Studio/Camera",
+                                  "body": "SkinPortraits/Studio/Rig/Model/Body",
+                                  "weaponStand": "SkinPortraits/Studio/WeaponStand/Upright"}], [studio])
+
+
 def game_services():
     return {"objects": [obj("GameServices", [], [
         obj("DifficultyRepository", [{"type": "DifficultyRepository", "_settings": "DifficultySettings"}]),
@@ -361,6 +489,8 @@ def game_services():
         audio_manager(),
         # The developer panel (--dev, F1): the boosters it adds are the shipped ones.
         obj("Dev", [{"type": "Dev", "_hammerData": "Hammer", "_medKitData": "MedKit", "_shieldData": "Shield"}]),
+        obj("SkinRepository", [{"type": "SkinRepository", "_catalogue": "SkinCatalogue"}]),
+        dict(skin_portraits(), position=[0, -800, 0]),
     ])]}
 
 
@@ -435,6 +565,7 @@ def outputs(_args=None):
     SWITCHES.clear()
     return {os.path.join(OUT, name + ".json"): json.dumps(data, indent=1) + "\n"
             for name, data in (("LevelMenu", level_menu()), ("FailurePanel", failure_panel()),
+                               ("NewSkinScreen", new_skin_screen()), ("SkinRewardPanel", skin_reward_panel()),
                                ("GameServices", game_services()), ("ConsentWindow", consent_window()),
                                ("AdView", ad_view()))}
 

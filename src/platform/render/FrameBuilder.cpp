@@ -122,6 +122,7 @@ void FrameBuilder::Build(const Camera& camera, int width, int height, FrameView&
     const GameObject& go = r->gameObject();
     if (!(mask & (1u << (go.layer() & 31)))) continue;
     if (!go.activeInHierarchy()) continue;
+    order_ = r->sortingOrder;
     r->Submit(*this);
     ++renderersSubmitted;
   }
@@ -185,7 +186,7 @@ void FrameBuilder::AddMesh(const Mesh* mesh, const Material* material, const glm
   const auto index = static_cast<std::uint32_t>(matrices_.size());
   matrices_.push_back(world);
   if (material->blended()) {
-    blended_.push_back({depth, mesh, material, index});
+    blended_.push_back({order_, depth, mesh, material, index});
   } else {
     // Material first (state changes cost most), then mesh.
     const std::uint64_t key = (static_cast<std::uint64_t>(material->id()) << 32) |
@@ -199,7 +200,8 @@ DynamicVertex* FrameBuilder::AddDynamic(const Material* material, int vertexCoun
   if (!material || vertexCount <= 0) return nullptr;
   const auto first = static_cast<std::uint32_t>(dynVerts_.size());
   dynVerts_.resize(dynVerts_.size() + static_cast<std::size_t>(vertexCount));
-  dynChunks_.push_back({material, texture, first, static_cast<std::uint32_t>(vertexCount), glm::dot(centre - camPos_, camForward_)});
+  dynChunks_.push_back({material, texture, first, static_cast<std::uint32_t>(vertexCount),
+                        glm::dot(centre - camPos_, camForward_), order_});
   return &dynVerts_[first];
 }
 
@@ -238,14 +240,17 @@ void FrameBuilder::Finish(FrameView& out) {
       else out.shadowCasters.push_back({mesh, nullptr, at, 1});
     }
   }
-  std::stable_sort(blended_.begin(), blended_.end(), [](const BlendedItem& a, const BlendedItem& b) { return a.depth > b.depth; });
+  std::stable_sort(blended_.begin(), blended_.end(), [](const BlendedItem& a, const BlendedItem& b) {
+    return a.order != b.order ? a.order < b.order : a.depth > b.depth;
+  });
   for (const BlendedItem& it : blended_) {
     const auto at = static_cast<std::uint32_t>(out.instances.size());
     out.instances.push_back(matrices_[it.matrix]);
-    if (!out.blended.empty() && out.blended.back().mesh == it.mesh && out.blended.back().material == it.material)
+    if (!out.blended.empty() && out.blended.back().mesh == it.mesh && out.blended.back().material == it.material &&
+        out.blended.back().order == it.order)
       out.blended.back().count++;
     else
-      out.blended.push_back({it.mesh, it.material, at, 1});
+      out.blended.push_back({it.mesh, it.material, at, 1, it.order});
   }
 
   // Dynamic geometry: opaque chunks grouped by material; blended back to front,
@@ -254,16 +259,19 @@ void FrameBuilder::Finish(FrameView& out) {
   for (auto& c : dynChunks_) (c.material->blended() ? bl : op).push_back(c);
   std::stable_sort(op.begin(), op.end(), [](const DynChunk& a, const DynChunk& b) { return a.material->id() < b.material->id() || (a.material == b.material && a.texture < b.texture);
   });
-  std::stable_sort(bl.begin(), bl.end(), [](const DynChunk& a, const DynChunk& b) { return a.depth > b.depth; });
+  std::stable_sort(bl.begin(), bl.end(), [](const DynChunk& a, const DynChunk& b) {
+    return a.order != b.order ? a.order < b.order : a.depth > b.depth;
+  });
   out.dynamicVertices.reserve(dynVerts_.size());
   auto emit = [&](const std::vector<DynChunk>& chunks, std::vector<DynamicBatch>& batches) {
     for (const DynChunk& c : chunks) {
       const auto at = static_cast<std::uint32_t>(out.dynamicVertices.size());
       out.dynamicVertices.insert(out.dynamicVertices.end(), dynVerts_.begin() + c.first, dynVerts_.begin() + c.first + c.count);
-      if (!batches.empty() && batches.back().material == c.material && batches.back().texture == c.texture)
+      if (!batches.empty() && batches.back().material == c.material && batches.back().texture == c.texture &&
+          batches.back().order == c.order)
         batches.back().vertexCount += c.count;
       else
-        batches.push_back({c.material, c.texture, at, c.count, c.depth});
+        batches.push_back({c.material, c.texture, at, c.count, c.depth, c.order});
     }
   };
   emit(op, out.dynamicOpaque);

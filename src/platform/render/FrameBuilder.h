@@ -45,6 +45,7 @@ class FrameBuilder {
     const Mesh* caster;  // what the shadow pass draws for it
   };
   struct BlendedItem {
+    int order;
     float depth;
     const Mesh* mesh;
     const Material* material;
@@ -55,7 +56,9 @@ class FrameBuilder {
     const Texture* texture;
     std::uint32_t first, count;
     float depth;
+    int order;
   };
+  int order_ = 0;  // the sortingOrder of the renderer submitting
   void Finish(FrameView& out);
   void SetCullVolumes(const glm::mat4& viewProjection, const glm::mat4* shadowViewProjection);
   glm::vec4 viewPlanes_[6];

@@ -178,6 +178,9 @@ GlBackend::~GlBackend() {
   if (fbo_) gl.DeleteFramebuffers(1, &fbo_);
   if (fboColor_) gl.DeleteRenderbuffers(1, &fboColor_);
   if (fboDepth_) gl.DeleteRenderbuffers(1, &fboDepth_);
+  if (imageFbo_) gl.DeleteFramebuffers(1, &imageFbo_);
+  if (imageColor_) gl.DeleteRenderbuffers(1, &imageColor_);
+  if (imageDepth_) gl.DeleteRenderbuffers(1, &imageDepth_);
 }
 
 void GlBackend::ReleaseMeshNow(std::uint32_t handle) {
@@ -272,7 +275,8 @@ void GlBackend::BeginFrame(int width, int height, bool clear) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);
   if (keep_) EnsureTarget(width_, height_);
-  gl.BindFramebuffer(GL_FRAMEBUFFER, keep_ ? fbo_ : 0);
+  target_ = keep_ ? fbo_ : 0;
+  gl.BindFramebuffer(GL_FRAMEBUFFER, target_);
   gl.Viewport(0, 0, width_, height_);
   gl.Disable(GL_SCISSOR_TEST);
   gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -371,6 +375,23 @@ void GlBackend::DrawDynamic(const FrameView& v, const std::vector<DynamicBatch>&
   }
 }
 
+void GlBackend::DrawBlended(const FrameView& v) {
+  // Both lists are sorted by order first: walk them together, one order at a time.
+  std::size_t m = 0, d = 0;
+  std::vector<MeshBatch> meshes;
+  std::vector<DynamicBatch> dynamic;
+  while (m < v.blended.size() || d < v.dynamicBlended.size()) {
+    int order = m < v.blended.size() ? v.blended[m].order : v.dynamicBlended[d].order;
+    if (d < v.dynamicBlended.size()) order = std::min(order, v.dynamicBlended[d].order);
+    meshes.clear();
+    dynamic.clear();
+    while (m < v.blended.size() && v.blended[m].order == order) meshes.push_back(v.blended[m++]);
+    while (d < v.dynamicBlended.size() && v.dynamicBlended[d].order == order) dynamic.push_back(v.dynamicBlended[d++]);
+    DrawMeshBatches(v, meshes, true);
+    DrawDynamic(v, dynamic, true);
+  }
+}
+
 void GlBackend::DrawView(const FrameView& v) {
   GlApi& gl = Gl();
   // Instances of every batch, uploaded once for the view.
@@ -457,8 +478,7 @@ void GlBackend::DrawView(const FrameView& v) {
 
   gl.Enable(GL_BLEND);
   gl.DepthMask(GL_FALSE);
-  DrawMeshBatches(v, v.blended, true);
-  DrawDynamic(v, v.dynamicBlended, true);
+  DrawBlended(v);
 
   gl.DepthMask(GL_TRUE);
   gl.Disable(GL_BLEND);

@@ -27,6 +27,7 @@ class GlBackend final : public RenderBackend {
   void Draw2D(const Batch2D& batch) override;
   void EndFrame() override;
   bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+  bool RenderToPixels(const FrameView& view, int width, int height, std::vector<std::uint8_t>& rgba) override;
 
  private:
   struct Program {
@@ -51,6 +52,8 @@ class GlBackend final : public RenderBackend {
   // Binds the batch's mesh and its slice of the instance buffer and draws it; returns the mesh's index count.
   GLsizei DrawInstanced(const MeshBatch& b);
   void DrawDynamic(const FrameView& v, const std::vector<DynamicBatch>& batches, bool blended);
+  // Blended meshes and blended dynamic geometry, sorting order by sorting order.
+  void DrawBlended(const FrameView& v);
   void ApplyBlend(const Material& m);
   void EnsureTarget(int w, int h);
 
@@ -73,6 +76,12 @@ class GlBackend final : public RenderBackend {
   GLuint white_ = 0;
   bool keep_ = false;
   GLuint fbo_ = 0, fboColor_ = 0, fboDepth_ = 0;
+  // The framebuffer views draw into (the frame's, or an offscreen image's).
+  GLuint target_ = 0;
+  // The offscreen image of RenderToPixels, kept for the next one of the same size.
+  GLuint imageFbo_ = 0, imageColor_ = 0, imageDepth_ = 0;
+  int imageW_ = 0, imageH_ = 0;
+  bool EnsureImageTarget(int w, int h);
   int width_ = 0, height_ = 0, fboW_ = 0, fboH_ = 0;
   std::uint32_t context_ = 0;
   const Material* boundMaterial_ = nullptr;

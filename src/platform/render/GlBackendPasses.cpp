@@ -103,7 +103,7 @@ void GlBackend::DrawShadowPass(const FrameView& v) {
   }
   gl.Disable(GL_POLYGON_OFFSET_FILL);
   gl.BindVertexArray(0);
-  gl.BindFramebuffer(GL_FRAMEBUFFER, keep_ ? fbo_ : 0);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, target_);
 }
 
 GLsizei GlBackend::DrawInstanced(const MeshBatch& b) {
@@ -117,6 +117,70 @@ GLsizei GlBackend::DrawInstanced(const MeshBatch& b) {
   gl.DrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
   stats_.drawCalls++;
   return g.indexCount;
+}
+
+bool GlBackend::EnsureImageTarget(int w, int h) {
+  GlApi& gl = Gl();
+  if (imageFbo_ && imageW_ == w && imageH_ == h) return true;
+  if (!imageFbo_) {
+    gl.GenFramebuffers(1, &imageFbo_);
+    gl.GenRenderbuffers(1, &imageColor_);
+    gl.GenRenderbuffers(1, &imageDepth_);
+  }
+  gl.BindRenderbuffer(GL_RENDERBUFFER, imageColor_);
+  gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  gl.BindRenderbuffer(GL_RENDERBUFFER, imageDepth_);
+  gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, imageFbo_);
+  gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, imageColor_);
+  gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, imageDepth_);
+  const bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  gl.BindFramebuffer(GL_FRAMEBUFFER, target_);
+  if (!complete) {
+    Log::Error("render: an offscreen image of ", w, "x", h, " cannot be made");
+    return false;
+  }
+  imageW_ = w;
+  imageH_ = h;
+  return true;
+}
+
+bool GlBackend::RenderToPixels(const FrameView& view, int width, int height, std::vector<std::uint8_t>& rgba) {
+  if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return false;
+  if (!EnsureImageTarget(width, height)) return false;
+  GlApi& gl = Gl();
+  // The view draws as into a frame of the image's size; the frame's own target
+  // and size come back afterwards, so this may run between frames or inside one.
+  const GLuint frameTarget = target_;
+  const int frameW = width_, frameH = height_;
+  const BackendStats frameStats = stats_;
+  target_ = imageFbo_;
+  width_ = width;
+  height_ = height;
+  gl.BindFramebuffer(GL_FRAMEBUFFER, imageFbo_);
+  gl.Viewport(0, 0, width, height);
+  gl.Disable(GL_SCISSOR_TEST);
+  gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl.DepthMask(GL_TRUE);
+  gl.ClearColor(0, 0, 0, 0);
+  gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  FrameView v = view;
+  v.viewport = {0, 0, width, height};
+  v.clear = CameraClear::Nothing;
+  DrawView(v);
+  std::vector<std::uint8_t> raw(static_cast<std::size_t>(width) * height * 4);
+  gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  rgba.resize(raw.size());
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) std::memcpy(&rgba[y * row], &raw[(height - 1 - y) * row], row);
+  target_ = frameTarget;
+  width_ = frameW;
+  height_ = frameH;
+  stats_ = frameStats;
+  gl.BindFramebuffer(GL_FRAMEBUFFER, target_);
+  gl.Viewport(0, 0, width_, height_);
+  return true;
 }
 
 bool GlBackend::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {

@@ -25,6 +25,7 @@ struct MeshBatch {
   const Material* material = nullptr;
   std::uint32_t firstInstance = 0;
   std::uint32_t count = 0;
+  int order = 0;  // the renderer's sortingOrder (blended batches)
 };
 
 struct DynamicVertex {
@@ -40,6 +41,7 @@ struct DynamicBatch {
   std::uint32_t firstVertex = 0;
   std::uint32_t vertexCount = 0;
   float depth = 0;  // view depth of its centre, for sorting blended geometry
+  int order = 0;    // the renderer's sortingOrder (blended batches)
 };
 
 enum class FogMode : std::uint8_t { Linear = 0, Exponential = 1, ExponentialSquared = 2 };
@@ -76,6 +78,9 @@ struct FrameView {
 
   std::vector<glm::mat4> instances;
   std::vector<MeshBatch> opaque;       // grouped by material, then mesh
+  // Blended meshes and blended dynamic geometry are each sorted by order, then
+  // back to front; a backend draws both lists order by order (all of order 0,
+  // meshes first, then all of order 1...).
   std::vector<MeshBatch> blended;      // back to front, one instance each (or runs of equals)
   std::vector<MeshBatch> shadowCasters;  // by mesh alone (material null), when shadows are on
   std::vector<DynamicVertex> dynamicVertices;
@@ -109,6 +114,13 @@ class RenderBackend {
   virtual void EndFrame() = 0;
   // The finished frame as RGBA8 rows top to bottom; false when there is none.
   virtual bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) { return false; }
+  // Draws one view into an offscreen image of width x height (cleared to
+  // transparent black) and reads it back as RGBA8 rows top to bottom; the
+  // screen's frame is left as it was. False when the backend draws nothing
+  // (null) or the image cannot be made.
+  virtual bool RenderToPixels(const FrameView& view, int width, int height, std::vector<std::uint8_t>& rgba) {
+    return false;
+  }
   const BackendStats& stats() const { return stats_; }
 
  protected:

@@ -117,6 +117,14 @@ void RenderModule::Render() {
   rendered_ = true;
 }
 
+bool RenderModule::RenderToPixels(const Camera& camera, int width, int height, std::vector<std::uint8_t>& rgba) {
+  if (!backend_ || !backend_->gpu() || width <= 0 || height <= 0) return false;
+  FrameBuilder builder;
+  FrameView view;
+  builder.Build(camera, width, height, view);
+  return backend_->RenderToPixels(view, width, height, rgba);
+}
+
 bool RenderModule::ReadLastFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) {
   return backend_ && rendered_ && backend_->ReadPixels(rgba, width, height);
 }

@@ -21,6 +21,7 @@
 
 namespace kf {
 
+class Camera;
 class RenderBackend;
 
 struct RenderStats {
@@ -58,6 +59,13 @@ class RenderModule final : public EngineModule {
   // The last rendered frame as RGBA8, rows top to bottom. False when headless.
   bool ReadLastFrame(std::vector<std::uint8_t>& rgba, int& width, int& height);
   bool SaveScreenshot(const std::string& path);
+
+  // Draws what `camera` sees (the renderers its culling mask takes, whether or
+  // not the camera itself is enabled) into an offscreen image of width x height
+  // on a transparent background, and reads it back as RGBA8 rows top to bottom:
+  // pictures the game makes of its own models (the skin portraits). The screen's
+  // frame is not touched. False with the null backend (headless runs).
+  bool RenderToPixels(const Camera& camera, int width, int height, std::vector<std::uint8_t>& rgba);
 
  private:
   struct OverlayEntry {

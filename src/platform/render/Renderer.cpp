@@ -20,6 +20,7 @@ Renderer::~Renderer() {
 void Renderer::Describe(FieldVisitor& f) {
   f("materials", materials);
   f("castShadows", castShadows);
+  f("sortingOrder", sortingOrder);
 }
 
 void Renderer::OnEnable() {

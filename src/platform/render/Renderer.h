@@ -20,6 +20,11 @@ class Renderer : public Component {
   ~Renderer() override;
   std::vector<AssetRef<Material>> materials;
   bool castShadows = true;
+  // Blended geometry (transparent and additive meshes, lines, trails, particles)
+  // draws in increasing sortingOrder, back to front within one order: a glow
+  // authored at 15 stays over a sword's swing trail at 0 wherever the camera is.
+  // Opaque geometry ignores it (the depth test orders it).
+  int sortingOrder = 0;
 
   void Describe(FieldVisitor& f) override;
   void OnEnable() override;

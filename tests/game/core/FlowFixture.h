@@ -135,6 +135,8 @@ class FakeHero final : public Component, public IHero, public IHeroControl {
   void TakeDamage(int d) override { SetHealth(Health() - d); }
   void AddPickedHeart() override {}
   IHeroControl& Control() override { return *this; }
+  void ApplySkin(const CharacterSkin*) override {}
+  void ApplyWeaponSkin(const WeaponSkin*) override {}
 
   bool PlayerControll() const override { return controlled; }
   void BeginControll() override { controlled = true; }

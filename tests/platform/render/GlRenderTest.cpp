@@ -233,3 +233,72 @@ TEST(Placeholder, MissingMaterialDrawsLoudMagenta) {
 
 }  // namespace
 }  // namespace kf::test
+
+namespace kf::test {
+namespace {
+
+// Two blended panes over one pixel: the far one is authored above the near one.
+glm::ivec4 CentreOfTwoPanes(int farOrder) {
+  RenderEngine re(true, 64, 64);
+  EXPECT_TRUE(re.ok);
+  Camera* cam = re.AddCamera({0, 0, -3});
+  cam->clearFlags = CameraClear::SolidColor;
+  cam->backgroundColor = glm::vec4(0, 0, 0, 1);
+  RenderSettings::SetFog(false);
+  auto red = std::make_shared<Material>(ShaderKind::Transparent, glm::vec4(1, 0, 0, 0.9f));
+  auto green = std::make_shared<Material>(ShaderKind::Transparent, glm::vec4(0, 1, 0, 0.9f));
+  re.AddBox({0, 0, 1}, red, glm::vec3(2, 2, 0.05f))->sortingOrder = farOrder;
+  re.AddBox({0, 0, 0}, green, glm::vec3(2, 2, 0.05f));
+  int w = 0;
+  auto px = re.Frame(&w);
+  if (px.empty()) return glm::ivec4(-1);
+  return PixelAt(px, w, 32, 32);
+}
+
+}  // namespace
+
+TEST(SortingOrder, AHigherOrderDrawsOverNearerBlendedGeometry) {
+  const glm::ivec4 byDepth = CentreOfTwoPanes(0);
+  const glm::ivec4 byOrder = CentreOfTwoPanes(15);
+  ASSERT_GE(byDepth.r, 0);
+  EXPECT_GT(byDepth.g, byDepth.r) << "same order: the nearer pane is drawn last";
+  EXPECT_GT(byOrder.r, byOrder.g) << "order 15: the far pane is drawn over the near one";
+}
+
+TEST(RenderToPixels, DrawsOneCameraOnATransparentBackgroundAndLeavesTheFrameAlone) {
+  RenderEngine re(true, 64, 64);
+  ASSERT_TRUE(re.ok);
+  Camera* screen = re.AddCamera({0, 0, -3});
+  screen->clearFlags = CameraClear::SolidColor;
+  screen->backgroundColor = glm::vec4(0, 0, 1, 1);
+  RenderSettings::SetFog(false);
+  const int portraitLayer = 5;
+  MeshRenderer* subject =
+      re.AddBox({0, -100, 0}, std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(1, 1, 0, 1)), glm::vec3(0.5f));
+  subject->gameObject().SetLayer(portraitLayer);
+  re.AddBox({0, -100, 0.6f}, std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(1, 0, 1, 1)), glm::vec3(4));
+  GameObject* go = re.scene().CreateObject("PortraitCamera");
+  go->transform().SetPosition({0, -100, -3});
+  auto* portrait = go->AddComponent<Camera>();
+  portrait->fieldOfView = 30;
+  portrait->cullingMask = 1u << portraitLayer;
+  portrait->SetEnabled(false);  // never draws to the screen by itself
+  std::vector<std::uint8_t> px;
+  int w = 0;
+  const auto before = re.Frame(&w);
+  ASSERT_TRUE(re.render->RenderToPixels(*portrait, 40, 30, px));
+  ASSERT_EQ(px.size(), 40u * 30u * 4u);
+  const glm::ivec4 centre = PixelAt(px, 40, 20, 15);
+  EXPECT_GT(centre.r, 200);
+  EXPECT_GT(centre.g, 200);
+  EXPECT_LT(centre.b, 40);
+  EXPECT_EQ(centre.a, 255);
+  EXPECT_EQ(PixelAt(px, 40, 1, 1).a, 0) << "around the subject the image is transparent (the masked box is left out)";
+  std::vector<std::uint8_t> last;
+  int lw = 0, lh = 0;
+  ASSERT_TRUE(re.render->ReadLastFrame(last, lw, lh));
+  EXPECT_EQ(last, before) << "the screen's last frame is untouched";
+  EXPECT_EQ(PixelAt(re.Frame(&w), w, 32, 32), PixelAt(before, w, 32, 32)) << "and the next frame draws as before";
+}
+
+}  // namespace kf::test
