@@ -136,6 +136,8 @@ TEST_F(BoosterTest, TheHammerFliesIntoTheHandInRealTimeAndBreaksWallsUntilItsTim
   run.breakables = {wall};
   Step(3);
   EXPECT_FALSE(wall->broken) << "walls stand without the hammer";
+  const std::string own = Weapon();
+  ASSERT_FALSE(own.empty()) << "the hero starts with its own weapon in the hand";
 
   auto hammer = Add(BoosterName::Hammer, "Hammer");
   auto* h = dynamic_cast<HammerBooster*>(hammer.get());
@@ -164,10 +166,12 @@ TEST_F(BoosterTest, TheHammerFliesIntoTheHandInRealTimeAndBreaksWallsUntilItsTim
   EXPECT_FALSE(inv().Contains(hammer.get()));
   EXPECT_FALSE(hero->CanBreakWalls);
   Step(2);
-  EXPECT_EQ(Weapon(), "HeroSword") << "the hero's own weapon is back";
+  EXPECT_EQ(Weapon(), own) << "the hero's own weapon is back";
 }
 
 TEST_F(BoosterTest, AHammerEndedInFlightNeverReachesTheHand) {
+  const std::string own = Weapon();
+  ASSERT_FALSE(own.empty());
   auto hammer = Add(BoosterName::Hammer, "Hammer");
   auto* h = dynamic_cast<HammerBooster*>(hammer.get());
   hero->UseBooster(*hammer);
@@ -179,7 +183,7 @@ TEST_F(BoosterTest, AHammerEndedInFlightNeverReachesTheHand) {
   EXPECT_FALSE(hero->CanBreakWalls);
   Step(60);
   EXPECT_FALSE(flying) << "the flying hammer is gone";
-  EXPECT_EQ(Weapon(), "HeroSword");
+  EXPECT_EQ(Weapon(), own);
 }
 
 TEST_F(BoosterTest, DeathEndsRunningBoostersAndADeadHeroUsesNone) {
