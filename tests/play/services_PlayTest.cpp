@@ -137,12 +137,12 @@ TEST_F(ServicesPlayTest, DieSkipTheStageForTheTestAdvertisementAndTheNextStageLo
   EXPECT_FALSE(Hero()->IsDead);
   EXPECT_FALSE(SkipLevelUI::Instance->shown());
   ExpectEvents(Analytics(), {
-      R"({"event":"level_start","params":{"level":"1.1","location":2,"idSkin":0,"idWeapon":0,"config":2}})",
+      R"({"event":"level_start","params":{"level":"1.1","location":2,"idSkin":1,"idWeapon":1,"config":2}})",
       R"({"event":"video_ads_available","params":{"ad_type":"rewarded","placement":"RewardAds_SkipLevel","result":"success","connection":"True"}})",
       R"({"event":"video_ads_started","params":{"ad_type":"rewarded","placement":"RewardAds_SkipLevel","result":"start","connection":"True"}})",
       R"({"event":"video_ads_watch","params":{"ad_type":"rewarded","placement":"RewardAds_SkipLevel","result":"watched","connection":"1"}})",
       R"({"event":"level_finish","params":{"level":"1.1","location":2,"time":26,"result":"lose_skip","config":2,"NonKillEnemy":0,"Balance_hp":100,"Lose_count_hp":10,"EnemiesKills":0}})",
-      R"({"event":"level_start","params":{"level":"1.2","location":3,"idSkin":0,"idWeapon":0,"config":2}})",
+      R"({"event":"level_start","params":{"level":"1.2","location":3,"idSkin":1,"idWeapon":1,"config":2}})",
   });
 }
 
@@ -168,7 +168,7 @@ TEST_F(ServicesPlayTest, WithNoAdvertisementToShowSkipChangesNothingAndTheLevelC
   EXPECT_EQ(s["stage"], 0) << "Close gave the level up";
   EXPECT_FALSE(Hero()->IsDead);
   ExpectEvents(Analytics(), {
-      R"({"event":"level_start","params":{"level":"1.1","location":2,"idSkin":0,"idWeapon":0,"config":2}})",
+      R"({"event":"level_start","params":{"level":"1.1","location":2,"idSkin":1,"idWeapon":1,"config":2}})",
       R"({"event":"video_ads_available","params":{"ad_type":"rewarded","placement":"RewardAds_SkipLevel","result":"not_available","connection":"True"}})",
       R"({"event":"level_finish","params":{"level":"1.1","location":2,"time":22,"result":"lose_lose","config":2,"NonKillEnemy":0,"Balance_hp":0,"Lose_count_hp":10,"EnemiesKills":0}})",
   });
@@ -181,13 +181,13 @@ TEST_F(ServicesPlayTest, APlayedLevelWritesExactlyItsAnalyticsEvents) {
   // stage 2 is played to its end elevator, which asks for the stage-complete
   // interstitial and steps the difficulty up before stage 3 starts.
   ExpectEvents(Analytics(), {
-      R"({"event":"level_start","params":{"level":"1.1","location":2,"idSkin":0,"idWeapon":0,"config":2}})",
+      R"({"event":"level_start","params":{"level":"1.1","location":2,"idSkin":1,"idWeapon":1,"config":2}})",
       R"({"event":"level_finish","params":{"level":"1.1","location":2,"time":1,"result":"lose_skip","config":2,"NonKillEnemy":0,"Balance_hp":100,"Lose_count_hp":0,"EnemiesKills":0}})",
-      R"({"event":"level_start","params":{"level":"1.2","location":3,"idSkin":0,"idWeapon":0,"config":2}})",
+      R"({"event":"level_start","params":{"level":"1.2","location":3,"idSkin":1,"idWeapon":1,"config":2}})",
       R"({"event":"level_finish","params":{"level":"1.2","location":3,"time":4,"result":"win","config":2,"NonKillEnemy":0,"Balance_hp":100,"Lose_count_hp":0,"EnemiesKills":0}})",
       R"({"event":"video_ads_available","params":{"ad_type":"interstitial","placement":"StageComplete","result":"success","connection":"True"}})",
       R"({"event":"video_ads_started","params":{"ad_type":"interstitial","placement":"StageComplete","result":"start","connection":"True"}})",
-      R"({"event":"level_start","params":{"level":"1.3","location":4,"idSkin":0,"idWeapon":0,"config":3}})",
+      R"({"event":"level_start","params":{"level":"1.3","location":4,"idSkin":1,"idWeapon":1,"config":3}})",
   });
   // The mediation service's event log got the same events.
   EXPECT_EQ(root->adMediation().loggedEvents().size(), 7u);
