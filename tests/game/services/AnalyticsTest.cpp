@@ -90,6 +90,26 @@ TEST_F(AdsTest, EveryEventGoesToBothSinksWithItsKeysInOrderAndItsValuesInKind) {
   EXPECT_EQ(logged, both);
 }
 
+TEST_F(AdsTest, TheNewSkinScreensSkinRewardIsSentAsBPSkin) {
+  IAnalytics* a = services().FindService<IAnalytics>();
+  ASSERT_EQ(a, AnalyticsManager::Instance);
+  std::remove(root().analytics().path().c_str());
+  SkinRewardReport hero;
+  hero.level = 2;
+  hero.stage = 3;
+  hero.heroSkin = 4;
+  SkinRewardReport weapon;
+  weapon.level = 5;
+  weapon.stage = 6;
+  weapon.weaponSkin = 7;
+  a->ReportSkinReward(hero);
+  a->ReportSkinReward(weapon);
+  EXPECT_EQ(FileLines(root().analytics().path()), (std::vector<std::string>{
+      R"({"event":"BP_Skin","params":{"level":"2.3","idSkin":4,"idWeapon":0}})",
+      R"({"event":"BP_Skin","params":{"level":"5.6","idSkin":0,"idWeapon":7}})",
+  }));
+}
+
 TEST(AnalyticsFormatsTest, StageTimesRoundToTheNearestSecondWithHalvesToEven) {
   struct Case {
     float seconds;

@@ -1,6 +1,7 @@
 // The hero wears skins: the selected ones at start, a hero skin's body model
 // with its own colours (which the blink still fades), a weapon skin's blade
-// with its swing effect, and no weapon at all.
+// with its swing effect, no weapon at all, and a weapon shown for a while (the
+// hammer booster's) after which the worn skin comes back.
 #include "SkinsFixture.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SkinnedMeshRenderer.h"
@@ -78,6 +79,25 @@ TEST_F(HeroSkinTest, NoWeaponSkinPutsTheWeaponAndItsEffectAway) {
   Step(4);
   EXPECT_EQ(Weapon(hero), "Weapon_Scythe(Clone)");
   EXPECT_EQ(hero->weaponVfx->weaponVFXParent->childCount(), 1) << "one weapon's effect at a time";
+}
+
+TEST_F(HeroSkinTest, AWeaponShownForAWhileTakesTheSkinsEffectAwayAndTheWornSkinComesBack) {
+  Prefs::SetString("CurrWSkin", "WScythe");
+  Player* hero = Spawn();
+  ASSERT_EQ(Weapon(hero), "Weapon_Scythe(Clone)");
+  ASSERT_TRUE(hero->weaponVfx->trailPS());
+  auto hammer = AssetDatabase::Load<Template>("HeroHammer");
+  ASSERT_TRUE(hammer);
+  hero->ShowWeapon(hammer);
+  Step(6);
+  EXPECT_EQ(Weapon(hero), "HeroHammer(Clone)");
+  EXPECT_FALSE(hero->weaponVfx->trailPS()) << "the hammer swings without the scythe's effect";
+  EXPECT_EQ(hero->weaponVfx->weaponVFXParent->childCount(), 0);
+  hero->ShowCurrentWeapon();
+  Step(6);
+  EXPECT_EQ(Weapon(hero), "Weapon_Scythe(Clone)") << "the worn skin, not the catalogue's default";
+  EXPECT_TRUE(hero->weaponVfx->trailPS()) << "with its swing effect";
+  EXPECT_EQ(hero->weaponVfx->weaponVFXParent->childCount(), 1);
 }
 
 }  // namespace
