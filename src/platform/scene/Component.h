@@ -82,6 +82,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable has run and OnDisable has not
+  std::size_t sceneSlot_ = 0;   // position in the scene's component list
 };
 
 }  // namespace kf
