@@ -1,5 +1,7 @@
 #include "core/LevelRepeat.h"
 
+#include <limits>
+
 #include <algorithm>
 #include <chrono>
 
@@ -123,7 +125,8 @@ void LevelRepeat::FinishLastStage(bool skip) {
   Prefs::SetInt(BossIdxKey, GetRandomWithExclusion(random, 0, bossCount - 1, {boss}));
   Prefs::Save();
   LoadLevelParams();
-  StaticGameObserver::SaveProgress(level + 1, 0);
+  // The repeat level keeps counting; at the last number it stays there.
+  StaticGameObserver::SaveProgress(level < std::numeric_limits<int>::max() ? level + 1 : level, 0);
   LevelComplete.Invoke(skip);
 }
 

@@ -241,6 +241,34 @@ TEST(PrefsTest, SavesWhileAnotherProgramWritesWaitInMemoryAndLandLater) {
   EXPECT_EQ(RawValue(db, "KeysCount"), "1");
 }
 
+TEST(FilesTest, OneInstancePerDataFolder) {
+  test::TempDir dir, other;
+  {
+    InstanceLock first(dir.path.string());
+    ASSERT_TRUE(first.held()) << first.error();
+    InstanceLock second(dir.path.string());
+    EXPECT_FALSE(second.held());
+    EXPECT_NE(second.error().find("already running"), std::string::npos) << second.error();
+    InstanceLock elsewhere(other.path.string());
+    EXPECT_TRUE(elsewhere.held());
+  }
+  // Released with its holder (and by the system when a process dies).
+  InstanceLock again(dir.path.string());
+  EXPECT_TRUE(again.held());
+}
+
+TEST(FilesTest, ReadingRefusesFoldersAndFilesBeyondTheLimit) {
+  test::TempDir dir;
+  bool tooLarge = true;
+  EXPECT_FALSE(Files::ReadAll(dir.path.string()));
+  EXPECT_FALSE(Files::ReadAtMost(dir.path.string(), 10, tooLarge));
+  EXPECT_FALSE(tooLarge);
+  ASSERT_TRUE(Files::WriteAll(dir.File("f"), "0123456789"));
+  EXPECT_EQ(Files::ReadAtMost(dir.File("f"), 10, tooLarge).value_or("?"), "0123456789");
+  EXPECT_FALSE(Files::ReadAtMost(dir.File("f"), 9, tooLarge));
+  EXPECT_TRUE(tooLarge);
+}
+
 TEST(FilesTest, ReplaceLeavesNoTemporaryAndKeepsOldOnFailure) {
   test::TempDir dir;
   const std::string f = dir.File("kestrelFall.kf");
