@@ -19,6 +19,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/log/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SanitizerSupport.h"
 #include "platform/scene/Layers.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Prefs.h"
