@@ -183,6 +183,20 @@ InstanceLock::InstanceLock(const std::string& folder) : path_(folder + "/" + kFi
     return;
   }
   const std::string pid = std::to_string(::getpid()) + "\n";
+  // Temporaries of a run that was killed between writing and renaming: with the
+  // folder held nobody else writes here, so any left over is stale.
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const auto at = name.rfind(".tmp-");
+    if (at == std::string::npos || at == 0) continue;
+    const std::string tail = name.substr(at + 5);
+    const auto dash = tail.find('-');
+    auto digits = [](const std::string& d) { return !d.empty() && d.find_first_not_of("0123456789") == std::string::npos; };
+    if (dash == std::string::npos || !digits(tail.substr(0, dash)) || !digits(tail.substr(dash + 1))) continue;
+    std::error_code rm;
+    fs::remove(it->path(), rm);
+  }
   // The process number is only a hint for a person; the lock is what counts.
   if (::ftruncate(fd_, 0) == 0) {
     [[maybe_unused]] const ssize_t n = ::write(fd_, pid.data(), pid.size());

@@ -16,7 +16,8 @@ class DataFolder {
 
 // One running game per data folder: two on the same saves would overwrite each
 // other's progress. Held for the object's life; released by the system however
-// the process ends.
+// the process ends. Taking it clears the temporaries (Replace's "NAME.tmp-PID-N")
+// that a killed run left behind.
 class InstanceLock {
  public:
   static constexpr const char* kFileName = "kestrel-fall.lock";

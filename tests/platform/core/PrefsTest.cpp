@@ -253,8 +253,13 @@ TEST(FilesTest, OneInstancePerDataFolder) {
     EXPECT_TRUE(elsewhere.held());
   }
   // Released with its holder (and by the system when a process dies).
+  ASSERT_TRUE(Files::WriteAll(dir.File("kestrelFall.kf.tmp-4242-7"), "half a record"));
+  ASSERT_TRUE(Files::WriteAll(dir.File("notes.tmp-x"), "not ours"));
   InstanceLock again(dir.path.string());
   EXPECT_TRUE(again.held());
+  // What a killed run left half-written goes; anything else stays.
+  EXPECT_FALSE(Files::Exists(dir.File("kestrelFall.kf.tmp-4242-7")));
+  EXPECT_TRUE(Files::Exists(dir.File("notes.tmp-x")));
 }
 
 TEST(FilesTest, ReadingRefusesFoldersAndFilesBeyondTheLimit) {
