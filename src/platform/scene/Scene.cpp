@@ -235,13 +235,17 @@ void Scene::ForgetObject(GameObject* g) {
 }
 
 void Scene::ForgetComponent(Component* c) {
+  constexpr std::size_t kUnlisted = static_cast<std::size_t>(-1);
   std::size_t slot = c->sceneSlot_;
+  if (slot == kUnlisted) return;  // never listed (a transform) or already taken out
   if (slot >= components_.size() || components_[slot] != c) {
+    // Not where its slot says (it should always be): find it the slow way.
     auto it = std::find(components_.begin(), components_.end(), c);
-    if (it == components_.end()) return;  // transforms are never listed
+    if (it == components_.end()) return;
     slot = static_cast<std::size_t>(it - components_.begin());
   }
   components_[slot] = nullptr;
+  c->sceneSlot_ = kUnlisted;
   componentsDirty_ = true;
 }
 
