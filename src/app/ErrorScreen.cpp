@@ -93,23 +93,25 @@ void TellAlreadyRunning(const std::string& why, bool headless) {
                              (why + ". Switch to the game that is running, or close it first.").c_str(), nullptr);
 }
 
-void SaveNotice::Update(Engine& engine, bool blocked, bool russian) {
-  if (blocked == static_cast<bool>(banner_)) return;
+void SaveNotice::Update(Engine& engine, Reason reason, bool russian) {
+  if (reason == shown_) return;
   Scene& scene = engine.scenes().persistent();
-  if (!blocked) {
-    scene.Destroy(banner_.get());
-    banner_ = Ref<GameObject>();
-    return;
-  }
+  if (GameObject* old = banner_.get()) scene.Destroy(old);
+  banner_ = Ref<GameObject>();
+  shown_ = reason;
+  if (reason == Reason::None) return;
   GameObject* banner = Overlay(scene, "SaveNotice", 900);
   banner_ = Ref<GameObject>(banner);
   Transform* r = &banner->transform();
   auto* bar = Stretch(scene, r, "Bar", {0.14f, 0.012f}, {0.86f, 0.07f});
   bar->gameObject().AddComponent<Image>()->color = {0.55f, 0.12f, 0.1f, 0.92f};
-  Label(scene, &bar->transform(), "Text", {0.03f, 0}, {0.97f, 1},
-        russian ? "Прогресс пока не сохраняется: файл занят другой программой. Он сохранится, когда файл освободится."
-                : "Progress can't be saved right now: another program is using the save. It will be saved once it's free.",
-        26, TextAnchor::MiddleCenter, {1, 1, 1, 1});
+  const char* text =
+      reason == Reason::InUse
+          ? (russian ? "Прогресс пока не сохраняется: файл занят другой программой. Он сохранится, когда файл освободится."
+                     : "Progress can't be saved right now: another program is using the save. It will be saved once it's free.")
+          : (russian ? "Прогресс не сохраняется: папку с сохранением нельзя открыть. Прежнее сохранение не тронуто."
+                     : "Progress can't be saved: the save folder can't be used. Your earlier save is untouched.");
+  Label(scene, &bar->transform(), "Text", {0.03f, 0}, {0.97f, 1}, text, 26, TextAnchor::MiddleCenter, {1, 1, 1, 1});
 }
 
 }  // namespace kf

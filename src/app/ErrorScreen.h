@@ -31,14 +31,16 @@ StartFailure SaveInUse(const std::string& path, bool russian);
 // and a message box when there is a screen.
 void TellAlreadyRunning(const std::string& why, bool headless);
 
-// A banner on top of every screen while `blocked` holds: the player is told
-// that progress is kept but not saved yet. Kept across scene loads.
+// A banner on top of every screen while progress cannot be saved: the player
+// is told why. Kept across scene loads.
 class SaveNotice {
  public:
-  void Update(Engine& engine, bool blocked, bool russian);
+  enum class Reason { None, InUse, Unwritable };
+  void Update(Engine& engine, Reason reason, bool russian);
 
  private:
   Ref<GameObject> banner_;
+  Reason shown_ = Reason::None;
 };
 
 }  // namespace kf

@@ -216,7 +216,11 @@ int main(int argc, char** argv) {
     if (recorder)
       recorder->Frame(frame, kf::Input::appliedThisFrame(),
                       manual && !clockAt ? std::nullopt : std::optional<double>(engine->time().realtimeSinceStartup));
-    saveNotice.Update(*engine, prefs->saveBlocked(), russian);
+    saveNotice.Update(*engine,
+                      prefs->saveBlocked() ? kf::SaveNotice::Reason::InUse
+                      : prefs->health() == kf::PrefsStore::Health::Unavailable ? kf::SaveNotice::Reason::Unwritable
+                                                                               : kf::SaveNotice::Reason::None,
+                      russian);
     // A scene that could not load leaves nothing to play.
     if (!scenes.loadError().empty()) {
       exit = kf::RunErrorScreen(*engine, kf::DamagedData(scenes.loadError(), russian),
