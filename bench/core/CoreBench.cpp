@@ -1,5 +1,5 @@
 // Engine core costs: a frame of many updating objects, instantiating a large
-// template, and a Prefs save of one changed key.
+// template, a Prefs save of one changed key, and tearing a large scene down.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -82,6 +82,27 @@ BENCHMARK(BM_PrefsSaveOneChangedKey)->Unit(benchmark::kMicrosecond)->ComputeStat
   std::sort(s.begin(), s.end());
   return s[s.size() / 2];
 });
+
+// Tearing down a scene of N sibling objects (as at exit) must grow linearly
+// with N; the complexity fit shows it.
+void BM_TeardownOfSiblings(benchmark::State& state) {
+  const auto n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      Scene scene("teardown", true);
+      GameObject* parent = scene.CreateObject("parent");
+      for (int i = 0; i < n; ++i) {
+        scene.CreateObject("root")->AddComponent<Spinner>();
+        scene.CreateObject("child", &parent->transform())->AddComponent<Spinner>();
+      }
+      state.ResumeTiming();
+      scene.Clear();
+    }
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_TeardownOfSiblings)->RangeMultiplier(4)->Range(1 << 10, 80000)->Complexity()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kf

@@ -1,12 +1,15 @@
 // kestrel-fall: command line, engine start-up, the frame loop and a clean quit.
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/ErrorScreen.h"
 #include "app/GameRoot.h"
 #include "platform/assets/Asset.h"
 #include "platform/assets/AssetPaths.h"
@@ -16,6 +19,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/log/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SanitizerSupport.h"
 #include "platform/scene/Layers.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Prefs.h"
@@ -40,6 +44,7 @@ const char* kUsage =
     "  --fullscreen         fill the screen\n"
     "  --screenshot FILE    write a PNG of the last frame at quit\n"
     "  --script FILE        play a timed input script (JSON lines)\n"
+    "  --record FILE        write this session's input as a script that --script replays\n"
     "  --state-out FILE     write a JSON snapshot of the game's state at quit\n"
     "  --scene NAME         start in the named scene instead of the start scene\n"
     "  --lang en|ru         interface language\n"
@@ -49,7 +54,7 @@ const char* kUsage =
 struct Args {
   kf::EngineOptions options;
   long long frames = -1;
-  std::string script, stateOut, scene, assets;
+  std::string script, record, stateOut, scene, assets;
 };
 
 bool ParseArgs(int argc, char** argv, Args& a, int& exitCode) {
@@ -101,6 +106,8 @@ bool ParseArgs(int argc, char** argv, Args& a, int& exitCode) {
       if (!value(a.options.screenshotPath)) return false;
     } else if (arg == "--script") {
       if (!value(a.script)) return false;
+    } else if (arg == "--record") {
+      if (!value(a.record)) return false;
     } else if (arg == "--state-out") {
       if (!value(a.stateOut)) return false;
     } else if (arg == "--scene") {
@@ -151,6 +158,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kestrel-fall: cannot use the data folder\n");
     return 1;
   }
+  // Two games on one folder would overwrite each other's saves.
+  kf::InstanceLock instance(kf::DataFolder::Path());
+  if (!instance.held()) {
+    kf::TellAlreadyRunning(instance.error(), args.options.headless);
+    return 4;
+  }
   auto prefs = std::make_unique<kf::PrefsStore>(kf::DataFolder::File("prefs.sqlite"));
   kf::Prefs::SetStore(prefs.get());
 
@@ -170,30 +183,62 @@ int main(int argc, char** argv) {
   }
 
   auto& scenes = engine->scenes();
-  if (!scenes.LoadBuildList()) {
-    std::fprintf(stderr, "kestrel-fall: no scene list in %s\n", kf::AssetDatabase::Root().c_str());
-    return 1;
-  }
+  const bool russian = args.options.language == "ru";
+  // Fails without loading anything; the player sees why instead of an empty screen.
+  std::optional<kf::StartFailure> failure;
+  if (prefs->health() == kf::PrefsStore::Health::Locked) failure = kf::SaveInUse(prefs->path(), russian);
+  else if (!scenes.LoadBuildList()) failure = kf::DamagedData(scenes.loadError(), russian);
   const std::string first = args.scene.empty() ? scenes.NameOfBuildIndex(0) : args.scene;
-  if (first.empty() || !scenes.LoadSceneNow(first)) {
-    std::fprintf(stderr, "kestrel-fall: cannot load the scene \"%s\"\n", first.c_str());
-    return 1;
+  if (!failure && (first.empty() || !scenes.LoadSceneNow(first)))
+    failure = kf::DamagedData(first.empty() ? "the scene list names no scenes" : scenes.loadError(), russian);
+  if (failure) {
+    const int code = kf::RunErrorScreen(*engine, *failure, args.frames);
+    engine->Quit();
+    engine->ClearScenes();
+    return code;
   }
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
+  std::unique_ptr<kf::InputRecorder> recorder;
+  if (!args.record.empty()) {
+    recorder = std::make_unique<kf::InputRecorder>(args.record);
+    if (!recorder->ok()) return 2;
+  }
+  kf::SaveNotice saveNotice;
+  int exit = 0;
+
   long long frame = 0;
   while (!engine->quitRequested() && !g_signalled) {
     if (args.frames >= 0 && frame >= args.frames) break;
+    // A recorded window session carries its clock; otherwise 60 frames a second.
+    const auto clockAt = script.ClockAt(frame + 1);
     script.Feed(frame + 1, engine->clock().Now());
-    if (auto* mc = engine->manualClock()) mc->Advance(1.0 / 60.0);
+    if (auto* mc = engine->manualClock()) {
+      if (clockAt) mc->Set(*clockAt);
+      else mc->Advance(1.0 / 60.0);
+    }
     engine->Frame();
     ++frame;
+    if (recorder)
+      recorder->Frame(frame, kf::Input::appliedThisFrame(),
+                      manual && !clockAt ? std::nullopt : std::optional<double>(engine->time().realtimeSinceStartup));
+    saveNotice.Update(*engine,
+                      prefs->saveBlocked() ? kf::SaveNotice::Reason::InUse
+                      : prefs->health() == kf::PrefsStore::Health::Unavailable ? kf::SaveNotice::Reason::Unwritable
+                                                                               : kf::SaveNotice::Reason::None,
+                      russian);
+    // A scene that could not load leaves nothing to play.
+    if (!scenes.loadError().empty()) {
+      exit = kf::RunErrorScreen(*engine, kf::DamagedData(scenes.loadError(), russian),
+                                args.frames < 0 ? -1 : std::max(1LL, args.frames - frame));
+      break;
+    }
   }
 
   engine->Quit();
-  kf::Prefs::Save();
+  prefs->SaveWaiting();
   if (!args.stateOut.empty() && !kf::Files::Replace(args.stateOut, engine->CaptureState() + "\n"))
     kf::Log::Error("cannot write the state snapshot to ", args.stateOut);
   // The scenes go first (their components withdraw from the registry), then the
@@ -203,5 +248,5 @@ int main(int argc, char** argv) {
   engine.reset();
   kf::Prefs::SetStore(nullptr);
   prefs.reset();
-  return 0;
+  return exit;
 }

@@ -3,6 +3,7 @@
 #include "platform/services/RandomSource.h"
 
 #include <algorithm>
+#include <limits>
 #include <sstream>
 
 #include "core/DifficultyRepository.h"
@@ -258,7 +259,8 @@ void BaseLevel::FinishLastStage(bool skip) {
   UpdatePrevBosses(BossName());
   const int last = static_cast<int>(GetStages().size()) - 1;
   SetPrevStageLevelIdx(std::clamp(GetNumLevel() - 1, 0, std::max(last, 0)));
-  StaticGameObserver::SaveProgress(GetNumLevel() + 1, 0);
+  const int level = GetNumLevel();
+  StaticGameObserver::SaveProgress(level < std::numeric_limits<int>::max() ? level + 1 : level, 0);
   LevelComplete.Invoke(skip);
 }
 

@@ -161,10 +161,22 @@ std::optional<GameFile> GameFile::Deserialize(const std::string& bytes, std::str
   auto level = members.find("CurrentLevel");
   auto stage = members.find("CurrentStage");
   if (level == members.end() || stage == members.end()) return fail("a GameFile member is missing");
-  // The rest of the game needs a level of at least 1 and a stage index from 0 to 7.
-  if (level->second < 1) return fail("level " + std::to_string(level->second) + " out of range");
-  if (stage->second < 0 || stage->second > 7) return fail("stage " + std::to_string(stage->second) + " out of range");
   return GameFile{level->second, stage->second};
+}
+
+GameFile GameFile::Playable(const GameFile& stored, std::string& note) {
+  note.clear();
+  // The rest of the game needs a level of at least 1 and a stage index from 0 to 7.
+  if (stored.CurrentLevel < 1) {
+    note = "level " + std::to_string(stored.CurrentLevel) + " is out of range; starting from level 1, stage 0";
+    return Default();
+  }
+  if (stored.CurrentStage < 0 || stored.CurrentStage > 7) {
+    note = "stage " + std::to_string(stored.CurrentStage) + " is out of range; level " +
+           std::to_string(stored.CurrentLevel) + " starts again from stage 0";
+    return GameFile{stored.CurrentLevel, 0};
+  }
+  return stored;
 }
 
 }  // namespace kf

@@ -22,8 +22,18 @@ struct GameFile {
   // The exact bytes of the file (154 with kLibraryName).
   static std::string Serialize(const GameFile& file, const std::string& libraryName = kLibraryName);
   // Null with the reason in `error` when the bytes are not one GameFile record
-  // with two int32 members (truncated, foreign content, wrong root type).
+  // with two int32 members (truncated, foreign content, wrong root type). The
+  // values are as stored; Playable() brings them into range.
   static std::optional<GameFile> Deserialize(const std::string& bytes, std::string& error);
+
+  // No file beyond this many bytes can be a record (one is 154): a reader
+  // takes in no more.
+  static constexpr std::size_t kMaxBytes = 16 * 1024;
+
+  // What the game can play from stored values, keeping what is valid: a level
+  // below 1 starts over at (1, 0); a valid level with a stage outside 0-7
+  // resumes that level at stage 0. `note` says what was changed, or is empty.
+  static GameFile Playable(const GameFile& stored, std::string& note);
 };
 
 }  // namespace kf

@@ -1,6 +1,7 @@
 #include "core/LevelRepeat.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/render/RenderSettings.h"
 #include "ui/IHud.h"
@@ -125,7 +126,8 @@ void LevelRepeat::FinishLastStage(bool skip) {
   }
   Prefs::Save();
   LoadLevelParams();
-  StaticGameObserver::SaveProgress(level + 1, 0);
+  // The repeat level keeps counting; at the last number it stays there.
+  StaticGameObserver::SaveProgress(level < std::numeric_limits<int>::max() ? level + 1 : level, 0);
   LevelComplete.Invoke(skip);
 }
 

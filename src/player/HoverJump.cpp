@@ -23,6 +23,10 @@ bool Approximately(float a, float b) {
          std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::epsilon() * 8.0f);
 }
 
+bool NormalComponentIs(float component, float value) {
+  return std::fabs(component - value) <= kNormalTolerance;
+}
+
 glm::vec3 SafeNormalize(const glm::vec3& v) {
   const float l = glm::length(v);
   return l > 1e-5f ? v / l : glm::vec3(0.0f);
@@ -94,13 +98,13 @@ void HoverJump::AimStep(const AimFrameInput& in) {
   // 7. Never aim into the touched wall or floor.
   if (in.contactNormal) {
     const glm::vec3 n = *in.contactNormal;
-    if (Approximately(n.y, 0.0f)) {
-      if (Approximately(n.x, -1.0f) && _dirFlyChanged.x > 0) _dirFlyChanged.x = 0;
-      if (Approximately(n.x, 1.0f) && _dirFlyChanged.x < 0) _dirFlyChanged.x = 0;
+    if (NormalComponentIs(n.y, 0.0f)) {
+      if (NormalComponentIs(n.x, -1.0f) && _dirFlyChanged.x > 0) _dirFlyChanged.x = 0;
+      if (NormalComponentIs(n.x, 1.0f) && _dirFlyChanged.x < 0) _dirFlyChanged.x = 0;
     }
-    if (Approximately(n.x, 0.0f)) {
-      if (Approximately(n.y, -1.0f) && _dirFlyChanged.y > 0) _dirFlyChanged.y = 0;
-      if (Approximately(n.y, 1.0f) && _dirFlyChanged.y < 0) _dirFlyChanged.y = 0;
+    if (NormalComponentIs(n.x, 0.0f)) {
+      if (NormalComponentIs(n.y, -1.0f) && _dirFlyChanged.y > 0) _dirFlyChanged.y = 0;
+      if (NormalComponentIs(n.y, 1.0f) && _dirFlyChanged.y < 0) _dirFlyChanged.y = 0;
     }
   }
   // 8. Pull toward a breakable wall that last frame's path crossed, keeping the length.

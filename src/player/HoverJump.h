@@ -88,6 +88,12 @@ class HoverJump {
 
 // Float comparison with a tiny relative tolerance (as contact normals need).
 bool Approximately(float a, float b);
+// A component of a contact normal compared with an axis value. The physics
+// engine reports a flat floor's normal with an x of up to 1e-5 (measured on
+// every stage), far beyond Approximately's tolerance; 1e-3 (about 0.06°)
+// survives that noise and still tells the gentlest authored slope from a floor.
+constexpr float kNormalTolerance = 1e-3f;
+bool NormalComponentIs(float component, float value);
 // Unit vector, or zero for a (near) zero vector.
 glm::vec3 SafeNormalize(const glm::vec3& v);
 glm::vec2 SafeNormalize(const glm::vec2& v);

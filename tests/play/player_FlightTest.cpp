@@ -4,6 +4,7 @@
 // offscreen and writes frames mid-aim and mid-flight there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -217,6 +218,52 @@ TEST_P(PlayerFlight, DragReleaseFlyCollideSlideAndRestInARealStage) {
 INSTANTIATE_TEST_SUITE_P(Launches, PlayerFlight,
                          ::testing::Values(Launch{"skim", {160, 20}, true}, Launch{"steep", {110, 120}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// On the main floor of every stage, the physics engine's contact normal is not
+// exactly (0, 1, 0); the floor clamp must still take the downward part out of a
+// drag down and sideways, so the hero slides instead of hopping.
+class FloorClamp : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FloorClamp, ADragDownAndSidewaysAimsAlongTheRealFloor) {
+  for (const float side : {-1.0f, 1.0f}) {
+    Flight w;
+    auto stage = AssetDatabase::Load<Template>(GetParam());
+    ASSERT_TRUE(stage);
+    Instantiate(*stage);
+    Instantiate(*AssetDatabase::Load<Template>("HeroKit"));
+    GameObject* go = Instantiate(*AssetDatabase::Load<Template>("Hero"), Vec3(-12.5f, 0.9f, 0), Quat(1, 0, 0, 0));
+    w.hero = go->GetComponent<Player>();
+    ASSERT_TRUE(w.hero);
+    w.engine->StepFrames(5);
+    w.hero->StateController().BeginControll();
+    w.hero->StateController().EndControll();
+    w.engine->StepFrames(40);
+    ASSERT_NEAR(w.hero->transform().position().y, 0.9f, 0.05f) << "standing on the main floor";
+    const auto n = w.hero->PlayerPhysics().CurrentContactNormal();
+    ASSERT_TRUE(n) << "touching the floor";
+    if (side < 0) std::printf("[floor %s] contact normal (%.9f, %.9f, %.9f)\n", GetParam(), n->x, n->y, n->z);
+    EXPECT_GT(n->y, 0.999f);
+
+    const glm::vec2 press(640, 400);
+    Input::Push({InputEvent::Type::PointerDown, press});
+    w.engine->Step();
+    for (int i = 1; i <= 6; ++i) {
+      Input::Push({InputEvent::Type::PointerMove, press + glm::vec2(side * 150, -200) * (i / 6.0f)});
+      w.engine->Step();
+    }
+    const Vec3 force = w.hero->hoverJump().GetTrajectory();
+    EXPECT_EQ(force.y, 0.0f) << "no part of the aim points into the floor; side " << side;
+    EXPECT_GT(force.x * side, 0.0f) << "the sideways part stays; side " << side;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, FloorClamp, ::testing::Values("Location 1", "Location 2", "Location 3", "Location 4",
+                                                                "Location 5", "Location 6", "Location 7"),
+                         [](const auto& info) {
+                           std::string n = info.param;
+                           n.erase(std::remove(n.begin(), n.end(), ' '), n.end());
+                           return n;
+                         });
 
 }  // namespace
 }  // namespace kf

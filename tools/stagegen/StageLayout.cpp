@@ -137,6 +137,19 @@ bool CheckGrid(const std::vector<GridLine>& grid, int gridStart, const std::stri
 
 }  // namespace
 
+namespace {
+// The name ends up in JSON text, which must be UTF-8; so must the whole layout.
+// The JSON writer's own check decides, so nothing it would refuse gets through.
+bool ValidUtf8(const std::string& s) {
+  try {
+    (void)nlohmann::json(s).dump();
+    return true;
+  } catch (const nlohmann::json::exception&) {
+    return false;
+  }
+}
+}  // namespace
+
 bool ParseLayout(const std::string& text, const std::string& where, Layout& out, std::string& error) {
   std::istringstream in(text);
   std::string line;
@@ -147,6 +160,7 @@ bool ParseLayout(const std::string& text, const std::string& where, Layout& out,
   while (std::getline(in, line)) {
     ++n;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!ValidUtf8(line)) return error = At(where, n, "the line is not valid UTF-8 text"), false;
     if (!gridStart) {
       const std::string t = Trim(line);
       if (t.empty() || t[0] == ';') continue;

@@ -66,7 +66,9 @@ std::optional<FloatProperty> PropertyBindings::Resolve(GameObject& go, const std
 
   auto it = Table().find({type, prop});
   if (it != Table().end()) {
-    auto [get, set] = it->second;
+    // Named copies, not a structured binding: clang 14 (the fuzz build) cannot capture those.
+    PropertyBindings::Getter get = it->second.first;
+    PropertyBindings::Setter set = it->second.second;
     return FloatProperty{[ref, get]() { return ref ? get(*ref.get()) : 0.0f; },
                          [ref, set](float v) {
                            if (ref) set(*ref.get(), v);

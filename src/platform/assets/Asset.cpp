@@ -28,6 +28,9 @@ struct DbState {
   std::map<std::string, Kind> kinds;
   std::map<std::pair<std::string, std::string>, std::shared_ptr<Asset>> cache;
   std::set<std::pair<std::string, std::string>> failed;
+  // The loads in progress, outermost first: an asset that includes itself
+  // (directly or through others) must be refused, not recursed into.
+  std::vector<std::pair<std::string, std::string>> loading;
 };
 DbState& Db() {
   static DbState s;
@@ -137,13 +140,21 @@ std::shared_ptr<Asset> AssetDatabase::Load(const std::string& kind, const std::s
     db.failed.insert(key);
     return nullptr;
   }
+  if (std::string chain = RefusedChain(kind, name); !chain.empty()) {
+    // Not marked failed: the outer load fails with this and a later, fixed
+    // load of the same name may still succeed.
+    Log::Error("refusing to load ", kind, " \"", name, "\": it includes itself or nests too deep: ", chain);
+    return nullptr;
+  }
   std::string error;
   std::shared_ptr<Asset> a;
+  db.loading.push_back(key);
   try {
     a = kit->second.loader(fit->second, name, error);
   } catch (const std::exception& e) {
     error = fit->second + ": " + e.what();
   }
+  db.loading.pop_back();
   if (!a) {
     Log::Error("broken ", kind, " asset \"", name, "\": ", error.empty() ? "could not be read" : error);
     db.failed.insert(key);
@@ -152,6 +163,25 @@ std::shared_ptr<Asset> AssetDatabase::Load(const std::string& kind, const std::s
   a->SetAssetName(name);
   db.cache[key] = a;
   return a;
+}
+
+std::string AssetDatabase::RefusedChain(const std::string& kind, const std::string& name) {
+  const auto& loading = Db().loading;
+  auto chainFrom = [&](std::size_t from) {
+    std::string c;
+    for (std::size_t i = from; i < loading.size(); ++i) c += loading[i].second + " \u2192 ";
+    return c + name;
+  };
+  // Templates and rigs nest each other by name alone: one name, one node.
+  auto sameNode = [&](const std::pair<std::string, std::string>& k) {
+    if (k.second != name) return false;
+    auto nests = [](const std::string& x) { return x == "template" || x == "rig"; };
+    return k.first == kind || (nests(k.first) && nests(kind));
+  };
+  for (std::size_t i = 0; i < loading.size(); ++i)
+    if (sameNode(loading[i])) return chainFrom(i);
+  if (static_cast<int>(loading.size()) >= kMaxLoadDepth) return chainFrom(0);
+  return "";
 }
 
 std::vector<std::string> AssetDatabase::Names(const std::string& kind) {

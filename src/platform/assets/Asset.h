@@ -42,6 +42,12 @@ class AssetDatabase {
   // The names of every asset of a kind, sorted.
   static std::vector<std::string> Names(const std::string& kind);
   static bool Exists(const std::string& kind, const std::string& name);
+  // While assets load each other (a template nesting another, a field naming a
+  // template), the chain of names being loaded. Returns "A → B → A" when
+  // loading `name` now would close a cycle, or the chain when it would pass
+  // kMaxLoadDepth; empty when the load may go ahead.
+  static constexpr int kMaxLoadDepth = 24;
+  static std::string RefusedChain(const std::string& kind, const std::string& name);
   // The file an asset comes from, or empty.
   static std::string PathOf(const std::string& kind, const std::string& name);
   // Adds an asset made in code (tests, generated content).

@@ -37,10 +37,36 @@ std::string Reason(const std::string& what) {
   return colon == std::string::npos ? what : what.substr(colon + 2);
 }
 
+// The byte at which the text's arrays and objects nest deeper than `limit`, or
+// npos. Walking a parsed value (copying, comparing, writing it out, reading
+// fields from it) recurses once per level, so a hostile file must be stopped
+// before it is parsed, not after.
+std::size_t TooDeepAt(const std::string& text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') inString = true;
+    else if (c == '[' || c == '{') {
+      if (++depth > limit) return i;
+    } else if (c == ']' || c == '}') --depth;
+  }
+  return std::string::npos;
+}
+
 }  // namespace
 
 std::optional<Json> ParseJson(const std::string& text, const std::string& where, std::string& error,
                               JsonShape shape) {
+  if (const std::size_t deep = TooDeepAt(text, kMaxJsonDepth); deep != std::string::npos) {
+    error = At(where, text, deep) + "arrays and objects nest deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    return std::nullopt;
+  }
   Json j;
   try {
     j = Json::parse(text);

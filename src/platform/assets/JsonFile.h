@@ -16,6 +16,10 @@ namespace kf {
 // What the top-level value must be.
 enum class JsonShape { Any, Object, Array };
 
+// Deeper nesting is refused before parsing: no authored file or stored record
+// comes near it, and everything that walks a value recurses per level.
+constexpr int kMaxJsonDepth = 256;
+
 // Parses `text`; `where` names it in the message (a path, or "the input script, line 4").
 std::optional<Json> ParseJson(const std::string& text, const std::string& where, std::string& error,
                               JsonShape shape = JsonShape::Object);

@@ -253,7 +253,14 @@ class Loader {
     }
   }
 
-  void LoadObject(const Json& o, Transform* parent, const std::string& parentPath) {
+  void LoadObject(const Json& o, Transform* parent, const std::string& parentPath, int depth = 0) {
+    // Every level of "children" is a level of recursion here, in cloning and in
+    // teardown: a bound far above any authored tree keeps a hostile file from
+    // overflowing the stack.
+    if (depth > kMaxChildDepth) {
+      Fail(parentPath, "objects nest deeper than " + std::to_string(kMaxChildDepth) + " levels of \"children\"");
+      return;
+    }
     if (!o.is_object()) {
       Fail(parentPath, "an object must be a JSON object");
       return;
@@ -275,18 +282,18 @@ class Loader {
         return;
       }
       const std::string tname = t->get<std::string>();
-      if (++depth_ > 16 || tname == selfName_) {
-        Fail(path, "template \"" + tname + "\" includes itself");
-        --depth_;
+      const std::string kind =
+          !AssetDatabase::Exists(Template::kAssetKind, tname) && AssetDatabase::Exists("rig", tname) ? "rig"
+                                                                                                    : Template::kAssetKind;
+      if (std::string chain = AssetDatabase::RefusedChain(kind, tname); !chain.empty()) {
+        Fail(path, "template \"" + tname + "\" includes itself or nests too deep: " + chain);
         return;
       }
       // Character rigs (kind "rig", kept with the animation data) nest like templates.
-      auto nested = !AssetDatabase::Exists(Template::kAssetKind, tname) && AssetDatabase::Exists("rig", tname)
-                        ? std::dynamic_pointer_cast<Template>(AssetDatabase::Load("rig", tname))
-                        : AssetDatabase::Load<Template>(tname);
-      --depth_;
+      auto nested = std::dynamic_pointer_cast<Template>(AssetDatabase::Load(kind, tname));
       if (!nested || !nested->root()) {
-        Fail(path, "no template named \"" + tname + "\"");
+        Fail(path, AssetDatabase::Exists(kind, tname) ? "template \"" + tname + "\" cannot be loaded (its error is logged above)"
+                                                      : "no template named \"" + tname + "\"");
         return;
       }
       go = CloneMany({nested->root()}, proto_, parent, false, nullptr, nullptr).front();
@@ -314,7 +321,7 @@ class Loader {
     if (auto ch = o.find("children"); ch != o.end()) {
       if (!ch->is_array()) Fail(path, "\"children\" must be a list");
       else
-        for (auto& cj : *ch) LoadObject(cj, &go->transform(), go->transform().Path());
+        for (auto& cj : *ch) LoadObject(cj, &go->transform(), go->transform().Path(), depth + 1);
     }
   }
 
@@ -344,11 +351,8 @@ class Loader {
     }
   }
 
- public:
-  std::string selfName_;
-  int depth_ = 0;
-
  private:
+  static constexpr int kMaxChildDepth = 64;
   Scene& proto_;
   std::string file_;
   Resolver resolver_;

@@ -14,13 +14,15 @@ namespace kf {
 bool SceneManager::LoadBuildList() {
   const std::string path = AssetDatabase::Root() + "/build.json";
   if (!Files::Exists(path)) {
-    Log::Error("scene list missing: ", path);
+    loadError_ = "the scene list " + path + " is missing";
+    Log::Error(loadError_);
     return false;
   }
   std::string error;
   const auto parsed = ReadJsonFile(path, error);
   if (!parsed) {
-    Log::Error("scene list broken: ", error);
+    loadError_ = "the scene list is broken: " + error;
+    Log::Error(loadError_);
     return false;
   }
   try {
@@ -30,7 +32,8 @@ bool SceneManager::LoadBuildList() {
     SetBuildList(std::move(list));
     return true;
   } catch (const std::exception& e) {
-    Log::Error("scene list ", path, " is broken: ", e.what());
+    loadError_ = "the scene list " + path + " is broken: " + e.what();
+    Log::Error(loadError_);
     return false;
   }
 }
@@ -38,15 +41,18 @@ bool SceneManager::LoadBuildList() {
 bool SceneManager::LoadSceneNow(const std::string& name) {
   const int index = BuildIndexOf(name);
   if (index < 0) {
-    Log::Error("no scene named \"", name, "\" in the build's scene list");
+    loadError_ = "no scene named \"" + name + "\" in the build's scene list";
+    Log::Error(loadError_);
     return false;
   }
   std::string error;
   auto tpl = Template::FromFile(AssetDatabase::Root() + "/" + buildList()[static_cast<std::size_t>(index)].file, error);
   if (!tpl) {
-    Log::Error("scene \"", name, "\" did not load: ", error);
+    loadError_ = "scene \"" + name + "\" did not load: " + error;
+    Log::Error(loadError_);
     return false;
   }
+  loadError_.clear();
   sceneUnloading.Invoke(active());
   Scene& scene = ReplaceActive(name);
   scene.buildIndex = index;

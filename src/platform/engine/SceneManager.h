@@ -16,8 +16,14 @@ class SceneManager final : public SceneSet {
   // Replaces the active scene with an empty one (tests).
   Scene& ResetActive(const std::string& name = "Untitled") override;
 
+  // Why the last scene load failed (the scene and its file's error); empty after a load that worked.
+  const std::string& loadError() const { return loadError_; }
+
   Event<Scene&> sceneLoaded;
   Event<Scene&> sceneUnloading;
+
+ private:
+  std::string loadError_;
 };
 
 }  // namespace kf

@@ -8,6 +8,7 @@ namespace kf {
 namespace {
 struct State {
   std::vector<InputEvent> queue;
+  std::vector<InputEvent> applied;  // the events of this frame, in order
   // Frame state.
   bool mouseDown = false, mouseHeld = false, mouseUp = false;
   glm::vec2 mousePos{0};
@@ -70,6 +71,7 @@ void Input::BeginFrame() {
     std::lock_guard<std::mutex> lock(QueueMutex());
     events.swap(s.queue);
   }
+  s.applied = events;
   s.mouseDown = s.mouseUp = false;
   s.keysDown.clear();
   s.keysUp.clear();
@@ -139,6 +141,8 @@ void Input::BeginFrame() {
     }
   }
 }
+
+const std::vector<InputEvent>& Input::appliedThisFrame() { return S().applied; }
 
 void Input::Reset() {
   std::lock_guard<std::mutex> lock(QueueMutex());

@@ -49,6 +49,8 @@ class Input {
   static void Push(const InputEvent& e);
   // Applies queued events: called once at the start of every frame.
   static void BeginFrame();
+  // The events that the last BeginFrame applied, in order (recording a session).
+  static const std::vector<InputEvent>& appliedThisFrame();
   static void Reset();
   static bool quitRequested();
 };

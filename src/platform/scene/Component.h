@@ -82,6 +82,8 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable has run and OnDisable has not
+  // Position in the scene's component list; npos while not listed (transforms never are).
+  std::size_t sceneSlot_ = static_cast<std::size_t>(-1);
 };
 
 }  // namespace kf

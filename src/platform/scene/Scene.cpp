@@ -45,12 +45,14 @@ GameObject* Scene::CreateObject(const std::string& name, Transform* parent) {
   t->gameObject_ = raw;
   raw->transform_ = t.get();
   raw->components_.push_back(std::move(t));
+  raw->sceneIndex_ = objects_.size();
   objects_.push_back(std::move(go));
   if (parent) raw->transform_->SetParent(parent, false);
   return raw;
 }
 
 std::vector<GameObject*> Scene::rootObjects() const {
+  CompactObjects();
   std::vector<GameObject*> out;
   for (auto& o : objects_)
     if (o && !o->transform().parent()) out.push_back(o.get());
@@ -70,6 +72,7 @@ GameObject* Scene::Find(const std::string& path) const {
 
 void Scene::RegisterComponent(Component* c) {
   if (dynamic_cast<Transform*>(c)) return;  // transforms have no per-frame hooks
+  c->sceneSlot_ = components_.size();
   components_.push_back(c);
 }
 
@@ -208,23 +211,49 @@ void Scene::DestroyNow(GameObject* go) {
     go->transform().parent_ = nullptr;
   }
   for (GameObject* g : objs)
-    for (auto& c : g->components_) {
-      auto it = std::find(components_.begin(), components_.end(), c.get());
-      if (it != components_.end()) *it = nullptr;
-      componentsDirty_ = true;
-    }
+    for (auto& c : g->components_) ForgetComponent(c.get());
   // Children first, so no transform outlives its parent's bookkeeping.
   for (auto it = objs.rbegin(); it != objs.rend(); ++it) {
     GameObject* g = *it;
     g->transform().children_.clear();
     g->transform().parent_ = nullptr;
-    for (auto& o : objects_)
-      if (o.get() == g) {
-        o.reset();
-        break;
-      }
+    ForgetObject(g);
   }
+}
+
+void Scene::ForgetObject(GameObject* g) {
+  std::size_t slot = g->sceneIndex_;
+  if (slot >= objects_.size() || objects_[slot].get() != g) {
+    // Not where its slot says (it should always be): find it the slow way.
+    slot = objects_.size();
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+      if (objects_[i].get() == g) slot = i;
+    if (slot == objects_.size()) return;
+  }
+  objectsDirty_ = true;
+  objects_[slot].reset();
+}
+
+void Scene::ForgetComponent(Component* c) {
+  constexpr std::size_t kUnlisted = static_cast<std::size_t>(-1);
+  std::size_t slot = c->sceneSlot_;
+  if (slot == kUnlisted) return;  // never listed (a transform) or already taken out
+  if (slot >= components_.size() || components_[slot] != c) {
+    // Not where its slot says (it should always be): find it the slow way.
+    auto it = std::find(components_.begin(), components_.end(), c);
+    if (it == components_.end()) return;
+    slot = static_cast<std::size_t>(it - components_.begin());
+  }
+  components_[slot] = nullptr;
+  c->sceneSlot_ = kUnlisted;
+  componentsDirty_ = true;
+}
+
+void Scene::CompactObjects() const {
+  if (!objectsDirty_) return;
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
+  for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->sceneIndex_ = i;
+  objectsDirty_ = false;
 }
 
 void Scene::DestroyComponentNow(Component* c) {
@@ -241,15 +270,14 @@ void Scene::DestroyComponentNow(Component* c) {
       if (set_) set_->services().ComponentDestroyed(*c);
     }
   }
-  auto it = std::find(components_.begin(), components_.end(), c);
-  if (it != components_.end()) *it = nullptr;
-  componentsDirty_ = true;
+  ForgetComponent(c);
   std::erase_if(g->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
 }
 
 void Scene::CompactComponents() {
   if (!componentsDirty_) return;
   std::erase(components_, nullptr);
+  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->sceneSlot_ = i;
   componentsDirty_ = false;
 }
 
@@ -290,11 +318,16 @@ void Scene::RunApplicationFocus(bool focused) {
 }
 
 void Scene::Clear() {
-  for (int guard = 0; guard < 16 && !objects_.empty(); ++guard) {
-    for (GameObject* r : rootObjects()) DestroyNow(r);
+  for (int guard = 0; guard < 16 && !objects().empty(); ++guard) {
+    std::vector<Ref<GameObject>> roots;
+    for (GameObject* r : rootObjects()) roots.emplace_back(r);
+    // A root's OnDestroy may take another root with it.
+    for (auto& r : roots)
+      if (GameObject* g = r.get()) DestroyNow(g);
   }
   pending_.clear();
   CompactComponents();
+  CompactObjects();
 }
 
 void Scene::MoveRootTo(GameObject* go, Scene& target) {
@@ -302,22 +335,22 @@ void Scene::MoveRootTo(GameObject* go, Scene& target) {
   std::vector<GameObject*> objs;
   CollectSubtree(go, objs);
   for (GameObject* g : objs) {
-    for (auto& o : objects_)
-      if (o.get() == g) {
-        target.objects_.push_back(std::move(o));
-        break;
-      }
+    std::size_t slot = g->sceneIndex_;
+    if (slot < objects_.size() && objects_[slot].get() == g) {
+      g->sceneIndex_ = target.objects_.size();
+      target.objects_.push_back(std::move(objects_[slot]));
+      objectsDirty_ = true;
+    }
     g->scene_ = &target;  // the same set: a component keeps its registrations
     for (auto& c : g->components_) {
-      auto it = std::find(components_.begin(), components_.end(), c.get());
-      if (it != components_.end()) {
-        *it = nullptr;
-        componentsDirty_ = true;
-        target.RegisterComponent(c.get());
+      Component* cp = c.get();
+      if (cp->sceneSlot_ < components_.size() && components_[cp->sceneSlot_] == cp) {
+        ForgetComponent(cp);
+        target.RegisterComponent(cp);
       }
     }
   }
-  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
+  CompactObjects();
   CompactComponents();
 }
 

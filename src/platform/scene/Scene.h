@@ -40,7 +40,11 @@ class Scene {
   // A new, active root object with only a transform.
   GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
   std::vector<GameObject*> rootObjects() const;
-  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  // Creation order, without the destroyed ones.
+  const std::vector<std::unique_ptr<GameObject>>& objects() const {
+    CompactObjects();
+    return objects_;
+  }
   GameObject* Find(const std::string& path) const;  // "Root/Child/Grandchild"
 
   // Deferred destruction: the object goes at the end of the frame (or after
@@ -94,11 +98,19 @@ class Scene {
   void DestroyNow(GameObject* go);
   void DestroyComponentNow(Component* c);
   void CompactComponents();
+  void CompactObjects() const;
+  // Takes a destroyed object or component out of the scene's lists in constant
+  // time: its slot becomes a gap, closed by the next compaction. Tearing down
+  // N objects must stay linear in N.
+  void ForgetObject(GameObject* g);
+  void ForgetComponent(Component* c);
 
   std::string name_;
   bool live_;
   SceneSet* set_ = nullptr;
-  std::vector<std::unique_ptr<GameObject>> objects_;
+  // Both lists may hold gaps (nulls) left by destroys until compacted.
+  mutable std::vector<std::unique_ptr<GameObject>> objects_;
+  mutable bool objectsDirty_ = false;
   std::vector<Component*> components_;  // creation order; nulls compacted at frame end
   bool componentsDirty_ = false;
   struct PendingDestroy {

@@ -2,9 +2,15 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -49,12 +55,46 @@ bool Files::Exists(const std::string& path) {
 }
 
 std::optional<std::string> Files::ReadAll(const std::string& path) {
+  // A folder or a device opens like a file but is none: it reads as nothing.
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream s;
   s << in.rdbuf();
   if (in.bad()) return std::nullopt;
   return s.str();
+}
+
+std::optional<std::string> Files::ReadAtMost(const std::string& path, std::size_t limit, bool& tooLarge) {
+  tooLarge = false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  // One byte past the limit tells a file that is too large from one that fits.
+  std::string out(limit + 1, '\0');
+  std::size_t got = 0;
+  while (got < out.size()) {
+    const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (got > limit) {
+    tooLarge = true;
+    return std::nullopt;
+  }
+  out.resize(got);
+  return out;
 }
 
 bool Files::WriteAll(const std::string& path, const std::string& bytes) {
@@ -73,8 +113,11 @@ bool Files::WriteAll(const std::string& path, const std::string& bytes) {
 }
 
 bool Files::Replace(const std::string& path, const std::string& bytes) {
-  const std::string tmp = path + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // A name no other writer uses (another process, another thread, an earlier
+  // crashed run): two writers must never write through the same temporary file.
+  static std::atomic<unsigned> counter{0};
+  const std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
     Log::Error("cannot write ", tmp);
     return false;
@@ -98,6 +141,13 @@ bool Files::Replace(const std::string& path, const std::string& bytes) {
     Log::Error("cannot replace ", path);
     return false;
   }
+  // The rename itself on disk too, so a power cut does not bring the old file back.
+  const std::string dir = fs::path(path).parent_path().string();
+  const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
   return true;
 }
 
@@ -115,6 +165,46 @@ std::string Files::MoveAside(const std::string& path, const std::string& why) {
   }
   Log::Error(path, " ", why, "; kept as ", target);
   return target;
+}
+
+InstanceLock::InstanceLock(const std::string& folder) : path_(folder + "/" + kFileName) {
+  fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0) {
+    error_ = "cannot create " + path_ + ": " + std::strerror(errno);
+    return;
+  }
+  // flock belongs to the open file: it goes with the process however it ends,
+  // a crash or SIGKILL included, so a stale lock never keeps the game out.
+  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    error_ = errno == EWOULDBLOCK ? "another Kestrel Fall is already running with the data folder " + folder
+                                  : "cannot lock " + path_ + ": " + std::strerror(errno);
+    ::close(fd_);
+    fd_ = -1;
+    return;
+  }
+  const std::string pid = std::to_string(::getpid()) + "\n";
+  // Temporaries of a run that was killed between writing and renaming: with the
+  // folder held nobody else writes here, so any left over is stale.
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const auto at = name.rfind(".tmp-");
+    if (at == std::string::npos || at == 0) continue;
+    const std::string tail = name.substr(at + 5);
+    const auto dash = tail.find('-');
+    auto digits = [](const std::string& d) { return !d.empty() && d.find_first_not_of("0123456789") == std::string::npos; };
+    if (dash == std::string::npos || !digits(tail.substr(0, dash)) || !digits(tail.substr(dash + 1))) continue;
+    std::error_code rm;
+    fs::remove(it->path(), rm);
+  }
+  // The process number is only a hint for a person; the lock is what counts.
+  if (::ftruncate(fd_, 0) == 0) {
+    [[maybe_unused]] const ssize_t n = ::write(fd_, pid.data(), pid.size());
+  }
+}
+
+InstanceLock::~InstanceLock() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 bool Files::Remove(const std::string& path) {

@@ -5,6 +5,7 @@
 // with the next Save or at quit.
 #include <map>
 #include <optional>
+#include <set>
 #include <memory>
 #include <string>
 #include <variant>
@@ -15,8 +16,19 @@ namespace kf {
 
 class PrefsStore {
  public:
-  // Opens (creating) the database. A corrupt file is logged, moved aside and replaced by an empty store.
-  explicit PrefsStore(const std::string& path);
+  // How the database answered when it was opened.
+  enum class Health {
+    Ok,         // read; writes go to it
+    Replaced,   // damaged (not a database, or corrupt): moved aside and started afresh
+    Locked,     // another program holds it and would not let go: nothing read, nothing written
+    Unavailable // cannot be opened or read for another reason: nothing read, nothing written
+  };
+
+  // Opens (creating) the database. Only a damaged file is moved aside (logged)
+  // and replaced by an empty store; a locked or otherwise unreadable one is
+  // left as it is and the store runs in memory, so no stored value is lost.
+  // `lockWaitMs`: how long a lock held by another program is waited out at open.
+  explicit PrefsStore(const std::string& path, int lockWaitMs = 4500);
   ~PrefsStore();
   PrefsStore(const PrefsStore&) = delete;
   PrefsStore& operator=(const PrefsStore&) = delete;
@@ -29,20 +41,36 @@ class PrefsStore {
   void DeleteKey(const std::string& key);
   void DeleteAll();
   // Commits pending writes; false (logged) when the database refuses them, which stay pending.
+  // While another program holds the database locked, a save waits briefly and
+  // then gives up until the next one; the values wait in memory.
   bool Save();
+  // The last save at quit: waits longer for a lock to clear.
+  bool SaveWaiting();
   bool dirty() const { return !pending_.empty() || deleteAll_; }
   const std::string& path() const { return path_; }
   bool persistent() const { return db_ != nullptr; }
+  Health health() const { return health_; }
+  // True while saves fail because another program holds the database: the
+  // player is told that progress is not being saved.
+  bool saveBlocked() const { return saveBlocked_; }
 
  private:
-  bool Open();
-  bool LoadAll();
-  using Value = std::variant<int, std::string>;
+  // The sqlite result code of the first step that failed, SQLITE_OK on success.
+  int Open();
+  int LoadAll();
+  bool Commit(int busyMs);
+  using Value = std::variant<long long, std::string>;
+  // Logs a stored value that is about to be replaced though it could not be read.
+  void NoteReplaced(const std::string& key, bool asInt) const;
   std::string path_;
+  int lockWaitMs_;
   sqlite3* db_ = nullptr;
   std::map<std::string, Value> values_;
   std::map<std::string, std::optional<Value>> pending_;  // nullopt: delete
   bool deleteAll_ = false;
+  mutable std::set<std::string> reported_;  // unreadable values already logged
+  Health health_ = Health::Ok;
+  bool saveBlocked_ = false;
 };
 
 // The game's store, as behaviours reach it.

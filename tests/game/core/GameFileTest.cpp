@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <atomic>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <limits>
+#include <thread>
+#include <vector>
 
 #include "TestEngine.h"
 #include "core/FileSystem.h"
@@ -60,7 +68,6 @@ TEST(GameFileTest, UnreadableBytesAreRejectedWithAReason) {
   wrongRoot.replace(wrongRoot.find("GameFile"), 8, "GameFilX");
   std::string wrongMember = good;
   wrongMember.replace(wrongMember.find("CurrentStage"), 12, "CurrentStagX");
-  std::string badStage = GameFile::Serialize({2, 9});
   struct Case {
     const char* what;
     std::string bytes;
@@ -71,14 +78,34 @@ TEST(GameFileTest, UnreadableBytesAreRejectedWithAReason) {
       {"foreign text", std::string(154, 'x')},
       {"wrong root type", wrongRoot},
       {"missing member", wrongMember},
-      {"stage out of range", badStage},
       {"trailing bytes", good + "junk"},
-      {"level zero", GameFile::Serialize({0, 0})},
   };
   for (auto& c : cases) {
     std::string error;
     EXPECT_FALSE(GameFile::Deserialize(c.bytes, error)) << c.what;
     EXPECT_FALSE(error.empty()) << c.what;
+  }
+}
+
+TEST(GameFileTest, StoredValuesOutOfRangeKeepWhatIsValid) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  const struct {
+    GameFile stored, played;
+    bool noted;
+  } cases[] = {
+      {{2, 8}, {2, 0}, true},     // a valid level resumes at stage 0
+      {{2, -1}, {2, 0}, true},
+      {{9, 7}, {9, 7}, false},
+      {{0, 3}, {1, 0}, true},     // no valid level: the very start
+      {{-5, 2}, {1, 0}, true},
+      {{kMax, 4}, {kMax, 4}, false},
+  };
+  for (const auto& c : cases) {
+    std::string error, note;
+    auto back = GameFile::Deserialize(GameFile::Serialize(c.stored), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(GameFile::Playable(*back, note), c.played) << c.stored.CurrentLevel << "," << c.stored.CurrentStage;
+    EXPECT_EQ(!note.empty(), c.noted);
   }
 }
 
@@ -113,12 +140,71 @@ TEST_F(SaveFileTest, SaveReplacesTheWholeFileAndLeavesNoTemporary) {
 
 TEST_F(SaveFileTest, AFailedWriteLeavesTheOldSaveWhole) {
   StaticGameObserver::SaveProgress(5, 2);
-  // The temporary file cannot be made (a folder is in its way), as on a full or failing disk.
-  std::filesystem::create_directories(FileSystem::Path() + ".tmp");
-  LogCapture log;
-  EXPECT_FALSE(FileSystem::SaveFile(GameFile{6, 0}));
-  EXPECT_TRUE(log.Contains("cannot", LogLevel::Error)) << log.Errors();
+  // The disk takes no more bytes (a full disk; root ignores permissions, not this limit).
+  struct rlimit keep {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &keep), 0);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tiny = keep;
+  tiny.rlim_cur = 10;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+  bool saved = true;
+  {
+    LogCapture log;
+    saved = FileSystem::SaveFile(GameFile{6, 0});
+    EXPECT_TRUE(log.Contains("failed", LogLevel::Error)) << log.Errors();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &keep);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(saved);
   EXPECT_EQ(FileSystem::LoadFile(), (GameFile{5, 2}));
+  for (auto& e : std::filesystem::directory_iterator(dir.path))
+    EXPECT_EQ(e.path().filename().string(), "kestrelFall.kf");  // no temporary left behind
+}
+
+TEST_F(SaveFileTest, ASaveWithABadStageResumesItsLevelAndIsNotMovedAside) {
+  Files::WriteAll(FileSystem::Path(), GameFile::Serialize({2, 8}));
+  LogCapture log;
+  EXPECT_EQ(FileSystem::LoadFile(), (GameFile{2, 0}));
+  EXPECT_TRUE(log.Contains("stage 8 is out of range", LogLevel::Error)) << log.Errors();
+  EXPECT_TRUE(Files::Exists(FileSystem::Path()));
+}
+
+TEST_F(SaveFileTest, AHugeFileIsRefusedWithoutReadingItWhole) {
+  {
+    // Sparse: large on paper, nothing on disk.
+    std::ofstream f(FileSystem::Path(), std::ios::binary);
+    f.seekp((1LL << 30) - 1);
+    f.put('x');
+  }
+  LogCapture log;
+  EXPECT_EQ(FileSystem::LoadFile(), GameFile::Default());
+  EXPECT_TRUE(log.Contains("larger than any save", LogLevel::Error)) << log.Errors();
+  EXPECT_FALSE(Files::Exists(FileSystem::Path()));  // kept aside, not lost
+}
+
+TEST_F(SaveFileTest, WritersNeverShareATemporaryFile) {
+  // A leftover from a crashed run, under the name an older build used.
+  Files::WriteAll(FileSystem::Path() + ".tmp", "half a record");
+  std::vector<std::thread> writers;
+  for (int t = 0; t < 4; ++t)
+    writers.emplace_back([t] {
+      for (int i = 0; i < 50; ++i) FileSystem::SaveFile(GameFile{t + 1, i % 8});
+    });
+  std::atomic<bool> done{false};
+  int torn = 0;
+  std::thread reader([&] {
+    while (!done) {
+      auto bytes = Files::ReadAll(FileSystem::Path());
+      std::string error;
+      if (bytes && !GameFile::Deserialize(*bytes, error)) ++torn;
+    }
+  });
+  for (auto& w : writers) w.join();
+  done = true;
+  reader.join();
+  EXPECT_EQ(torn, 0);
+  std::string error;
+  EXPECT_TRUE(GameFile::Deserialize(*Files::ReadAll(FileSystem::Path()), error)) << error;
 }
 
 TEST_F(SaveFileTest, CorruptFileIsLoggedKeptAsideAndPlayStartsAtLevelOne) {

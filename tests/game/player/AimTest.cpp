@@ -57,6 +57,10 @@ TEST_F(AimTest, DragTable) {
       {"left wall, aim away", {80, 60}, glm::vec3(1, 0, 0), {(100 + kMin) * 0.8f * s, (100 + kMin) * 0.6f * s, 0}},
       // Under a ceiling (normal 0, -1, 0) the upward part goes.
       {"ceiling", {-80, 60}, glm::vec3(0, -1, 0), {-(100 + kMin) * 0.8f * s, 0, 0}},
+      // Normals as the physics engine reports them on a stage's main floor and walls.
+      {"floor, measured", {-300, -400}, glm::vec3(2.445e-6f, 1, -7.6e-8f), {-480 * s, 0, 0}},
+      {"floor, noisier", {300, -400}, glm::vec3(-1e-5f, 0.99999f, 0), {480 * s, 0, 0}},
+      {"right wall, measured", {240, 180}, glm::vec3(-1, 3e-6f, 0), {0, 360 * s, 0}},
       // A sloped contact clamps nothing.
       {"slope", {0, -100}, glm::normalize(glm::vec3(0.5f, 1, 0)), {0, -(100 + kMin) * s, 0}},
   };

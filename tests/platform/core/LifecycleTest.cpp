@@ -82,6 +82,44 @@ TEST_F(LifecycleTest, DeactivateAndDestroyRunDisableThenDestroyAtFrameEnd) {
   EXPECT_TRUE(scene().objects().empty());
 }
 
+TEST_F(LifecycleTest, DestroyingManyObjectsKeepsTheOthersInOrderAndUpdating) {
+  // Every third object goes, some of them with a child; a hook destroys one more.
+  struct Taker : Component {
+    Ref<GameObject> victim;
+    void OnDestroy() override {
+      if (GameObject* v = victim.get()) v->scene()->DestroyImmediate(v);
+    }
+  };
+  std::vector<GameObject*> all;
+  for (int i = 0; i < 30; ++i) {
+    GameObject* g = Create("o" + std::to_string(i));
+    g->AddComponent<Recorder>()->tag = g->name;
+    if (i % 6 == 0) scene().CreateObject("kid", &g->transform())->AddComponent<Recorder>()->tag = "kid";
+    all.push_back(g);
+  }
+  all[3]->AddComponent<Taker>()->victim = Ref<GameObject>(all[4]);
+  Step(1, 0.0);
+  for (int i = 0; i < 30; i += 3) scene().Destroy(all[i]);
+  Step(1, 0.02);
+  log.clear();
+  Step(1, 0.02);
+  std::vector<std::string> names, updated;
+  for (auto& o : scene().objects()) names.push_back(o->name);
+  for (auto& l : log)
+    if (l.size() > 7 && l.substr(l.size() - 7) == ".Update") updated.push_back(l.substr(0, l.size() - 7));
+  std::vector<std::string> expect;
+  for (int i = 0; i < 30; ++i)
+    if (i % 3 != 0 && i != 4) expect.push_back("o" + std::to_string(i));
+  EXPECT_EQ(names, expect);
+  EXPECT_EQ(updated, expect);
+  // The scene keeps working after the gaps close.
+  GameObject* late = Create("late");
+  late->AddComponent<Recorder>()->tag = "late";
+  scene().DestroyImmediate(scene().objects().front().get());
+  EXPECT_EQ(scene().objects().back().get(), late);
+  EXPECT_EQ(scene().objects().front()->name, "o2");
+}
+
 TEST_F(LifecycleTest, DelayedDestroyCountsGameTime) {
   GameObject* go = Create();
   Ref<GameObject> r(go);

@@ -6,6 +6,10 @@
 #include "platform/assets/Template.h"
 #include "platform/scene/Layers.h"
 #include "platform/log/Log.h"
+#include "platform/storage/Files.h"
+#include "TempDir.h"
+
+#include <filesystem>
 
 namespace kf {
 namespace {
@@ -119,6 +123,87 @@ TEST_F(TemplateTest, BrokenTemplatesAreReportedWithWhereAndWhat) {
     EXPECT_FALSE(t) << c.name;
     EXPECT_NE(error.find(c.expect), std::string::npos) << c.name << ": " << error;
     EXPECT_NE(error.find("test.json"), std::string::npos) << c.name;
+  }
+}
+
+// Templates in a folder of their own, loaded by name as the game does.
+class TemplateFolderTest : public TemplateTest {
+ protected:
+  void SetUp() override {
+    TemplateTest::SetUp();
+    std::filesystem::create_directories(dir_.path / "templates");
+    keep_ = AssetDatabase::Root();
+    AssetDatabase::SetRoot(dir_.path.string());
+  }
+  void TearDown() override {
+    AssetDatabase::SetRoot(keep_);
+    TemplateTest::TearDown();
+  }
+  void Write(const std::string& name, const std::string& text) {
+    ASSERT_TRUE(Files::WriteAll(dir_.File("templates/" + name + ".json"), text));
+  }
+  static std::string Including(const std::string& other) {
+    return R"({"objects":[{"name":"R","children":[{"template":")" + other + R"("}]}]})";
+  }
+  test::TempDir dir_;
+  std::string keep_;
+};
+
+TEST_F(TemplateFolderTest, ATemplateThatIncludesItselfIsRefusedWithItsChain) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> files;
+    const char* load;
+    const char* chain;
+  };
+  const Case cases[] = {
+      {{{"A", Including("A")}}, "A", "A \u2192 A"},
+      {{{"A", Including("B")}, {"B", Including("A")}}, "A", "A \u2192 B \u2192 A"},
+      {{{"A", Including("B")}, {"B", Including("C")}, {"C", Including("B")}}, "A", "B \u2192 C \u2192 B"},
+  };
+  for (const auto& c : cases) {
+    for (auto& [name, text] : c.files) Write(name, text);
+    AssetDatabase::Reset();
+    LogCapture log;
+    EXPECT_FALSE(AssetDatabase::Load<Template>(c.load)) << c.chain;
+    EXPECT_TRUE(log.Contains(c.chain, LogLevel::Error)) << c.chain << "\n" << log.Errors();
+    for (auto& [name, text] : c.files) std::filesystem::remove(dir_.File("templates/" + name + ".json"));
+  }
+}
+
+TEST_F(TemplateFolderTest, ATemplateMayBeNestedManyTimesWithoutACycle) {
+  Write("Leaf", R"({"objects":[{"name":"Leaf"}]})");
+  Write("Pair", R"({"objects":[{"name":"P","children":[{"template":"Leaf"},{"template":"Leaf"}]}]})");
+  Write("Top", R"({"objects":[{"name":"T","children":[{"template":"Pair"},{"template":"Pair"}]}]})");
+  LogCapture log;
+  auto t = AssetDatabase::Load<Template>("Top");
+  ASSERT_TRUE(t) << log.Errors();
+  EXPECT_EQ(t->root()->transform().children().size(), 2u);
+}
+
+TEST_F(TemplateFolderTest, NestingTooDeepIsRefusedNotOverflowed) {
+  // A chain of distinct templates, each including the next.
+  for (int i = 0; i < AssetDatabase::kMaxLoadDepth + 4; ++i)
+    Write("T" + std::to_string(i), Including("T" + std::to_string(i + 1)));
+  Write("T" + std::to_string(AssetDatabase::kMaxLoadDepth + 4), R"({"objects":[{"name":"End"}]})");
+  LogCapture log;
+  EXPECT_FALSE(AssetDatabase::Load<Template>("T0"));
+  EXPECT_TRUE(log.Contains("nests too deep", LogLevel::Error));
+
+  // Deeply nested "children" in one file.
+  for (int depth : {60, 100, 20000}) {
+    std::string text = R"({"objects":[)";
+    for (int i = 0; i < depth; ++i) text += R"({"name":"n","children":[)";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    text += "]}";
+    std::string error;
+    auto deep = Template::FromText(text, "deep.json", error);
+    if (depth == 60) {
+      EXPECT_TRUE(deep) << error;
+    } else {
+      EXPECT_FALSE(deep);
+      EXPECT_NE(error.find("deep.json"), std::string::npos) << error;
+      EXPECT_NE(error.find("nest deeper"), std::string::npos) << error;
+    }
   }
 }
 
