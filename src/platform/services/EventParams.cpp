@@ -33,8 +33,10 @@ double ShortestDecimal(float f) {
 Json EventParams::ToJson() const {
   Json out = Json::object();
   for (const auto& [k, v] : items_) {
-    if (const float* f = std::get_if<float>(&v)) out[k] = ShortestDecimal(*f);
-    else std::visit([&](const auto& x) { out[k] = x; }, v);
+    // The slot, not the binding, goes into the lambda: clang before 16 cannot capture a structured binding.
+    Json& slot = out[k];
+    if (const float* f = std::get_if<float>(&v)) slot = ShortestDecimal(*f);
+    else std::visit([&slot](const auto& x) { slot = x; }, v);
   }
   return out;
 }
