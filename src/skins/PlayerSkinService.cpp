@@ -136,7 +136,11 @@ void PlayerSkinService::AddSkinInProfile(const std::string& skin) {
     Log::Error("skins: a skin name may not contain \",\" (\"", skin, "\"); it is not added");
     return;
   }
-  Prefs::SetString(SkinsKey, GetSkinsInProfileString() + skin + ",");
+  // Every name is followed by ",": a list stored without the last one (edited
+  // by hand) must not glue its last name to the new one.
+  std::string text = GetSkinsInProfileString();
+  if (!text.empty() && text.back() != ',') text += ',';
+  Prefs::SetString(SkinsKey, text + skin + ",");
   Prefs::Save();
   Skin* added = nullptr;
   if (ISkinCatalog* c = catalogue_.get()) added = c->FindSkin(skin);

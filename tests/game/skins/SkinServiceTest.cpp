@@ -56,6 +56,14 @@ TEST_F(SkinServiceTest, OwnedSkinsAndTheSelectionAreStoredAndReadBackByAnotherSe
   EXPECT_EQ(other.GetBoughtSkins(), (std::vector<std::string>{"A", "W", "C"}));
 }
 
+TEST_F(SkinServiceTest, AddingToAListStoredWithoutItsLastCommaKeepsEveryName) {
+  Prefs::SetString("Skins", "A,W");
+  service->AddSkinInProfile("C");
+  EXPECT_EQ(Prefs::GetString("Skins"), "A,W,C,");
+  for (const char* n : {"A", "W", "C"}) EXPECT_TRUE(service->IsSkinInProfile(n)) << n;
+  EXPECT_EQ(added, (std::vector<std::string>{"C"}));
+}
+
 TEST_F(SkinServiceTest, OwnershipComparesWholeNames) {
   Prefs::SetString("Skins", "AB, ,W,");
   EXPECT_FALSE(service->IsSkinInProfile("A")) << "a part of an owned name";
