@@ -1,16 +1,30 @@
 // JSON records the game keeps in Prefs: read leniently (missing members keep
 // their defaults, unknown ones are ignored), or refused with a reason; never
 // an exception, and a record that was read writes out and reads back.
+// The game's own readers are driven too: the hero's inventory ("Inventory",
+// InventoryStore), the skins' unlock states ("skinsdata", as SkinRepository
+// reads them) and the skin service's keys ("Skins", "CurrChSkin",
+// "CurrWSkin") over the shipped skin catalogue.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "economy/IInventory.h"
+#include "economy/InventoryStore.h"
+#include "platform/assets/Asset.h"
 #include "platform/assets/JsonFile.h"
 #include "platform/assets/JsonRecords.h"
+#include "platform/scene/ServiceLocator.h"
+#include "platform/storage/Prefs.h"
+#include "skins/PlayerSkinService.h"
+#include "skins/Skin.h"
+#include "skins/SkinRepository.h"
 
 namespace {
 
@@ -68,10 +82,154 @@ void RoundTrip(const std::string& text) {
   if (kf::RecordToJson(again) != kf::RecordToJson(record)) std::abort();
 }
 
+// "Inventory": text that is not a stored inventory reads as null; one that
+// reads writes out a text that reads back to the very same text (boosters it
+// could not read included), and its counts add up.
+void StoredInventory(const std::string& text) {
+  static const kf::InventoryStore store;
+  auto inventory = store.FromJson(text);
+  if (!inventory) return;
+  int counted = 0;
+  for (kf::BoosterName kind : {kf::BoosterName::Hammer, kf::BoosterName::MedKit, kf::BoosterName::Shield}) {
+    const int n = inventory->Count(kind);
+    if (n < 0 || (n > 0) != (inventory->First(kind) != nullptr)) std::abort();
+    counted += n;
+  }
+  if (counted != inventory->BoosterCount()) std::abort();
+  const std::string written = inventory->ToJson();
+  auto again = store.FromJson(written);
+  if (!again || again->ToJson() != written || again->BoosterCount() != inventory->BoosterCount()) std::abort();
+}
+
+// The shipped catalogue as the skin service sees it (the lists SkinRepository
+// takes from its SkinCatalogue asset).
+class ShippedCatalogue final : public kf::ISkinCatalog {
+ public:
+  explicit ShippedCatalogue(std::shared_ptr<kf::SkinCatalogue> c) : c_(std::move(c)) {
+    for (auto& s : c_->characterSkins)
+      if (s) skins_.push_back(s.get());
+    for (auto& s : c_->weaponSkins)
+      if (s) skins_.push_back(s.get());
+  }
+  const std::vector<kf::AssetRef<kf::CharacterSkin>>& CharacterSkins() const override { return c_->characterSkins; }
+  const std::vector<kf::AssetRef<kf::WeaponSkin>>& WeaponSkins() const override { return c_->weaponSkins; }
+  const std::vector<kf::AssetRef<kf::Skin>>& DefaultSkins() const override { return c_->defaultSkins; }
+  const std::vector<kf::Skin*>& Skins() const override { return skins_; }
+  kf::Skin* FindSkin(const std::string& name) const override {
+    for (kf::Skin* s : skins_)
+      if (s->Name == name) return s;
+    return nullptr;
+  }
+  const std::vector<kf::SkinOpenInfo>& SkinsOpenInfo() const override { return c_->SkinsOpenInfo; }
+  int SkinStage1() const override { return c_->SkinStage1; }
+  int SkinStage2() const override { return c_->SkinStage2; }
+  kf::Skin* GetSkinForOpen(int, int) const override { return nullptr; }
+  int GetPrevSkinStage(int, int) const override { return 0; }
+  kf::Skin* GetNextSkinForOpen(int, int, int&) const override { return nullptr; }
+  void AddOrUpdateSkinData(const kf::Skin&) override {}
+  void SaveSkinData() override {}
+
+ private:
+  std::shared_ptr<kf::SkinCatalogue> c_;
+  std::vector<kf::Skin*> skins_;
+};
+
+struct SkinWorld {
+  kf::ServiceLocator services;
+  std::unique_ptr<ShippedCatalogue> catalogue;
+};
+SkinWorld* g_skins = nullptr;
+
+template <class List>
+bool Holds(const List& list, const kf::Skin* skin) {
+  for (auto& s : list)
+    if (s.get() == skin) return true;
+  return false;
+}
+
+// The skin service's keys, one line each of the input: "Skins", then
+// "CurrChSkin", then "CurrWSkin" (a key without its line is not stored).
+// Reading changes nothing stored; the selection is always a catalogue skin of
+// its kind (the stored one when the catalogue knows it); owning agrees with
+// the owned list; adding and removing a skin keep every other one owned.
+void SkinKeys(const std::string& text) {
+  if (!g_skins) return;
+  // A fresh store and service for each input: nothing one input stored or
+  // logged once reaches the next.
+  kf::PrefsStore prefs(":memory:");
+  kf::Prefs::SetStore(&prefs);
+  struct Detach {
+    ~Detach() { kf::Prefs::SetStore(nullptr); }
+  } detach;
+  kf::PlayerSkinService service(g_skins->services.Ref<kf::ISkinCatalog>());
+  const ShippedCatalogue& catalogue = *g_skins->catalogue;
+  const char* keys[] = {kf::PlayerSkinService::SkinsKey, kf::PlayerSkinService::CurrentCharacterSkinKey,
+                        kf::PlayerSkinService::CurrentWeaponSkinKey};
+  std::size_t at = 0;
+  for (const char* key : keys) {
+    if (at > text.size()) break;
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    kf::Prefs::SetString(key, text.substr(at, end - at));
+    at = end + 1;
+  }
+  std::vector<std::pair<bool, std::string>> stored;
+  for (const char* key : keys) stored.emplace_back(kf::Prefs::HasKey(key), kf::Prefs::GetString(key, ""));
+
+  kf::CharacterSkin* hero = service.CurrentCharacterSkin();
+  kf::WeaponSkin* weapon = service.CurrentWeaponSkin();
+  if (!hero || !Holds(catalogue.CharacterSkins(), hero)) std::abort();
+  if (!weapon || !Holds(catalogue.WeaponSkins(), weapon)) std::abort();
+  for (auto& s : catalogue.CharacterSkins())
+    if (stored[1].first && s->Name == stored[1].second && hero != s.get()) std::abort();
+  for (auto& s : catalogue.WeaponSkins())
+    if (stored[2].first && s->Name == stored[2].second && weapon != s.get()) std::abort();
+  const std::vector<std::string> bought = service.GetBoughtSkins();
+  if (service.GetSkinsInProfileAmount() != static_cast<int>(bought.size())) std::abort();
+  std::vector<kf::Skin*> owned;
+  for (kf::Skin* s : catalogue.Skins()) {
+    const bool listed = std::find(bought.begin(), bought.end(), s->Name) != bought.end();
+    if (service.IsSkinInProfile(*s) != listed) std::abort();
+    if (listed) owned.push_back(s);
+  }
+  for (std::size_t i = 0; i < stored.size(); ++i)
+    if (kf::Prefs::HasKey(keys[i]) != stored[i].first || kf::Prefs::GetString(keys[i], "") != stored[i].second)
+      std::abort();
+
+  // One skin the profile lacks is added, then one it has is removed: the others stay owned.
+  auto stillOwned = [&](const kf::Skin* except) {
+    for (kf::Skin* s : owned)
+      if (s != except && !service.IsSkinInProfile(*s)) std::abort();
+  };
+  for (kf::Skin* s : catalogue.Skins())
+    if (!service.IsSkinInProfile(*s)) {
+      service.AddSkinInProfile(*s);
+      if (!service.IsSkinInProfile(*s)) std::abort();
+      stillOwned(nullptr);
+      owned.push_back(s);
+      break;
+    }
+  if (!owned.empty()) {
+    kf::Skin* gone = owned[text.size() % owned.size()];
+    service.RemoveSkin(gone->Name);
+    if (service.IsSkinInProfile(*gone)) std::abort();
+    stillOwned(gone);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   kf::fuzz::QuietLog();
+  // The inventory's hammer and the skin catalogue come from the shipped data.
+  kf::AssetDatabase::SetRoot(KF_SOURCE_ASSETS_DIR);
+  auto catalogue = kf::AssetDatabase::Load<kf::SkinCatalogue>("SkinCatalogue");
+  if (!catalogue || catalogue->characterSkins.empty() || catalogue->weaponSkins.empty()) {
+    std::fprintf(stderr, "fuzz_stored_records: the shipped skin catalogue does not load\n");
+    std::abort();
+  }
+  g_skins = new SkinWorld;
+  g_skins->catalogue = std::make_unique<ShippedCatalogue>(std::move(catalogue));
+  g_skins->services.AddService<ShippedCatalogue, kf::ISkinCatalog>(g_skins->catalogue.get());
   return 0;
 }
 
@@ -79,6 +237,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   RoundTrip<SkinState>(text);
   RoundTrip<Purchases>(text);
+  RoundTrip<kf::SkinsData>(text);
+  StoredInventory(text);
+  SkinKeys(text);
 
   // A list of polymorphic boosters, as the inventory stores them.
   std::string error;
