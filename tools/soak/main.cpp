@@ -165,10 +165,12 @@ int main(int argc, char** argv) {
   fs::create_directories(data);
   std::ofstream(script) << Script();
   {
-    // A player with coins and keys to lose.
+    // A player with coins and keys to lose, who accepted the privacy terms on
+    // an earlier start (else the consent window covers the level menu's Play).
     kf::PrefsStore prefs(data + "/prefs.sqlite");
     prefs.SetInt("SoftCoins", kSeedCoins);
     prefs.SetInt("KeysCount", kSeedKeys);
+    prefs.SetInt("gdpr_accepted", 1);
     if (!prefs.Save()) return Fail("cannot seed the preferences", 0, log);
   }
 
