@@ -5,7 +5,10 @@
 //     moved aside as damaged);
 //   - progress never goes back past the last finished stage (a stage returns
 //     to 0 only when the stored health was 0, as the level flow does);
-//   - coins and keys are neither lost nor doubled;
+//   - coins and keys are neither lost nor doubled: coins never go down, and
+//     rise at most by what the coin pickups of the stages played since can pay
+//     (read from the content the game plays; the stage a kill interrupted is
+//     played again and counts too);
 //   - a second instance on the same folder is refused and changes nothing.
 //
 //   crash_soak --exe build/debug/src/kestrel-fall --work /tmp/soak --kills 500 [--seed N]
@@ -14,18 +17,25 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/BaseLevel.h"
 #include "core/FileSystem.h"
 #include "core/GameFile.h"
+#include "platform/assets/AssetPaths.h"
+#include "platform/assets/JsonFile.h"
 #include "platform/log/Log.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Prefs.h"
@@ -39,11 +49,78 @@ struct Options {
   std::string exe, work;
   int kills = 20;
   unsigned seed = 1;
-  int coinsPerStage = 0;  // the most a finished stage may add (the developer skips add nothing)
+  int coinsPerStage = -1;  // the most one stage may add; by default read from the content
 };
 
 constexpr int kSeedCoins = 1234;
 constexpr int kSeedKeys = 2;
+
+// The coins the coin pickups of the content can pay (CoinsPickup components,
+// their CoinsPickupData's "Coins"), nested templates followed. Nothing in the
+// game rolls a pickup's coins at run time yet (a chest would): the authored
+// amount is all a pickup pays.
+class ContentCoins {
+ public:
+  explicit ContentCoins(const fs::path& assets) {
+    std::error_code ec;
+    for (const char* kind : {"templates", "config"})
+      for (auto it = fs::recursive_directory_iterator(assets / kind, ec); !ec && it != fs::recursive_directory_iterator();
+           it.increment(ec))
+        if (it->path().extension() == ".json")
+          (std::string(kind) == "config" ? configs_ : templates_)[it->path().stem().string()] = it->path();
+  }
+
+  // The most one stage and its level scene together can pay: the largest stage
+  // template's pickups, and the largest of the level scenes' own.
+  int MostAStagePays(const fs::path& assets) {
+    int stage = 0, scene = 0;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(assets / "templates" / "stages", ec))
+      if (e.path().extension() == ".json") stage = std::max(stage, InTemplate(e.path().stem().string()));
+    for (auto& e : fs::directory_iterator(assets / "scenes", ec))
+      if (e.path().extension() == ".json") scene = std::max(scene, InFile(e.path()));
+    return stage + scene;
+  }
+
+ private:
+  int InTemplate(const std::string& name) {
+    if (auto m = memo_.find(name); m != memo_.end()) return m->second;
+    auto t = templates_.find(name);
+    if (t == templates_.end() || !open_.insert(name).second) return 0;  // missing, or a cycle the game refuses
+    const int coins = InFile(t->second);
+    open_.erase(name);
+    return memo_[name] = coins;
+  }
+  int InFile(const fs::path& path) {
+    std::string error;
+    auto j = kf::ReadJsonFile(path.string(), error);
+    return j ? In(*j) : 0;
+  }
+  int In(const kf::Json& j) {
+    int coins = 0;
+    if (j.is_object()) {
+      if (auto type = j.find("type"); type != j.end() && *type == "CoinsPickup") {
+        auto data = j.find("Data");
+        if (data != j.end() && data->is_string()) coins += DataCoins(data->get<std::string>());
+      }
+      if (auto t = j.find("template"); t != j.end() && t->is_string()) coins += InTemplate(t->get<std::string>());
+    }
+    if (j.is_structured())
+      for (const auto& v : j) coins += In(v);
+    return coins;
+  }
+  int DataCoins(const std::string& name) {
+    auto c = configs_.find(name);
+    std::string error;
+    auto j = c == configs_.end() ? std::nullopt : kf::ReadJsonFile(c->second.string(), error);
+    if (!j || j->value("type", "") != "CoinsPickupData") return 0;
+    const auto coins = j->find("Coins");
+    return coins != j->end() && coins->is_number_integer() ? std::max(0, coins->get<int>()) : 0;
+  }
+  std::map<std::string, fs::path> templates_, configs_;
+  std::map<std::string, int> memo_;
+  std::set<std::string> open_;
+};
 
 // A session of developer skips: Play in each level scene, stages skipped with A,
 // levels finished with D. Each run resumes where the save says.
@@ -125,9 +202,13 @@ std::string Check(const std::string& data, const Seen& before, Seen& now, int co
            " stage " + std::to_string(now.progress.CurrentStage);
   if (now.coins < before.coins) return "coins were lost: " + std::to_string(before.coins) + " -> " + std::to_string(now.coins);
   if (now.keys < before.keys) return "keys were lost: " + std::to_string(before.keys) + " -> " + std::to_string(now.keys);
-  const int stages = (now.progress.CurrentLevel - before.progress.CurrentLevel) * 8 + now.progress.CurrentStage -
-                     before.progress.CurrentStage;
-  const int most = before.coins + std::max(0, stages) * coinsPerStage;
+  const int stages = (now.progress.CurrentLevel - before.progress.CurrentLevel) * kf::BaseLevel::StageCountOnLevel +
+                     now.progress.CurrentStage - before.progress.CurrentStage;
+  // The stages played since: those finished, the one the kill interrupted (its
+  // pickups pay again when it is played again), and after a death's restart at
+  // most the whole level.
+  const int played = (diedBefore && restartOfLevel ? kf::BaseLevel::StageCountOnLevel : std::max(0, stages)) + 1;
+  const int most = before.coins + played * coinsPerStage;
   if (now.coins > most) return "coins were doubled: " + std::to_string(before.coins) + " -> " + std::to_string(now.coins);
   if (now.keys > 3 || (coinsPerStage == 0 && now.keys != before.keys))
     return "keys changed without a reason: " + std::to_string(before.keys) + " -> " + std::to_string(now.keys);
@@ -155,11 +236,15 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (o.exe.empty() || o.work.empty() || o.kills < 1) {
+  if (o.exe.empty() || o.work.empty() || o.kills < 1 || o.coinsPerStage < -1) {
     std::fprintf(stderr, "usage: crash_soak --exe GAME --work DIR [--kills N] [--seed N] [--coins-per-stage N]\n");
     return 2;
   }
   kf::Log::SetPrintLevel(kf::LogLevel::Error);
+  // The game finds its data the way the soak does: beside its executable.
+  const fs::path assets = kf::FindAssetsDir(o.exe);
+  const int contentCoins = ContentCoins(assets).MostAStagePays(assets);
+  if (o.coinsPerStage < 0) o.coinsPerStage = contentCoins;
   fs::remove_all(o.work);
   const std::string data = o.work + "/data", script = o.work + "/session.script", log = o.work + "/game.log";
   fs::create_directories(data);
@@ -208,8 +293,10 @@ int main(int argc, char** argv) {
     seen = now;
   }
   std::printf("crash_soak: %d kills at random moments of a %lld ms session (seed %u): progress from level %d stage %d "
-              "to level %d stage %d, coins %d, keys %d, %d second instances turned away; nothing lost, torn or doubled\n",
+              "to level %d stage %d, coins %d (at most %d a stage; the content's stages pay %d), keys %d, %d second "
+              "instances turned away; nothing lost, torn or doubled\n",
               o.kills, static_cast<long long>(whole), o.seed, first.progress.CurrentLevel, first.progress.CurrentStage,
-              seen.progress.CurrentLevel, seen.progress.CurrentStage, seen.coins, seen.keys, secondInstances);
+              seen.progress.CurrentLevel, seen.progress.CurrentStage, seen.coins, o.coinsPerStage, contentCoins, seen.keys,
+              secondInstances);
   return 0;
 }
