@@ -19,6 +19,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/log/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/LocalLocale.h"
 #include "platform/engine/SanitizerSupport.h"
 #include "platform/scene/Layers.h"
 #include "platform/storage/Files.h"
@@ -183,14 +184,15 @@ int main(int argc, char** argv) {
   }
 
   auto& scenes = engine->scenes();
-  const bool russian = args.options.language == "ru";
+  // The language the game speaks: --lang, else the device's (the locale service decides, and may switch it).
+  auto russian = [&root] { return root->locale().CurrentLanguage() == "Russian"; };
   // Fails without loading anything; the player sees why instead of an empty screen.
   std::optional<kf::StartFailure> failure;
-  if (prefs->health() == kf::PrefsStore::Health::Locked) failure = kf::SaveInUse(prefs->path(), russian);
-  else if (!scenes.LoadBuildList()) failure = kf::DamagedData(scenes.loadError(), russian);
+  if (prefs->health() == kf::PrefsStore::Health::Locked) failure = kf::SaveInUse(prefs->path(), russian());
+  else if (!scenes.LoadBuildList()) failure = kf::DamagedData(scenes.loadError(), russian());
   const std::string first = args.scene.empty() ? scenes.NameOfBuildIndex(0) : args.scene;
   if (!failure && (first.empty() || !scenes.LoadSceneNow(first)))
-    failure = kf::DamagedData(first.empty() ? "the scene list names no scenes" : scenes.loadError(), russian);
+    failure = kf::DamagedData(first.empty() ? "the scene list names no scenes" : scenes.loadError(), russian());
   if (failure) {
     const int code = kf::RunErrorScreen(*engine, *failure, args.frames);
     engine->Quit();
@@ -228,10 +230,10 @@ int main(int argc, char** argv) {
                       prefs->saveBlocked() ? kf::SaveNotice::Reason::InUse
                       : prefs->health() == kf::PrefsStore::Health::Unavailable ? kf::SaveNotice::Reason::Unwritable
                                                                                : kf::SaveNotice::Reason::None,
-                      russian);
+                      russian());
     // A scene that could not load leaves nothing to play.
     if (!scenes.loadError().empty()) {
-      exit = kf::RunErrorScreen(*engine, kf::DamagedData(scenes.loadError(), russian),
+      exit = kf::RunErrorScreen(*engine, kf::DamagedData(scenes.loadError(), russian()),
                                 args.frames < 0 ? -1 : std::max(1LL, args.frames - frame));
       break;
     }
