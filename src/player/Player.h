@@ -20,6 +20,7 @@
 #include "platform/scene/Transform.h"
 #include "enemies/IEnemies.h"
 #include "player/IHero.h"
+#include "player/IHeroTarget.h"
 #include "player/PlayerConfig.h"
 
 namespace kf {
@@ -47,7 +48,7 @@ class IAudioCues;
 class IVibration;
 class ITutorial;
 
-class Player final : public Component, public IHero {
+class Player final : public Component, public IHero, public IHeroTarget {
  public:
   static constexpr const char* HealthKey = "CurrHP";
   static constexpr float BlinkHalfCycle = 0.3f;
@@ -93,8 +94,8 @@ class Player final : public Component, public IHero {
   float InvulnerabilityDuration() const { return config().InvulnerabilityDuration; }
   float timeForSlow() const { return config().TimeForSlow; }
   float jumpInEnemyVelocityMultiplier() const { return config().JumpInEnemyVelocityMultiplier; }
-  float ProjectileReflectionRadius() const { return config().ProjectileReflectionRadius; }
-  float MinVelDotForReflection() const { return config().MinVelDotForReflection; }
+  float ProjectileReflectionRadius() const override { return config().ProjectileReflectionRadius; }
+  float MinVelDotForReflection() const override { return config().MinVelDotForReflection; }
   float BreakableWallAttackImpulse() const { return config().BreakableWallAttackImpulse; }
   float BreakableWallAttackRadius() const { return config().BreakableWallAttackRadius; }
 
@@ -142,6 +143,12 @@ class Player final : public Component, public IHero {
   void ResetStageCounters() override;
   void ContinueAtDeathPosition(int health) override;
   IHeroControl& Control() override;
+
+  // The hero as enemies aim at it (IHeroTarget).
+  glm::vec3 Velocity() const override;
+  bool Invulnerable() const override { return IsInvulnerable; }
+  bool BulletProof() const override { return InvulnerableToBullets; }
+  void SwatShell() override;
 
   // State.
   bool IsInvulnerable = false;
