@@ -5,6 +5,7 @@
 #include <functional>
 #include <utility>
 
+#include "AudioScenarios.h"
 #include "TestEngine.h"
 #include "core/GameTimer.h"
 #include "core/TimeControll.h"
@@ -135,16 +136,8 @@ TEST_F(TimeControllTest, SecondInstanceDestroysItselfAndPitchFollowsTheTarget) {
   EXPECT_EQ(scene().Find("Time2"), nullptr);
   (void)second;
 
-  struct Pitch final : IAudioCues {
+  struct Pitch final : test::CountingAudio {
     std::vector<bool> slowed;
-    void PlayJumpSound() override {}
-    void PlayAttackSound() override {}
-    void PlayWinSound() override {}
-    void PlayLoseSound() override {}
-    void PlayClickSound() override {}
-    void FadeMusic(float, float) override {}
-    void FadeMusicToGameVolume(float) override {}
-    void FadeMusicToLobby(float) override {}
     void SetSlowedPitch(bool s) override { slowed.push_back(s); }
   } audio;
   engine->services().Override<IAudioCues>(&audio);
