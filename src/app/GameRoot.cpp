@@ -5,7 +5,8 @@
 #include "core/GameHandler.h"
 #include "core/LoadingScreen.h"
 #include "core/TimeControll.h"
-#include "enemies/EnemyRoster.h"
+#include "enemies/EnemyControll.h"
+#include "enemies/ShellController.h"
 #include "platform/scene/ServiceLocator.h"
 #include "player/DragToAim.h"
 #include "player/Player.h"
@@ -16,11 +17,9 @@ namespace kf {
 
 GameRoot::GameRoot(ServiceLocator& services)
     : services_(services),
-      enemies_(std::make_unique<EnemyRoster>()),
       events_(std::make_unique<EventManager>()),
       advertising_(std::make_unique<NoAdvertising>()) {
   // Services that live as long as the application.
-  services_.AddService<EnemyRoster, IEnemies>(enemies_.get());
   services_.AddService<EventManager>(events_.get());
   // No advertising service yet: every advertisement is "not available".
   services_.AddService<NoAdvertising, IAdPanel>(advertising_.get());
@@ -30,7 +29,6 @@ GameRoot::GameRoot(ServiceLocator& services)
 GameRoot::~GameRoot() {
   services_.RemoveService(advertising_.get());
   services_.RemoveService(events_.get());
-  services_.RemoveService(enemies_.get());
 }
 
 void GameRoot::OfferSceneComponents() {
@@ -39,9 +37,12 @@ void GameRoot::OfferSceneComponents() {
   services_.Offer<TimeControll, ITimeControl>();
   services_.Offer<DifficultyRepository, IDifficulty>();
   services_.Offer<LoadingScreen, ILoadingScreen>();
-  // The hero.
-  services_.Offer<Player, IHero>();
+  // The hero; enemies aim at it.
+  services_.Offer<Player, IHero, IHeroTarget>();
   services_.Offer<DragToAim, IAimHint>();
+  // The stage's enemies and their shells (one of each per stage, on its root).
+  services_.Offer<EnemyControll, IEnemies>();
+  services_.Offer<ShellController>();
   // Screens.
   services_.Offer<SkipLevelUI, IFailurePanel>();
 }

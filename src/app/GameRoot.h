@@ -1,7 +1,7 @@
 #pragma once
 // The composition root: the one place where the game's subsystems are connected.
-// It creates the services that live as long as the application (the enemy
-// roster, the advertisement panel, the shared events), and tells the registry
+// It creates the services that live as long as the application (the
+// advertisement panel, the shared events), and tells the registry
 // which scene components offer which concern, so that each is registered while
 // it lives. main() makes one after the engine; the tests make the same one, and
 // replace a collaborator with ServiceLocator::Override.
@@ -14,7 +14,6 @@
 namespace kf {
 
 class ServiceLocator;
-class EnemyRoster;
 class EventManager;
 class NoAdvertising;
 
@@ -25,14 +24,12 @@ class GameRoot {
   GameRoot(const GameRoot&) = delete;
   GameRoot& operator=(const GameRoot&) = delete;
 
-  EnemyRoster& enemies() { return *enemies_; }
   EventManager& events() { return *events_; }
   NoAdvertising& advertising() { return *advertising_; }
 
  private:
   void OfferSceneComponents();
   ServiceLocator& services_;
-  std::unique_ptr<EnemyRoster> enemies_;
   std::unique_ptr<EventManager> events_;
   std::unique_ptr<NoAdvertising> advertising_;
 };

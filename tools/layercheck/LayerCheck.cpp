@@ -62,6 +62,7 @@ const std::vector<std::string>& SharedRecords() {
   static const std::vector<std::string> records = {
       "core/StageIconParams.h",  // one icon of the HUD's stage strip
       "core/EventManager.h",     // the events shared by unrelated subsystems
+      "core/DifficultyConfig.h", // one step of the adaptive difficulty (the enemies' timings)
       "economy/BoosterName.h",   // the three boosters' names
       "economy/PlayerProfile.h", // coins and keys over Prefs
       "player/ContactPlayer.h",  // the hero's four contact probes
