@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "core/ILevelRun.h"
 #include "enemies/Enemy.h"
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/StateSnapshot.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"
 #include "player/IHeroTarget.h"
@@ -20,9 +23,24 @@ void EnemyControll::Awake() {
   // Seeded by the frame the stage was made on: a scripted (headless) session
   // replays exactly, while real play differs from try to try.
   random_.seed(0xe11e5u ^ static_cast<unsigned>(Time::frameCount()));
+  enemyDead_.Add([this] { ++killed_; });
+  // The --state-out snapshot shows the stage's fight.
+  Ref<EnemyControll> self(this);
+  snapshotToken_ = StateSnapshot::Register("enemies", [self](Json& out) {
+    const EnemyControll* c = self.get();
+    if (!c) return;
+    int attacking = 0;
+    for (Enemy* e : c->GetArray()) attacking += e->attackTarget.IsAttack() ? 1 : 0;
+    out = Json::object();
+    out["alive"] = c->AliveCount();
+    out["attacking"] = attacking;
+    out["killed"] = c->killed_;
+  });
 }
 
 void EnemyControll::OnDestroy() {
+  if (snapshotToken_) StateSnapshot::Unregister(snapshotToken_);
+  snapshotToken_ = 0;
   // The enemies' OnDie handlers hold this controller weakly: they fall silent by themselves.
   enemies_.clear();
 }

@@ -54,6 +54,8 @@ class EnemyControll final : public Component, public IEnemies {
   ServiceRef<IHeroTarget> target_;
   ServiceRef<ILevelRun> run_;
   std::mt19937 random_;
+  int killed_ = 0;
+  int snapshotToken_ = 0;
 };
 
 }  // namespace kf
