@@ -351,7 +351,7 @@ def attack_icon():
     # A world-space panel kept 13 units from the camera: about 70 pixels on a 720-pixel-high screen.
     return {"objects": [{"name": "AttackIcon",
                          "components": [{"type": "AttackIcon", "baseIcon": "Icon", "circleRed": "Icon/Ring"}],
-                         "children": [{"name": "Icon", "components": [
+                         "children": [{"name": "Icon", "active": False, "components": [
                              rect(size=(64, 64)),
                              {"type": "Canvas", "renderMode": "WorldSpace", "unitsPerWorldUnit": 100,
                               "sortingOrder": 3}],
