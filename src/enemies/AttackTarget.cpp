@@ -49,6 +49,8 @@ float UniformIn(float lo, float hi, Enemy* enemy) {
 void AttackTarget::Init(Weapon* weapon, Enemy* enemy, IShooter* shooter, const DifficultyConfig* difficulty) {
   // 1.
   weapon_ = Ref<Weapon>(weapon);
+  lineOfFireMask_ = Layers::GetMask({"Player", "Map", "Border", "Breakable"});
+  playerLayer_ = Layers::NameToLayer("Player");
   enemy_ = Ref<Enemy>(enemy);
   shooter_ = shooter ? TargetRef<IShooter>(shooter->ShooterComponent(), shooter) : TargetRef<IShooter>();
   // 2.
@@ -139,13 +141,14 @@ bool AttackTarget::CheckPlayerShot(IHeroTarget* target) const {
   if (!w || !target) return false;
   const Vec3 from = w->GetPosFire();
   const Vec3 to = target->Position() - from;
-  if (glm::length(to) < 1e-6f) return false;
-  const int mask = Layers::GetMask({"Player", "Map", "Border", "Breakable"});
-  const int player = Layers::NameToLayer("Player");
+  const float distance = glm::length(to);
+  if (distance < 1e-6f) return false;
+  // Nothing past the hero can be the first thing hit: the ray ends just beyond it,
+  // which spares a walk through every collider of the stage along an endless ray.
   RaycastHit hit;
-  if (!Physics::Raycast(from, glm::normalize(to), hit, Physics::kInfinity, mask)) return false;
+  if (!Physics::Raycast(from, to / distance, hit, distance + RayBeyondHero, lineOfFireMask_)) return false;
   GameObject* go = hit.gameObject();
-  return go && go->layer() == player;
+  return go && go->layer() == playerLayer_;
 }
 
 void AttackTarget::StartAttack() {

@@ -25,6 +25,9 @@ struct DifficultyConfig;
 
 class AttackTarget {
  public:
+  // The line-of-fire ray reaches this far past the hero's centre.
+  static constexpr float RayBeyondHero = 2.0f;
+
   // Authored.
   float BeforeAttackDelay = 0.2f;  // wind-up after the charge is full, seconds
   float AfterAttackDelay = 0.6f;   // rest after the shot, seconds
@@ -78,6 +81,8 @@ class AttackTarget {
   Ref<Enemy> enemy_;
   TargetRef<IShooter> shooter_;
   bool isAttack_ = false;
+  int lineOfFireMask_ = 0;  // "Player", "Map", "Border", "Breakable"
+  int playerLayer_ = -1;
 };
 
 }  // namespace kf

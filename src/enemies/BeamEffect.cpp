@@ -17,6 +17,7 @@ void BeamEffect::Describe(FieldVisitor& f) {
 }
 
 void BeamEffect::Awake() {
+  mask_ = SightLineMask();
   if (lineRenderer) lineRenderer->SetPositionCount(0);
   if (RaycastWeapon* w = raycastWeapon.get()) w->OnFire.Add(this, &BeamEffect::OnShot);
 }
@@ -30,7 +31,7 @@ void BeamEffect::OnShot(const Ray&) {
   LineRenderer* line = lineRenderer.get();
   if (!w || !line) return;
   const Vec3 from = w->GetPosFire();
-  line->SetPositions({from, SightLineEnd(from, w->GetFireNormalize(), w->Distance)});
+  line->SetPositions({from, SightLineEnd(from, w->GetFireNormalize(), w->Distance, mask_)});
   StopRoutine(fade_);
   fade_ = StartRoutine(Fade());
 }

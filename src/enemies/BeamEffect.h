@@ -24,6 +24,7 @@ class BeamEffect final : public Component {
  private:
   void OnShot(const Ray& ray);
   Routine Fade();
+  int mask_ = 0;  // what the line stops at
   RoutineHandle fade_;
 };
 

@@ -144,7 +144,9 @@ void Orientation::UpdateTarget(const IHeroTarget& target) {
   Enemy* e = enemy.get();
   if (!e) return;
   const float dx = target.Position().x - e->transform().position().x;
-  e->transform().SetEulerAngles(Vec3(0, dx >= 0 ? 90.0f : -90.0f, 0));
+  const Quat facing = QuatFromEuler(Vec3(0, dx >= 0 ? 90.0f : -90.0f, 0));
+  // Turning re-poses the whole body: only when the hero has crossed over.
+  if (std::abs(glm::dot(e->transform().rotation(), facing)) < 0.99999f) e->transform().SetRotation(facing);
 }
 
 // ---- hits and death ----

@@ -18,6 +18,7 @@ void Laser::Describe(FieldVisitor& f) {
 }
 
 void Laser::Awake() {
+  mask_ = SightLineMask();
   if (lineRenderer) lineRenderer->SetPositionCount(2);
   show_ = true;
   if (kf::Weapon* w = weapon.get()) w->OnFire.Add(this, &Laser::OnShot);
@@ -33,7 +34,7 @@ void Laser::LateUpdate() {
   LineRenderer* line = lineRenderer.get();
   if (!show_ || !w || !line) return;
   const Vec3 from = w->GetPosFire();
-  line->SetPositions({from, SightLineEnd(from, w->GetFireNormalize(), distance)});
+  line->SetPositions({from, SightLineEnd(from, w->GetFireNormalize(), distance, mask_)});
 }
 
 void Laser::OnShot(const Ray&) {

@@ -28,6 +28,7 @@ class Laser final : public Component {
   void OnShot(const Ray& ray);
   Routine ShowAgain();
   bool show_ = false;
+  int mask_ = 0;  // what the line stops at
   RoutineHandle again_;
 };
 

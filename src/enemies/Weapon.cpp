@@ -1,5 +1,7 @@
 #include "enemies/Weapon.h"
 
+#include <cmath>
+
 #include "audio/IAudioCues.h"
 #include "enemies/EnemyMath.h"
 #include "enemies/Shell.h"
@@ -36,7 +38,9 @@ Vec3 Weapon::GetPosFire() const {
 void Weapon::SetDirection(const Vec3& normalize) {
   Transform* t = baseWeapon ? baseWeapon.get() : &transform();
   if (glm::length(normalize) < 1e-6f) return;
-  t->SetRotation(enemymath::LookRotation(normalize));
+  const Quat look = enemymath::LookRotation(normalize);
+  // Turning the gun re-poses its parts and the hands on it: only when the aim has moved.
+  if (std::abs(glm::dot(t->rotation(), look)) < 0.999999f) t->SetRotation(look);
 }
 
 void Weapon::SetRotation(const Quat& rotation) {

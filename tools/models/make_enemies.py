@@ -174,7 +174,8 @@ def gun(weapon):
     if weapon in ("Laser", "Sniper"):
         # The aiming laser shows where the barrel points, and blinks off after each shot.
         aim = line("AimLine", 0.035, "AimLaser", [1, 0.3, 0.3, 0.8])
-        aim["components"].append({"type": "Laser", "weapon": me, "distance": 40, "notShowAfterFireTime": 0.6,
+        # As far as a screen shows around the hero: a longer line costs more and shows nothing more.
+        aim["components"].append({"type": "Laser", "weapon": me, "distance": 24, "notShowAfterFireTime": 0.6,
                                   "lineRenderer": me + "/AimLine"})
         children.append(aim)
     if weapon == "Sniper":
