@@ -1,5 +1,6 @@
 #include "enemies/WarningAttackEnemyUI.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "enemies/Enemy.h"
@@ -75,8 +76,11 @@ void WarningAttackEnemyUI::Place(GameObject& marker, const glm::vec3& d) const {
   const glm::vec2 u = glm::normalize(glm::abs(dir));
   const glm::vec2 f = u * glm::length(half);
   const float lf = glm::length(f);
-  float t = f.y > 0 ? half.y / f.y - EdgeInset : INFINITY;
-  if (t > 1) t = f.x > 0 ? half.x / f.x - EdgeInset : INFINITY;
+  // Where the ray from the centre toward f leaves the screen: at the nearer of its crossings
+  // with the top (or bottom) and the side. Taking the top's whenever it lies within reach put
+  // markers near a corner past the side edge, half off the screen.
+  const float ty = f.y > 0 ? half.y / f.y : INFINITY, tx = f.x > 0 ? half.x / f.x : INFINITY;
+  const float t = std::min(tx, ty) - EdgeInset;
   if (t <= 1) child->anchoredPosition = glm::vec2(0, t * lf);
 }
 

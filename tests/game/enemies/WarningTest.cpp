@@ -66,6 +66,24 @@ TEST_F(WarningTest, OnlyAttackingEnemiesOutOfViewGetAMarkerThatPointsAtThem) {
   EXPECT_LT(Pointing(*ui->icons()[0]).x, -0.99f);
 }
 
+TEST_F(WarningTest, AMarkerNearACornerStaysInsideBothEdges) {
+  // Up and to the right at about 27 degrees: the ray from the centre leaves through the side
+  // first, just short of the top.
+  Enemy* e = At(Vec3(60, 0.9f + 60 * std::tan(glm::radians(27.5f)), 0));
+  ASSERT_TRUE(e);
+  Step();
+  e->StartAttack();
+  Step();
+  ASSERT_EQ(ui->icons().size(), 1u);
+  GameObject& m = *ui->icons()[0];
+  const glm::vec2 dir = Pointing(m);
+  const float along = m.transform().GetChild(0)->gameObject().GetComponent<RectTransform>()->anchoredPosition.y;
+  const glm::vec2 half = glm::floor(m.GetComponent<RectTransform>()->parentRect()->size() / 2.0f);
+  const glm::vec2 at = dir * along;
+  EXPECT_LT(at.x, half.x * 0.95f) << "inside the side edge";
+  EXPECT_LT(at.y, half.y) << "inside the top edge";
+}
+
 TEST_F(WarningTest, SwitchedOffAfterADelayTheMarkersGo) {
   Enemy* right = At(Vec3(60, 0, 0));
   ASSERT_TRUE(right);
