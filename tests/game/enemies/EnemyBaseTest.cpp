@@ -79,6 +79,25 @@ TEST_F(EnemyTest, AHitKnocksTheSoldierDownAndOnlyItsDeathGreysAndRemovesIt) {
   EXPECT_FALSE(body);
 }
 
+// A knocked-down enemy lies still: its gun is hidden, and it neither aims nor fires until it is up.
+TEST_F(EnemyTest, AKnockedDownEnemyHoldsFire) {
+  SpawnFakeHero(Vec3(8, 0.9f, 0));
+  Enemy* e = Spawn("A", ArmedEnemyJson("A", R"("StartAttackDelay":0,"speedAttack":0.3,"BeforeAttackDelay":0)"),
+                   Vec3(0, 0, 0));
+  ASSERT_TRUE(e);
+  int* fired = CountShots(*e->GetWeapon());
+  Step();
+  e->Health = 2;
+  controller->StartAttacks();
+  e->TakeDamage(1);
+  Step(120);
+  EXPECT_EQ(*fired, 0);
+  EXPECT_TRUE(e->lay);
+  e->GotUp();
+  Step(60);
+  EXPECT_GE(*fired, 1) << "up again, it fights again";
+}
+
 TEST_F(EnemyTest, AnEnemyTurnsToFaceTheHeroAlongThePlayPlane) {
   FakeHero* hero = SpawnFakeHero(Vec3(10, 0.9f, 0));
   Enemy* e = Spawn("A", ArmedEnemyJson("A", kSlowCycle), Vec3(0, 0, 0));
