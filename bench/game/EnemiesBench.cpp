@@ -33,8 +33,10 @@ struct FightWorld : test::GameWorld {
   std::string label;
 
   // Soldiers around the hero, all with a clear line of fire, at distances drawn the same way
-  // whatever their number (6 to 16 units, above the hero's floor): so the shells in flight,
-  // like everything else, grow with the soldiers and nothing else.
+  // whatever their number (6 to 16 units, above the hero's floor), so the shells in flight grow
+  // with the soldiers and nothing else. Every ten stand in a slice of their own, 4 units deeper
+  // than the last (they fire from the play plane all the same): a stage never crowds more
+  // soldiers around one spot, and the count must not crowd the queries either.
   explicit FightWorld(int n) {
     Scene& s = scene();
     test::Box(s, "Floor", Vec3(0, -0.5f, 0), Vec3(8, 1, 6), "Map");
@@ -43,11 +45,13 @@ struct FightWorld : test::GameWorld {
     stage->AddComponent<ShellController>();
     auto soldier = AssetDatabase::Load<Template>("SoldierRifle");
     for (int i = 0; soldier && i < n; ++i) {
-      // A golden-angle spiral over the upper half-annulus: even, and the same for every n.
-      const float u = std::fmod(0.618034f * static_cast<float>(i), 1.0f);
-      const float v = std::fmod(0.754878f * static_cast<float>(i), 1.0f);
+      // A golden-angle spiral over the upper half-annulus: even, and the same for every slice.
+      const int k = i % 10, slice = i / 10;
+      const float u = std::fmod(0.618034f * static_cast<float>(k + 3 * slice), 1.0f);
+      const float v = std::fmod(0.754878f * static_cast<float>(k + 7 * slice), 1.0f);
       const float angle = 0.15f + 2.84f * u, radius = 6.0f + 10.0f * v;
-      const Vec3 at(radius * std::cos(angle), 0.5f + radius * std::sin(angle), 0);
+      const float z = slice == 0 ? 0.0f : (slice % 2 ? 1.0f : -1.0f) * 4.0f * static_cast<float>((slice + 1) / 2);
+      const Vec3 at(radius * std::cos(angle), 0.5f + radius * std::sin(angle), z);
       Instantiate(*soldier, at, Quat(1, 0, 0, 0), &stage->transform());
     }
     label = std::to_string(n) + " soldiers";
