@@ -9,7 +9,8 @@
 #include "core/TimeControll.h"
 #include "economy/BoostersUI.h"
 #include "economy/InventoryStore.h"
-#include "enemies/EnemyRoster.h"
+#include "enemies/EnemyControll.h"
+#include "enemies/ShellController.h"
 #include "platform/log/Log.h"
 #include "platform/scene/EngineModule.h"
 #include "platform/scene/ServiceLocator.h"
@@ -35,7 +36,6 @@ namespace kf {
 
 GameRoot::GameRoot(ServiceLocator& services) : services_(services) {
   CreatePlatformServices();
-  enemies_ = std::make_unique<EnemyRoster>();
   events_ = std::make_unique<EventManager>();
   vibration_ = std::make_unique<Vibration>(device_.get());
   inventoryStore_ = std::make_unique<InventoryStore>();
@@ -49,7 +49,6 @@ GameRoot::GameRoot(ServiceLocator& services) : services_(services) {
   services_.AddService<LocalDevice, DeviceServices>(device_.get());
   services_.AddService<SeededRandom, RandomSource>(random_.get());
   services_.AddService<LocalLocale, LocaleService>(locale_.get());
-  services_.AddService<EnemyRoster, IEnemies>(enemies_.get());
   services_.AddService<EventManager>(events_.get());
   services_.AddService<Vibration, IVibration>(vibration_.get());
   // The hero's stored inventory is read and made through it.
@@ -61,7 +60,7 @@ GameRoot::GameRoot(ServiceLocator& services) : services_(services) {
 
 GameRoot::~GameRoot() {
   for (const void* s : {static_cast<const void*>(vibration_.get()), static_cast<const void*>(events_.get()),
-                        static_cast<const void*>(enemies_.get()), static_cast<const void*>(locale_.get()),
+                        static_cast<const void*>(locale_.get()),
                         static_cast<const void*>(random_.get()), static_cast<const void*>(device_.get()),
                         static_cast<const void*>(analytics_.get()), static_cast<const void*>(adMediation_.get()),
                         static_cast<const void*>(inventoryStore_.get()), static_cast<const void*>(skinService_.get()),
@@ -111,8 +110,8 @@ void GameRoot::OfferSceneComponents() {
   services_.Offer<TimeControll, ITimeControl>();
   services_.Offer<DifficultyRepository, IDifficulty>();
   services_.Offer<LoadingScreen, ILoadingScreen>();
-  // The hero.
-  services_.Offer<Player, IHero>();
+  // The hero; enemies aim at it.
+  services_.Offer<Player, IHero, IHeroTarget>();
   services_.Offer<DragToAim, IAimHint>();
   // Economy.
   services_.Offer<BoostersUI, IBoosterButtons>();
@@ -120,6 +119,9 @@ void GameRoot::OfferSceneComponents() {
   services_.Offer<SkinRepository, ISkinCatalog>();
   services_.Offer<NewSkinUI, INewSkinScreen>();
   services_.Offer<AfterSkinRewardUI, ISkinRewardPanel>();
+  // The stage's enemies and their shells (one of each per stage, on its root).
+  services_.Offer<EnemyControll, IEnemies>();
+  services_.Offer<ShellController>();
   // Screens.
   services_.Offer<SkipLevelUI, IFailurePanel>();
   // Advertising and analytics (kept across scene loads).

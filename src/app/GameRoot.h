@@ -2,11 +2,10 @@
 // The composition root: the one place where the game's subsystems are connected.
 // It creates the services that live as long as the application (the engine's
 // outside services: advertising, analytics, the device, the random source and
-// the language; the enemy roster, the vibration, the shared events, the
-// hero's inventory store, the skin service and the skins as the flow sees
-// them), and
-// tells the registry which scene components offer which concern, so that each
-// is registered while it lives. main() makes one after the engine; the tests
+// the language; the vibration, the shared events, the hero's inventory store,
+// the skin service and the skins as the flow sees them), and tells the registry
+// which scene components offer which concern (the stage's enemy list and shells
+// among them), so that each is registered while it lives. main() makes one after the engine; the tests
 // make the same one, and replace a collaborator with ServiceLocator::Override.
 //
 // What must stay true: every concern a subsystem offers to another appears here
@@ -17,7 +16,6 @@
 namespace kf {
 
 class ServiceLocator;
-class EnemyRoster;
 class EventManager;
 class LocalAdMediation;
 class LocalAnalytics;
@@ -36,7 +34,6 @@ class GameRoot {
   GameRoot(const GameRoot&) = delete;
   GameRoot& operator=(const GameRoot&) = delete;
 
-  EnemyRoster& enemies() { return *enemies_; }
   EventManager& events() { return *events_; }
   LocalAdMediation& adMediation() { return *adMediation_; }
   LocalAnalytics& analytics() { return *analytics_; }
@@ -55,7 +52,6 @@ class GameRoot {
   std::unique_ptr<LocalDevice> device_;
   std::unique_ptr<SeededRandom> random_;
   std::unique_ptr<LocalLocale> locale_;
-  std::unique_ptr<EnemyRoster> enemies_;
   std::unique_ptr<EventManager> events_;
   std::unique_ptr<Vibration> vibration_;
   std::unique_ptr<InventoryStore> inventoryStore_;

@@ -25,6 +25,10 @@ void AudioManager::Describe(FieldVisitor& f) {
   f("enemyPreAttackVolume", enemyPreAttackVolume);
   f("enemyAttackSound", enemyAttackSound);
   f("enemyAttackVolume", enemyAttackVolume);
+  f("wallBreakSound", wallBreakSound);
+  f("wallBreakVolume", wallBreakVolume);
+  f("glassBreakSound", glassBreakSound);
+  f("glassBreakVolume", glassBreakVolume);
   f("clickButtonSound", clickButtonSound);
   f("clickButtonVolume", clickButtonVolume);
   f("loseSound", loseSound);
@@ -103,6 +107,8 @@ void AudioManager::PlayPlayerAttackSound() {
 void AudioManager::PlayPlayerJumpSound() { PlayOn(_gameplayAudioSource, playerJumpSound, playerJumpVolume); }
 void AudioManager::PlayEnemyPreAttackSound() { PlayOn(_gameplayAudioSource, enemyPreAttackSound, enemyPreAttackVolume); }
 void AudioManager::PlayEnemyAttackSound() { PlayOn(_gameplayAudioSource, enemyAttackSound, enemyAttackVolume); }
+void AudioManager::PlayWallBreakSound() { PlayOn(_gameplayAudioSource, wallBreakSound, wallBreakVolume); }
+void AudioManager::PlayGlassBreakSound() { PlayOn(_gameplayAudioSource, glassBreakSound, glassBreakVolume); }
 void AudioManager::PlayClickButtonSound() { PlayOn(_uiAudioSource, clickButtonSound, clickButtonVolume); }
 void AudioManager::PlayLoseSound() { PlayOn(_uiAudioSource, loseSound, loseSoundVolume); }
 void AudioManager::PlayWinSound() { PlayOn(_uiAudioSource, winSound, winSoundVolume); }

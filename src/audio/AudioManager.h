@@ -39,6 +39,10 @@ class AudioManager final : public Component, public IAudioCues, public IAudioSwi
   float enemyPreAttackVolume = 1;
   AssetRef<AudioClip> enemyAttackSound;
   float enemyAttackVolume = 1;
+  AssetRef<AudioClip> wallBreakSound;
+  float wallBreakVolume = 1;
+  AssetRef<AudioClip> glassBreakSound;
+  float glassBreakVolume = 1;
   AssetRef<AudioClip> clickButtonSound;
   float clickButtonVolume = 1;
   AssetRef<AudioClip> loseSound;
@@ -61,6 +65,8 @@ class AudioManager final : public Component, public IAudioCues, public IAudioSwi
   void PlayPlayerJumpSound();
   void PlayEnemyPreAttackSound() override;
   void PlayEnemyAttackSound() override;
+  void PlayWallBreakSound() override;
+  void PlayGlassBreakSound() override;
   void PlayClickButtonSound();
   // Fades the music source's volume to `vol` over `time` seconds of game time.
   void SetMusicVolumeSmooth(float vol, float time);

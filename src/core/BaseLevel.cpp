@@ -91,7 +91,7 @@ Routine BaseLevel::EnemiesStartAttack(float delay) {
   co_await WaitSeconds{delay};
   Stage* stage = currentStage_.get();
   if (!stage) co_return;
-  if (IEnemies* enemies = enemies_.get()) enemies->StartAttacks(stage->gameObject());
+  if (IEnemies* enemies = enemies_.get()) enemies->StartAttacks();
 }
 
 Routine BaseLevel::StageScriptWithoutDialogue(int num) {
@@ -239,7 +239,7 @@ GameObject* BaseLevel::SpawnBoss(const Template* prefab, const glm::vec3& positi
   if (!prefab) return nullptr;
   GameObject* boss = Instantiate(*prefab, position, rotation);
   if (!boss) return nullptr;
-  if (IEnemies* enemies = enemies_.get()) enemies->MakeBoss(*boss, BossAttackSpeed);
+  if (IHeroEnemy* enemy = EnemyOn(boss)) enemy->MakeBoss(BossAttackSpeed);
   if (IHud* hud = hud_.get()) hud->SetBossBar(boss);
   return boss;
 }

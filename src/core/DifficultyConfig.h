@@ -8,7 +8,7 @@
 namespace kf {
 
 struct DifficultyConfig {
-  // Enemies' attack speed (their attack target's speedAttack).
+  // Enemies' attack speed: the seconds they charge a shot (their attack target's speedAttack).
   float AttackSpeed = 1.0f;
   // Authored for the designers' reference; no behaviour reads it.
   float ProjectileVelocity = 10.0f;

@@ -61,8 +61,47 @@ std::vector<IBreakable*> Stage::Breakables() const {
 
 void Stage::SetLevel(BaseLevel* level) { level_ = Ref<BaseLevel>(level); }
 
+namespace {
+// Every breakable under `go`, inactive ones and ones on their way out included.
+void CollectAll(GameObject& go, std::vector<IBreakable*>& out) {
+  for (auto& c : go.components())
+    if (auto* t = dynamic_cast<IBreakable*>(c.get())) out.push_back(t);
+  for (Transform* ch : go.transform().children()) CollectAll(ch->gameObject(), out);
+}
+}  // namespace
+
+void Stage::ClearBrokenDebris() {
+  Scene* s = scene();
+  if (!s) return;
+  std::vector<IBreakable*> all;
+  for (GameObject* root : s->rootObjects()) CollectAll(*root, all);
+  for (IBreakable* b : all)
+    if (b->IsBroken()) b->ClearDebris();
+}
+
+void Stage::AttachEnemies() {
+  DetachEnemies();
+  IEnemies* list = enemies_.get();
+  if (!list) return;
+  attachedEnemies_ = list;
+  attachedToken_[0] = list->EnemyDead().Add(this, &Stage::SingletonOnEnemyDead);
+  attachedToken_[1] = list->EnemiesOver().Add(this, &Stage::EnemyKillOnStage);
+}
+
+void Stage::DetachEnemies() {
+  // The list may be the next stage's by now; the one attached to is the one detached from.
+  if (IEnemies* list = enemies_.get(); list && list == attachedEnemies_) {
+    list->EnemyDead().Remove(attachedToken_[0]);
+    list->EnemiesOver().Remove(attachedToken_[1]);
+  }
+  attachedEnemies_ = nullptr;
+}
+
+void Stage::OnDestroy() { DetachEnemies(); }
+
 void Stage::InitStage(GameObject* player) {
-  // Debris of walls broken on an earlier try is cleared by the breakables subsystem here.
+  // Walls broken on an earlier try leave their debris lying: a new try starts clean.
+  ClearBrokenDebris();
   if (GameHandler::Singleton) GameHandler::Singleton->LevelFinishStats()->ClearStats();
   if (auto* events = Services().FindService<EventManager>()) events->OnStageInited.Invoke(*this);
   playerStage_ = Ref<GameObject>(player);
@@ -75,6 +114,7 @@ void Stage::InitStage(GameObject* player) {
       else player->transform().SetPosition(startElevator->position());
     }
   }
+  AttachEnemies();
   for (auto& ev : stageEvents) {
     if (!ev) continue;
     ev->SetStage(this);
@@ -86,7 +126,9 @@ bool Stage::IsBossDead() const {
   BaseLevel* level = level_.get();
   if (!level && GameHandler::Singleton) level = GameHandler::Singleton->Level();
   GameObject* boss = level ? level->Boss() : nullptr;
-  return !boss || (enemies_ && enemies_->IsDead(*boss));
+  if (!boss) return true;
+  const IHeroEnemy* enemy = EnemyOn(boss);
+  return !enemy || enemy->IsDead();
 }
 
 float Stage::GetDistToEnd() const {
@@ -117,6 +159,7 @@ void Stage::LateUpdate() {
 }
 
 void Stage::DisableStage() {
+  DetachEnemies();
   for (auto& ev : stageEvents)
     if (ev) ev->CallUnLoadStage();
 }

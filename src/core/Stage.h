@@ -45,6 +45,7 @@ class Stage final : public Component {
   void Awake() override;
   void Update() override;
   void LateUpdate() override;
+  void OnDestroy() override;
 
   // Called by the level controller right after instantiation.
   void InitStage(GameObject* player);
@@ -68,8 +69,13 @@ class Stage final : public Component {
   Ref<GameObject> playerStage_;
   Ref<BaseLevel> level_;
   IHero* Hero() const;
+  void ClearBrokenDebris();
+  void AttachEnemies();
+  void DetachEnemies();
   std::vector<TargetRef<IBreakable>> breakables_;
   ServiceRef<IEnemies> enemies_;
+  IEnemies* attachedEnemies_ = nullptr;  // the list SingletonOnEnemyDead and EnemyKillOnStage hear
+  EventToken attachedToken_[2] = {0, 0};
   bool enemyOver_ = false;
   bool stageCompleted_ = false;
 };

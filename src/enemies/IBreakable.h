@@ -23,6 +23,8 @@ class IBreakable {
   virtual void Break() = 0;
   // A wall's break with the hero's impulse and explosion radius.
   virtual void Break(const glm::vec3& from, float impulse, float radius) { Break(); }
+  // What a broken wall left lying in the scene goes (a new try of the stage starts clean).
+  virtual void ClearDebris() {}
 };
 
 }  // namespace kf

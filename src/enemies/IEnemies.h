@@ -1,9 +1,12 @@
 #pragma once
 // Enemies as the hero and the level flow see them: each enemy through
-// IHeroEnemy, and the live enemies of the game through IEnemies.
+// IHeroEnemy, and the stage's enemy list through IEnemies (the stage's
+// EnemyControll provides it while the stage lives).
 //
-// What must stay true: the lists hold only live enemies (a destroyed or dead
-// one is left out), so the hero's attack test never touches a gone object.
+// What must stay true: LiveEnemies holds only enemies that still count (a
+// destroyed or dead one is left out), so the hero's attack test never touches a
+// gone object; EnemiesOver is raised once the list runs empty, before the last
+// enemy's EnemyDead.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -23,24 +26,31 @@ class IHeroEnemy {
   virtual void StartMove() = 0;
   virtual void StopMove() = 0;
   virtual void TakeDamage(int damage) = 0;
-  // Applies an impulse to every ragdoll body.
+  // Applies an impulse to every ragdoll body (the ragdoll takes the body over).
   virtual void PushRagdoll(const glm::vec3& impulse) = 0;
   virtual Event<>& OnDie() = 0;
+  virtual bool IsDead() const { return false; }
+  // The attack cycle runs from StartAttack to StopAttack.
+  virtual void StartAttack() {}
+  virtual void StopAttack() {}
+  // The level's fighting boss: no start delay, and `attackSpeed` seconds of
+  // charge when that is above 0.
+  virtual void MakeBoss(float attackSpeed) {}
   glm::vec3 Position() { return EnemyComponent().transform().position(); }
 };
 
 class IEnemies {
  public:
-  // The live enemies, in the order they joined.
+  // The live enemies of the stage, in the order they joined.
   virtual std::vector<IHeroEnemy*> LiveEnemies() const = 0;
+  // How many enemies of the list are not dead.
   virtual int AliveCount() const = 0;
-  // True once the enemy on the object has died (an object with no enemy never does).
-  virtual bool IsDead(const GameObject& enemy) const = 0;
-  // Every live enemy under `root` begins its attack cycle.
-  virtual void StartAttacks(GameObject& root) = 0;
-  // The enemy on `boss` becomes the level's boss: it attacks at once, at
-  // `attackSpeed` when that is above 0.
-  virtual void MakeBoss(GameObject& boss, float attackSpeed) = 0;
+  // The fight begins: every enemy of the list starts its attack cycle and aims.
+  virtual void StartAttacks() = 0;
+  // Raised for every enemy that dies.
+  virtual Event<>& EnemyDead() = 0;
+  // Raised when the list becomes empty.
+  virtual Event<>& EnemiesOver() = 0;
 
  protected:
   ~IEnemies() = default;

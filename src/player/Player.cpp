@@ -185,7 +185,9 @@ void Player::SetHealth(int value) {
 }
 
 void Player::TakeDamage(int damage) {
-  if (IsInvulnerable) return;
+  // A dead hero's body takes no more hits: each would be a second death, a second
+  // failure and a second step down of the difficulty for one loss.
+  if (IsInvulnerable || IsDead) return;
   SetHealth(Health() - damage);
   ++LoseCountHP;
   if (IVibration* v = vibration_.get()) v->Vibrate(200);
@@ -323,6 +325,14 @@ void Player::ContinueAtDeathPosition(int health) {
 }
 
 IHeroControl& Player::Control() { return *stateController_; }
+
+glm::vec3 Player::Velocity() const { return playerPhysics_ ? playerPhysics_->GetVelocity() : Vec3(0.0f); }
+
+void Player::SwatShell() {
+  // The attack animation and the weapon's swing listen to PlayerAttack.
+  if (attackEnemys_) attackEnemys_->PlayerAttack();
+  Play(ProjectileReflectionFX);
+}
 
 void Player::ResetAnimator() { animationControll_->ResetAnimator(); }
 

@@ -21,6 +21,7 @@
 #include "enemies/IEnemies.h"
 #include "player/IBoosterTarget.h"
 #include "player/IHero.h"
+#include "player/IHeroTarget.h"
 #include "player/PlayerConfig.h"
 
 namespace kf {
@@ -54,7 +55,7 @@ class CharacterSkin;
 class WeaponSkin;
 class WeaponVFX;
 
-class Player final : public Component, public IHero, public IBoosterTarget {
+class Player final : public Component, public IHero, public IHeroTarget, public IBoosterTarget {
  public:
   static constexpr const char* HealthKey = "CurrHP";
   static constexpr float BlinkHalfCycle = 0.3f;
@@ -104,8 +105,8 @@ class Player final : public Component, public IHero, public IBoosterTarget {
   float InvulnerabilityDuration() const { return config().InvulnerabilityDuration; }
   float timeForSlow() const { return config().TimeForSlow; }
   float jumpInEnemyVelocityMultiplier() const { return config().JumpInEnemyVelocityMultiplier; }
-  float ProjectileReflectionRadius() const { return config().ProjectileReflectionRadius; }
-  float MinVelDotForReflection() const { return config().MinVelDotForReflection; }
+  float ProjectileReflectionRadius() const override { return config().ProjectileReflectionRadius; }
+  float MinVelDotForReflection() const override { return config().MinVelDotForReflection; }
   float BreakableWallAttackImpulse() const { return config().BreakableWallAttackImpulse; }
   float BreakableWallAttackRadius() const { return config().BreakableWallAttackRadius; }
 
@@ -173,6 +174,12 @@ class Player final : public Component, public IHero, public IBoosterTarget {
   void ResetStageCounters() override;
   void ContinueAtDeathPosition(int health) override;
   IHeroControl& Control() override;
+
+  // The hero as enemies aim at it (IHeroTarget).
+  glm::vec3 Velocity() const override;
+  bool Invulnerable() const override { return IsInvulnerable; }
+  bool BulletProof() const override { return InvulnerableToBullets; }
+  void SwatShell() override;
 
   // State.
   bool IsInvulnerable = false;

@@ -152,7 +152,7 @@ TEST_F(FlowPlayTest, OnTheBossStageTheHeroKillsTheBossAndThenTheElevatorFinishes
   EXPECT_EQ(Saved(), (GameFile{1, 7}));
   // The hero flies into the boss.
   hero->transform().SetPosition(boss->transform().position() + Vec3(0, 0.95f, 0));
-  ASSERT_TRUE(engine->StepUntil([&] { return !Level()->Boss() || !Level()->Boss()->activeSelf(); }, 30));
+  ASSERT_TRUE(engine->StepUntil([&] { return s->IsBossDead(); }, 30));
   hero->transform().SetPosition(s->endElevator->position() + Vec3(0, 0.95f, 0));
   ASSERT_TRUE(engine->StepUntil([&] { return Saved() == GameFile{2, 0}; }, 30));
 }

@@ -29,6 +29,8 @@ struct QuietAudioCues : IAudioCues {
   void PlayAttackSound() override {}
   void PlayEnemyPreAttackSound() override {}
   void PlayEnemyAttackSound() override {}
+  void PlayWallBreakSound() override {}
+  void PlayGlassBreakSound() override {}
   void PlayWinSound() override {}
   void PlayLoseSound() override {}
   void PlayClickSound() override {}

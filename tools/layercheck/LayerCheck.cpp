@@ -63,6 +63,7 @@ const std::vector<std::string>& SharedRecords() {
       "core/StageIconParams.h",  // one icon of the HUD's stage strip
       "core/EventManager.h",     // the events shared by unrelated subsystems
       "core/GameConfig.h",       // the game-wide tuning asset (the booster cool-down)
+      "core/DifficultyConfig.h", // one step of the adaptive difficulty (the enemies' timings)
       "economy/BoosterName.h",   // the three boosters' names
       "economy/BoosterData.h",   // the boosters' data records (configuration assets)
       "economy/PlayerProfile.h", // coins and keys over Prefs

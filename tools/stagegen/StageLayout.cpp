@@ -51,8 +51,59 @@ std::string Shown(char c) {
   return "'" + std::string(1, c) + "'";
 }
 
+// Breakables: a wall that only the hammer breaks, a glass pane, a door. Neighbouring cells of
+// one of them make one object.
+bool BreakableChar(char c) { return c == 'X' || c == 'G' || c == 'D'; }
+// What an enemy or an elevator can stand on.
+bool Support(char c) { return Solid(c) || BreakableChar(c); }
+// Enemy marks are lowercase letters, each declared in the header.
+bool EnemyChar(char c) { return c >= 'a' && c <= 'z'; }
+
 bool GridChar(char c) {
-  return Solid(c) || c == '.' || c == 'S' || c == 'E' || c == 'B' || c == 'N' || c == 'W';
+  return Solid(c) || BreakableChar(c) || c == '.' || c == 'S' || c == 'E' || c == 'B' || c == 'N' || c == 'W';
+}
+
+std::string JoinNames(const std::vector<std::string>& names) {
+  std::string s;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i) s += i + 1 == names.size() ? " or " : ", ";
+    s += names[i];
+  }
+  return s;
+}
+
+std::vector<std::string> Words(const std::string& s) {
+  std::istringstream in(s);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+// "enemy r: Soldier Rifle": the mark, its kind and its weapon.
+bool ParseEnemyMark(const std::string& key, const std::string& value, int n, const std::string& where, Layout& out,
+                    std::string& error) {
+  const std::string mark = Trim(key.substr(5));
+  if (mark.size() != 1 || !EnemyChar(mark[0]))
+    return error = At(where, n, "an enemy mark is one lowercase letter (\"enemy r: Soldier Rifle\"), not \"" +
+                                    mark + "\""),
+           false;
+  const char c = mark[0];
+  if (auto it = out.enemies.find(c); it != out.enemies.end())
+    return error = At(where, n,
+                      "the enemy mark '" + mark + "' is already declared on line " + std::to_string(it->second.line)),
+           false;
+  const std::vector<std::string> w = Words(value);
+  if (w.size() != 2)
+    return error = At(where, n, "an enemy mark names a kind and a weapon (\"enemy " + mark + ": Soldier Rifle\")"),
+           false;
+  const auto& kinds = EnemyKinds();
+  const auto& weapons = EnemyWeapons();
+  if (std::find(kinds.begin(), kinds.end(), w[0]) == kinds.end())
+    return error = At(where, n, "enemy kind \"" + w[0] + "\" is not " + JoinNames(kinds)), false;
+  if (std::find(weapons.begin(), weapons.end(), w[1]) == weapons.end())
+    return error = At(where, n, "enemy weapon \"" + w[1] + "\" is not " + JoinNames(weapons)), false;
+  out.enemies[c] = EnemyMark{w[0], w[1], n};
+  return true;
 }
 
 // The whole value must be a finite number above zero: "6x" or "six" are typing mistakes, not 6 or 0.
@@ -77,8 +128,10 @@ bool ParseHeaderLine(const std::string& t, int n, const std::string& where, std:
   auto colon = t.find(':');
   if (colon == std::string::npos) return error = At(where, n, "expected \"key: value\" or \"--\""), false;
   const std::string key = Trim(t.substr(0, colon)), value = Trim(t.substr(colon + 1));
+  if (key.rfind("enemy", 0) == 0 && (key.size() == 5 || key[5] == ' ' || key[5] == '\t'))
+    return ParseEnemyMark(key, value, n, where, out, error);
   if (key != "name" && key != "env" && key != "depth" && key != "starblink")
-    return error = At(where, n, "unknown key \"" + key + "\" (name, env, depth or starblink)"), false;
+    return error = At(where, n, "unknown key \"" + key + "\" (name, env, depth, starblink or enemy <mark>)"), false;
   if (auto [it, fresh] = seen.emplace(key, n); !fresh)
     return error = At(where, n, "\"" + key + "\" is already given on line " + std::to_string(it->second)), false;
   if (key == "name") {
@@ -104,7 +157,8 @@ bool ParseHeaderLine(const std::string& t, int n, const std::string& where, std:
 }
 
 // The grid: rectangular, known characters, one start and one end, at most one boss place of each kind.
-bool CheckGrid(const std::vector<GridLine>& grid, int gridStart, const std::string& where, std::string& error) {
+bool CheckGrid(const std::vector<GridLine>& grid, int gridStart, const std::string& where, const Layout& layout,
+               std::string& error) {
   if (grid.size() < 3)
     return error = At(where, gridStart, "the grid needs at least 3 rows, it has " + std::to_string(grid.size())), false;
   const std::size_t w = grid.front().text.size();
@@ -118,9 +172,13 @@ bool CheckGrid(const std::vector<GridLine>& grid, int gridStart, const std::stri
              false;
     for (std::size_t i = 0; i < row.text.size(); ++i) {
       const char c = row.text[i];
+      if (EnemyChar(c) && layout.enemies.count(c)) continue;
       if (!GridChar(c))
         return error = At(where, row.line,
-                          "unknown grid character " + Shown(c) + " in column " + std::to_string(i + 1)),
+                          "unknown grid character " + Shown(c) + " in column " + std::to_string(i + 1) +
+                              (EnemyChar(c) ? " (an enemy mark is declared in the header: \"enemy " +
+                                                  std::string(1, c) + ": Soldier Rifle\")"
+                                            : "")),
                false;
       if (c != 'S' && c != 'E' && c != 'B' && c != 'N') continue;
       if (auto [it, fresh] = firstLine.emplace(c, row.line); !fresh)
@@ -150,6 +208,16 @@ bool ValidUtf8(const std::string& s) {
 }
 }  // namespace
 
+const std::vector<std::string>& EnemyKinds() {
+  static const std::vector<std::string> kinds = {"Soldier"};
+  return kinds;
+}
+
+const std::vector<std::string>& EnemyWeapons() {
+  static const std::vector<std::string> weapons = {"Rifle", "Burst", "Bazooka", "Laser", "Sniper"};
+  return weapons;
+}
+
 bool ParseLayout(const std::string& text, const std::string& where, Layout& out, std::string& error) {
   std::istringstream in(text);
   std::string line;
@@ -177,7 +245,7 @@ bool ParseLayout(const std::string& text, const std::string& where, Layout& out,
   if (!gridStart)
     return error = At(where, std::max(n, 1), "no \"--\" line: the grid follows the header after \"--\""), false;
   if (out.name.empty()) return error = At(where, gridStart, "the header has no \"name:\" line"), false;
-  if (!CheckGrid(grid, gridStart, where, error)) return false;
+  if (!CheckGrid(grid, gridStart, where, out, error)) return false;
   for (GridLine& row : grid) out.rows.push_back(std::move(row.text));
   return true;
 }
@@ -229,13 +297,14 @@ Json EmptyLists() {
 }
 
 // Greedy rectangles: extend right over the same character, then up while the whole span matches.
-std::vector<Rect> MergeSolidCells(const Grid& g) {
+template <class Pick>
+std::vector<Rect> MergeCells(const Grid& g, Pick pick) {
   std::vector<std::vector<bool>> used(static_cast<std::size_t>(g.W), std::vector<bool>(static_cast<std::size_t>(g.H)));
   std::vector<Rect> rects;
   for (int r = 0; r < g.H; ++r)
     for (int c = 0; c < g.W; ++c) {
       const char ch = g.At(c, r);
-      if (!Solid(ch) || used[c][r]) continue;
+      if (!pick(ch) || used[c][r]) continue;
       int c1 = c;
       while (c1 + 1 < g.W && g.At(c1 + 1, r) == ch && !used[c1 + 1][r]) ++c1;
       int r1 = r;
@@ -258,7 +327,7 @@ std::vector<Rect> MergeSolidCells(const Grid& g) {
 void AddSolidBoxes(const Grid& g, Json& geometry, Json& lists) {
   const std::string& E = g.layout.env;
   std::map<std::string, int> count;
-  for (auto& rc : MergeSolidCells(g)) {
+  for (auto& rc : MergeCells(g, Solid)) {
     const bool floorLike = rc.ch == '=' || rc.r0 == 0;
     const bool ceiling = rc.ch == '#' && rc.r1 == g.H - 1 && rc.r0 == g.H - 1;
     const std::string kind = rc.ch == '|' ? "Balk"
@@ -308,7 +377,7 @@ Json StandingPosition(const Grid& g, char ch) {
     for (int c = 0; c < g.W; ++c)
       if (g.At(c, r) == ch) {
         int floorRow = r;
-        while (floorRow > 0 && !Solid(g.At(c, floorRow - 1))) --floorRow;
+        while (floorRow > 0 && !Support(g.At(c, floorRow - 1))) --floorRow;
         return Vec(g.X(c + 0.5f), g.Y(static_cast<float>(floorRow)), 0);
       }
   return Json();
@@ -391,6 +460,160 @@ Json Skyline(const Grid& g) {
   return skyline;
 }
 
+// ---- breakables and enemies ----
+
+// A merged rectangle of cells in world units: its centre and its size.
+struct Span {
+  float x, y, w, h;
+};
+Span SpanOf(const Grid& g, const Rect& rc) {
+  return {g.X((rc.c0 + rc.c1 + 1) / 2.0f), g.Y((rc.r0 + rc.r1 + 1) / 2.0f), static_cast<float>(rc.c1 - rc.c0 + 1),
+          static_cast<float>(rc.r1 - rc.r0 + 1)};
+}
+
+Json MeshPart(const std::string& name, Json pos, Json scale, const std::string& mat, const std::string& mesh = "Box") {
+  return {{"name", name},
+          {"position", std::move(pos)},
+          {"scale", std::move(scale)},
+          {"components", Json::array({{{"type", "MeshRenderer"}, {"mesh", mesh}, {"materials", Json::array({mat})}}})}};
+}
+
+// A burst of pieces where a breakable was, thrown outward and falling.
+Json Burst(const std::string& name, float w, float h, const std::string& mat, int count, Json size) {
+  Json ps = {{"type", "ParticleSystem"},
+             {"duration", 0.5},
+             {"looping", false},
+             {"playOnAwake", false},
+             {"startLifetime", Json::array({0.6, 1.3})},
+             {"startSpeed", Json::array({2.5, 6.5})},
+             {"startSize", std::move(size)},
+             {"startRotation", Json::array({0, 360})},
+             {"rotationSpeed", Json::array({-540, 540})},
+             {"gravityModifier", 1.2},
+             {"simulationSpace", "World"},
+             {"rateOverTime", 0},
+             {"bursts", Json::array({{{"time", 0}, {"count", count}}})},
+             {"shape", "Box"},
+             {"shapeBox", Vec(w, h, 0.6f)},
+             {"colorOverLifetime", Json::array({Json::array({1, 1, 1, 1}), Json::array({1, 1, 1, 0})})},
+             {"materials", Json::array({mat})}};
+  return {{"name", name}, {"components", Json::array({ps})}};
+}
+
+// A wall only the hammer breaks: a brick block that bursts into pieces (two by two per cell),
+// which lie inactive until the break and collide 0.3 s after it.
+Json BreakableWallObject(const Grid& g, const Rect& rc, const std::string& path) {
+  const Span s = SpanOf(g, rc);
+  const float depth = g.layout.depth;
+  Json intact = Json::array({MeshPart("Block", Vec(0, 0, 0), Vec(s.w, s.h, 1.6f), "WallBrick")});
+  // Mortar courses every half unit, so the block reads as bricks.
+  for (int k = 1; k < static_cast<int>(s.h * 2); ++k)
+    intact.push_back(MeshPart("Course_" + std::to_string(k - 1), Vec(0, -s.h / 2 + k * 0.5f, 0),
+                              Vec(s.w + 0.02f, 0.05f, 1.62f), "WallBrickDark"));
+  Json debris = Json::array(), bodies = Json::array();
+  int n = 0;
+  for (int c = rc.c0; c <= rc.c1; ++c)
+    for (int r = rc.r0; r <= rc.r1; ++r)
+      for (int q = 0; q < 4; ++q) {
+        const float px = g.X(c + 0.25f + 0.5f * (q % 2)) - s.x, py = g.Y(r + 0.25f + 0.5f * (q / 2)) - s.y;
+        const std::string name = "Piece_" + std::to_string(n);
+        debris.push_back({{"name", name},
+                          {"layer", "EnemyDeadParts"},
+                          {"active", false},
+                          {"position", Vec(px, py, 0)},
+                          {"scale", Vec(0.46f, 0.46f, 1.5f)},
+                          {"components", Json::array({{{"type", "MeshRenderer"}, {"mesh", "Box"},
+                                                       {"materials", Json::array({(n + r) % 3 ? "WallBrick" : "WallBrickDark"})}},
+                                                      {{"type", "Rigidbody"}, {"mass", 1.0}, {"isKinematic", true},
+                                                       {"angularDrag", 0.5}, {"constraints", 8}},
+                                                      {{"type", "BoxCollider"}, {"enabled", false}}})}});
+        bodies.push_back(path + "/Debris/" + name);
+        ++n;
+      }
+  Json wall = {{"type", "BreakableWall"},
+               {"_collider", path},
+               {"_rigidbodies", bodies},
+               {"_colliders", bodies},
+               {"_disableObjectsOnBreak", Json::array({path + "/Intact"})},
+               {"_disableCollidersOnBreak", Json::array({path})}};
+  return {{"name", path.substr(path.rfind('/') + 1)},
+          {"layer", "Breakable"},
+          {"position", Vec(s.x, s.y, 0)},
+          {"components", Json::array({{{"type", "BoxCollider"}, {"size", Vec(s.w, s.h, depth)}}, wall})},
+          {"children", Json::array({{{"name", "Intact"}, {"children", intact}}, {{"name", "Debris"}, {"children", debris}}})}};
+}
+
+// Glass and doors break at a touch. They stand across the way as thin slabs (across the run of
+// cells that is shorter), as deep as the stage.
+Json ShatterObject(const Grid& g, const Rect& rc, const std::string& path, bool door) {
+  const Span s = SpanOf(g, rc);
+  const bool upright = s.h >= s.w;
+  const float t = door ? 0.5f : 0.24f;
+  const float w = upright ? t : s.w, h = upright ? s.h : t;
+  Json parts = Json::array(), renderers = Json::array();
+  auto add = [&](Json part) {
+    renderers.push_back(path + "/" + part["name"].get<std::string>());
+    parts.push_back(std::move(part));
+  };
+  if (door) {
+    add(MeshPart("Panel", Vec(0, 0, 0), Vec(w, h, 1.4f), "DoorWood"));
+    // The face toward the camera: an inset, two bands and the handle.
+    add(MeshPart("Inset", Vec(0, 0, -0.71f), Vec(w * 0.7f, h * 0.7f, 0.03f), "WallBrickDark"));
+    add(MeshPart("BandTop", Vec(0, h * 0.38f, -0.72f), Vec(w * 1.04f, 0.08f, 0.04f), "GunMetal"));
+    add(MeshPart("BandBottom", Vec(0, -h * 0.38f, -0.72f), Vec(w * 1.04f, 0.08f, 0.04f), "GunMetal"));
+    add(MeshPart("Handle", Vec(0, 0, -0.76f), Vec(0.14f, 0.14f, 0.1f), "DoorHandle", "Sphere"));
+  } else {
+    add(MeshPart("Pane", Vec(0, 0, 0), Vec(w, h, 1.8f), "GlassPane"));
+    const bool along = upright;  // the frame caps the pane's two ends
+    add(MeshPart("CapA", along ? Vec(0, h / 2 - 0.04f, 0) : Vec(-w / 2 + 0.04f, 0, 0),
+                 along ? Vec(w + 0.06f, 0.08f, 1.84f) : Vec(0.08f, h + 0.06f, 1.84f), "GlassFrame"));
+    add(MeshPart("CapB", along ? Vec(0, -h / 2 + 0.04f, 0) : Vec(w / 2 - 0.04f, 0, 0),
+                 along ? Vec(w + 0.06f, 0.08f, 1.84f) : Vec(0.08f, h + 0.06f, 1.84f), "GlassFrame"));
+  }
+  parts.push_back(door ? Burst("Burst", w, h, "DoorSplinter", 26, Json::array({0.12, 0.3}))
+                       : Burst("Burst", w, h, "GlassShard", 44, Json::array({0.06, 0.2})));
+  Json comp = {{"type", door ? "Door" : "Glass"},
+               {"particleSystem", path + "/Burst"},
+               {"colliders", Json::array({path})},
+               {"renderers", renderers}};
+  return {{"name", path.substr(path.rfind('/') + 1)},
+          {"layer", "Breakable"},
+          {"position", Vec(s.x, s.y, 0)},
+          {"components", Json::array({{{"type", "BoxCollider"}, {"size", Vec(w, h, g.layout.depth)}}, comp})},
+          {"children", parts}};
+}
+
+// Every X, G and D region of the grid, in reading order by kind.
+Json Breakables(const Grid& g) {
+  Json out = Json::array();
+  std::map<char, int> count;
+  for (const Rect& rc : MergeCells(g, BreakableChar)) {
+    const char* kind = rc.ch == 'X' ? "Wall" : rc.ch == 'G' ? "Glass" : "Door";
+    const std::string path = std::string("Breakables/") + kind + "_" + std::to_string(count[rc.ch]++);
+    out.push_back(rc.ch == 'X' ? BreakableWallObject(g, rc, path) : ShatterObject(g, rc, path, rc.ch == 'D'));
+  }
+  return out;
+}
+
+// One enemy per mark, standing on what is below it and turned toward the start elevator.
+Json Enemies(const Grid& g, float startX) {
+  Json out = Json::array();
+  int n = 0;
+  for (int r = g.H - 1; r >= 0; --r)
+    for (int c = 0; c < g.W; ++c) {
+      auto it = g.layout.enemies.find(g.At(c, r));
+      if (it == g.layout.enemies.end()) continue;
+      int floorRow = r;
+      while (floorRow > 0 && !Support(g.At(c, floorRow - 1))) --floorRow;
+      const float x = g.X(c + 0.5f);
+      out.push_back({{"name", "Enemy_" + std::to_string(n++)},
+                     {"template", it->second.Template()},
+                     {"position", Vec(x, g.Y(static_cast<float>(floorRow)), 0)},
+                     {"rotation", Vec(0, x >= startX ? -90.0f : 90.0f, 0)}});
+    }
+  return out;
+}
+
 // The root's Stage component: its size, its elevators, the object lists and its events.
 Json StageComponent(const Grid& g, const Json& lists) {
   Json stage = Json::object();
@@ -406,6 +629,12 @@ Json StageComponent(const Grid& g, const Json& lists) {
   stage["EnvVisualType"] = g.layout.env;
   stage["stageEvents"] = Json::array({"Elevators/Start", "Elevators/End", "Elevators/End/Arrow"});
   return stage;
+}
+
+// The stage's own enemy list and shell list: every stage has them, so the boss and any enemy
+// placed later join this stage's list.
+Json StageComponents(const Grid& g, const Json& lists) {
+  return Json::array({StageComponent(g, lists), {{"type", "EnemyControll"}}, {{"type", "ShellController"}}});
 }
 
 }  // namespace
@@ -426,8 +655,11 @@ Json BuildTemplate(const Layout& L) {
       {{"name", "Places"}, {"children", Places(g, elevators)}},
       {{"name", "Background"}, {"children", Skyline(g)}},
   });
+  if (Json b = Breakables(g); !b.empty()) children.push_back({{"name", "Breakables"}, {"children", b}});
+  if (Json e = Enemies(g, elevators[0]["position"][0].get<float>()); !e.empty())
+    children.push_back({{"name", "Enemies"}, {"children", e}});
   if (L.starBlink) children.push_back({{"name", "StarBlink"}, {"position", Vec(0, g.Y(g.H - 2.0f), g.BackZ() - 0.6f)}});
-  Json root = {{"name", L.name}, {"components", Json::array({StageComponent(g, lists)})}, {"children", children}};
+  Json root = {{"name", L.name}, {"components", StageComponents(g, lists)}, {"children", children}};
   return Json{{"//", "made by tools/stagegen from layouts/" + L.name + ".stage: edit the layout, not this file"},
               {"objects", Json::array({root})}};
 }

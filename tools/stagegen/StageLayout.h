@@ -3,10 +3,25 @@
 // the bottom row at floor level, with a few header lines. See assets/README.md.
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <string>
 #include <vector>
 
 namespace stagegen {
+
+// An enemy mark declared in the header ("enemy r: Soldier Rifle"): the grid character
+// stands for one enemy of that kind carrying that weapon.
+struct EnemyMark {
+  std::string kind;    // Soldier
+  std::string weapon;  // Rifle, Burst, Bazooka, Laser, Sniper
+  int line = 0;        // where it was declared
+  // The enemy template the mark places: kind and weapon in one name ("SoldierRifle").
+  std::string Template() const { return kind + weapon; }
+};
+
+// The kinds and weapons an enemy mark may name.
+const std::vector<std::string>& EnemyKinds();
+const std::vector<std::string>& EnemyWeapons();
 
 struct Layout {
   std::string name;            // "Location 3"
@@ -14,6 +29,7 @@ struct Layout {
   std::string env = "City";    // City, Industrial, Japan
   float depth = 6.0f;          // widthStage: the depth along z
   bool starBlink = false;      // adds the "StarBlink" object
+  std::map<char, EnemyMark> enemies;  // the enemy marks, by grid character
   std::vector<std::string> rows;  // top row first
 };
 

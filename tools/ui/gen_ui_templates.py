@@ -341,6 +341,9 @@ def audio_manager():
         "playerJumpSound": "jump", "playerJumpVolume": 0.8,
         "enemyPreAttackSound": "enemy_charge", "enemyPreAttackVolume": 0.7,
         "enemyAttackSound": "shot", "enemyAttackVolume": 0.8,
+        # A wall bursting under the hammer; a glass pane or a door shattering.
+        "wallBreakSound": "wall_break", "wallBreakVolume": 0.9,
+        "glassBreakSound": "glass", "glassBreakVolume": 0.8,
         "clickButtonSound": "button_click", "clickButtonVolume": 0.9,
         "loseSound": "lose", "loseSoundVolume": 1.0,
         "winSound": "win", "winSoundVolume": 1.0,

@@ -11,6 +11,15 @@
 #include "core/SceneLoad.h"
 #include "core/Stage.h"
 #include "core/StageColorScheme.h"
+#include "enemies/BreakableWall.h"
+#include "enemies/Enemy.h"
+#include "enemies/EnemyControll.h"
+#include "enemies/IShooter.h"
+#include "enemies/RaycastWeapon.h"
+#include "enemies/Shatterable.h"
+#include "enemies/Shell.h"
+#include "enemies/ShellController.h"
+#include "enemies/Weapon.h"
 #include "platform/assets/JsonFile.h"
 #include "platform/assets/Template.h"
 #include "platform/log/Log.h"
@@ -65,6 +74,55 @@ class Checker {
              where + ": colour scheme " + s->assetName() + " names a missing window material \"" + s->WindowMat + "\"");
   }
 
+  // A fight stage holds this many enemies: fewer is no fight, more is a wall of fire.
+  static constexpr int MinFightEnemies = 2, MaxFightEnemies = 5;
+
+  // An enemy is armed: a weapon with a shooter beside it, and a shell if the weapon fires one.
+  void CheckEnemy(const std::string& file, const std::string& at, const std::string& owner, const Enemy& e) {
+    const std::string who = at + ": enemy \"" + e.gameObject().name + "\" of \"" + owner + "\"";
+    const std::string needle = Quoted(e.gameObject().name);
+    if (e.Health < 1) FailAt(file, needle, who + " has no health (" + std::to_string(e.Health) + ")");
+    const Weapon* w = e.weapon.get();
+    if (!w) return FailAt(file, needle, who + " has no weapon");
+    if (!ShooterOn(w->gameObject())) FailAt(file, needle, who + ": its weapon has no shooter beside it");
+    if (dynamic_cast<const RaycastWeapon*>(w)) return;
+    const auto shell = w->GetShell();
+    if (!shell) return FailAt(file, needle, who + ": its weapon fires no shell (no shell template)");
+    if (!shell->root() || !shell->root()->GetComponent<Shell>())
+      FailAt(file, needle, who + ": its shell template \"" + shell->assetName() + "\" has no Shell on its root");
+  }
+
+  // The stage's enemies (a fight stage holds 2 to 5), its enemy list and its breakables.
+  void CheckFight(const std::string& stageFile, const std::string& at, const Template& t, bool fight) {
+    const std::string name = t.root() ? t.root()->name : t.assetName();
+    if (!t.root() || !t.root()->GetComponent<EnemyControll>() || !t.root()->GetComponent<ShellController>())
+      FailAt(stageFile, "\"type\": \"Stage\"", at + ": \"" + name + "\" has no EnemyControll and ShellController on its root");
+    int enemies = 0;
+    for (auto& go : t.prototype().objects()) {
+      if (auto* e = go->GetComponent<Enemy>()) {
+        ++enemies;
+        CheckEnemy(stageFile, at, name, *e);
+      }
+      if (auto* w = go->GetComponent<BreakableWall>())
+        if (w->_rigidbodies.empty() || w->_colliders.empty())
+          FailAt(stageFile, Quoted(go->name), at + ": breakable wall \"" + go->name + "\" has no debris");
+      if (auto* g = go->GetComponent<Shatterable>())
+        if (g->colliders.empty() || g->renderers.empty())
+          FailAt(stageFile, Quoted(go->name), at + ": \"" + go->name + "\" breaks but has no colliders or renderers");
+    }
+    if (fight && (enemies < MinFightEnemies || enemies > MaxFightEnemies))
+      FailAt(stageFile, Quoted(name), at + ": the fight stage \"" + name + "\" has " + std::to_string(enemies) +
+                                          " enemies; a fight holds " + std::to_string(MinFightEnemies) + " to " +
+                                          std::to_string(MaxFightEnemies));
+  }
+
+  void CheckBoss(const std::string& file, const std::string& where, const Template& boss) {
+    const Enemy* e = boss.root() ? boss.root()->GetComponent<Enemy>() : nullptr;
+    const std::string bossFile = AssetDatabase::PathOf("template", boss.assetName());
+    if (!e) return FailAt(bossFile, "", where + ": the boss template \"" + boss.assetName() + "\" has no Enemy on its root");
+    CheckEnemy(bossFile, where, boss.assetName(), *e);
+  }
+
   // `file` is the scene or stage-set file that lists the stages.
   void CheckStages(const std::string& file, const std::string& where, const std::vector<AssetRef<Template>>& stages) {
     if (stages.size() != BaseLevel::StageCountOnLevel)
@@ -95,6 +153,8 @@ class Checker {
       if (!s->BossPlace || !s->NarrativeBossPlace)
         FailAt(stageFile, "\"type\": \"Stage\"", at + ": \"" + name + "\" lacks a boss place");
       if (!s->Background) FailAt(stageFile, "\"type\": \"Stage\"", at + ": \"" + name + "\" has no background");
+      // Stages 1 to 6 are the fights; the opening and the boss stage may hold enemies but need none.
+      CheckFight(stageFile, at, *stages[i], i >= 1 && i + 1 < stages.size());
     }
   }
 
@@ -138,6 +198,7 @@ class Checker {
         CheckStages(sceneFile, "level scene " + name, lc->GetStages());
         CheckScheme("level scene " + name, lc->StageColorScheme().get());
         if (!lc->bossPrefab()) FailAt(sceneFile, "LevelControll", "level scene " + name + " has no boss template");
+        else CheckBoss(sceneFile, "level scene " + name, *lc->bossPrefab());
       }
       if (auto* lr = FindIn<LevelRepeat>(*t)) {
         if (!repeat) FailAt(sceneFile, "LevelRepeat", "scene " + name + " has the repeat controller but no \"REP\" in its name");
@@ -156,8 +217,10 @@ class Checker {
           CheckStages(AssetDatabase::PathOf("config", set->assetName()), "repeat stage set " + set->assetName(), set->Stages);
           CheckScheme("repeat stage set " + set->assetName(), set->StageColorScheme.get());
         }
-        for (auto& b : lr->Bosses())
+        for (auto& b : lr->Bosses()) {
           if (!b) FailAt(sceneFile, "LevelRepeat", "repeat scene " + name + " names a missing boss template");
+          else CheckBoss(sceneFile, "repeat scene " + name, *b);
+        }
       }
       if ((level || repeat) && !FindIn<GameHandler>(*t)) FailAt(sceneFile, "", "scene " + name + " has no GameHandler");
     }

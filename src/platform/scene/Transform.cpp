@@ -41,6 +41,7 @@ Vec3 EulerFromQuat(const Quat& q) {
 
 void Transform::MarkDirty() {
   dirty_ = true;
+  rotationDirty_ = true;
   ++worldVersion_;
   for (Transform* c : children_) c->MarkDirty();
 }
@@ -63,7 +64,13 @@ void Transform::SetPosition(const Vec3& p) {
   SetLocalPosition(parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(p, 1.0f)) : p);
 }
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Transform::rotation() const {
+  if (rotationDirty_) {
+    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    rotationDirty_ = false;
+  }
+  return worldRotation_;
+}
 
 void Transform::SetRotation(const Quat& q) {
   SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);

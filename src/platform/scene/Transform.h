@@ -86,6 +86,9 @@ class Transform final : public Component {
   std::vector<Transform*> children_;
   mutable Mat4 world_{1.0f};
   mutable bool dirty_ = true;
+  // The world rotation, kept beside the matrix: deep bone chains ask for it every step.
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable bool rotationDirty_ = true;
   std::uint64_t worldVersion_ = 1;
 };
 

@@ -155,7 +155,7 @@ class FakeHero final : public Component, public IHero, public IHeroControl {
 inline std::string StageJson(const std::string& name) {
   return R"({"objects":[{"name":")" + name + R"(","components":[{"type":"Stage","widthStage":30,
     "startElevator":"Start","endElevator":"End","BossPlace":"BossPlace","NarrativeBossPlace":"NBoss",
-    "Walls":["Wall"],"Windows":["Window"],"Background":"Bg"}],
+    "Walls":["Wall"],"Windows":["Window"],"Background":"Bg"},{"type":"EnemyControll"}],
     "children":[{"name":"Start","position":[0,0,0]},{"name":"End","position":[20,0,0]},
       {"name":"BossPlace","position":[10,0,0]},{"name":"NBoss","position":[18,0,0]},
       {"name":"Wall","components":[{"type":"StageBlock","kind":"Wall"}]},
@@ -178,8 +178,8 @@ class FlowTest : public GameTest {
                                    {"LVL$Industrial$3", "x"},
                                    {"LVL_REP", "x"}});
     for (int i = 1; i <= 9; ++i) PutTemplate("Location " + std::to_string(i), StageJson("Location " + std::to_string(i)));
-    PutTemplate("BossA", R"({"objects":[{"name":"BossA","components":[{"type":"PlaceholderEnemy","Health":1}]}]})");
-    PutTemplate("BossB", R"({"objects":[{"name":"BossB","components":[{"type":"PlaceholderEnemy","Health":1}]}]})");
+    PutTemplate("BossA", R"({"objects":[{"name":"BossA","components":[{"type":"Enemy","Health":1}]}]})");
+    PutTemplate("BossB", R"({"objects":[{"name":"BossB","components":[{"type":"Enemy","Health":1}]}]})");
     auto scheme = std::make_shared<StageColorScheme>();
     scheme->WallsMat = "CityWalls";
     scheme->WindowMat = "CityWindow";

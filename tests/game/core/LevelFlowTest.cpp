@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FlowFixture.h"
-#include "enemies/PlaceholderEnemy.h"
+#include "enemies/Enemy.h"
 #include "InputScenarios.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/input/Input.h"
@@ -58,7 +58,7 @@ TEST_F(LevelFlowTest, PlayingALevelSavesAfterEveryStageAndTheLastPointsAtTheNext
   EXPECT_EQ(level->CurrStageNumber(), 7);
   EXPECT_EQ(Saved(), (GameFile{1, 7}));
   // The boss dies: the stage finishes at once.
-  level->Boss()->GetComponent<PlaceholderEnemy>()->TakeDamage(1);
+  level->Boss()->GetComponent<Enemy>()->TakeDamage(1);
   Step();
   EXPECT_EQ(Saved(), (GameFile{2, 0}));
   EXPECT_EQ(Prefs::GetString("PrevLvlBosses"), "BossA");
@@ -230,11 +230,11 @@ TEST_F(LevelFlowTest, WithoutDialoguesTheOpeningWalksIntoTheEndElevatorAndTheBos
   BuildLevel();
   Step();
   level->StartGame();
-  auto* boss = level->Boss()->GetComponent<PlaceholderEnemy>();
+  auto* boss = level->Boss()->GetComponent<Enemy>();
   Step(60);
-  EXPECT_FALSE(boss->attacking());
+  EXPECT_FALSE(boss->attackTarget.IsAttack());
   Step(60);
-  EXPECT_TRUE(boss->attacking());
+  EXPECT_TRUE(boss->attackTarget.IsAttack());
   EXPECT_NEAR(hero()->transform().position().x, 0, 1e-4);  // the hero is free, not walked anywhere
 }
 

@@ -2,9 +2,7 @@
 
 #include "FlowFixture.h"
 #include "core/StageBlock.h"
-#include "enemies/EnemyRoster.h"
 #include "enemies/IBreakable.h"
-#include "enemies/PlaceholderEnemy.h"
 #include "core/StageEvent.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/ComponentRegistry.h"
@@ -152,32 +150,6 @@ TEST(LevelHelpersTest, LocationNumbersComeFromTemplateNames) {
 }  // namespace
 }  // namespace kf
 
-namespace kf {
-namespace {
-
-using PlaceholderEnemyTest = test::FlowTest;
-
-TEST_F(PlaceholderEnemyTest, AHitKillsItOnceAndTheHeroStopsSeeingIt) {
-  GameObject* go = Create("Boss");
-  auto* e = go->AddComponent<PlaceholderEnemy>();
-  e->Health = 2;
-  int died = 0;
-  e->OnDie().Add([&] { ++died; });
-  EXPECT_EQ(root().enemies().LiveEnemies(), (std::vector<IHeroEnemy*>{e}));
-  e->TakeDamage(1);
-  EXPECT_EQ(died, 0);
-  e->TakeDamage(1);
-  e->TakeDamage(1);
-  EXPECT_EQ(died, 1);
-  EXPECT_TRUE(e->IsDead());
-  EXPECT_FALSE(go->activeSelf());
-  EXPECT_TRUE(root().enemies().LiveEnemies().empty());
-  EXPECT_TRUE(root().enemies().IsDead(*go));
-  EXPECT_EQ(EnemyOn(go), static_cast<IHeroEnemy*>(e));
-}
-
-}  // namespace
-}  // namespace kf
 
 namespace kf {
 namespace {

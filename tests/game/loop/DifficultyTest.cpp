@@ -111,7 +111,8 @@ TEST_F(DifficultyTest, TheAuthoredTableRunsEasiestFirst) {
   const auto& c = settings->DifficultyConfigs;
   ASSERT_GE(c.size(), 5u);
   for (std::size_t i = 1; i < c.size(); ++i) {
-    EXPECT_GT(c[i].AttackSpeed, c[i - 1].AttackSpeed) << i;
+    // AttackSpeed is the seconds an enemy charges its shot: a harder step charges faster.
+    EXPECT_LT(c[i].AttackSpeed, c[i - 1].AttackSpeed) << i;
     EXPECT_LT(c[i].StartAttackDelay.y, c[i - 1].StartAttackDelay.y) << i;
     EXPECT_LE(c[i].AttackCancellationRadius, c[i - 1].AttackCancellationRadius) << i;
     EXPECT_LE(c[i].StartAttackDelay.x, c[i].StartAttackDelay.y) << i;

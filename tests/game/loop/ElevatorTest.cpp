@@ -4,7 +4,7 @@
 #include "services/IAnalytics.h"
 #include "core/ArrowToElevator.h"
 #include "core/LiftDoor.h"
-#include "enemies/PlaceholderEnemy.h"
+#include "enemies/Enemy.h"
 #include "core/StageArrowToElevator.h"
 #include "platform/physics/Physics.h"
 
@@ -138,7 +138,7 @@ TEST_F(LoopTest, WhileTheBossLivesTheZoneDoesNothing) {
   EXPECT_FALSE(end->HeroInZone());
   EXPECT_FALSE(end->started());
   EXPECT_FALSE(stage->stageCompleted());
-  level->Boss()->GetComponent<PlaceholderEnemy>()->TakeDamage(5);
+  level->Boss()->GetComponent<Enemy>()->TakeDamage(5);
   hero->StateController().EndControll();
   hero->PlayerTeleport(Vec3(9.5f, 0.95f, 0));
   ASSERT_TRUE(StepUntil([&] { return end->started(); }, 60)) << "the boss's death opens the zone";

@@ -9,6 +9,7 @@
 #include "economy/PlayerProfile.h"
 #include "platform/services/LocalAdMediation.h"
 #include "platform/ui/Button.h"
+#include "player/TakeDamag.h"
 #include "ui/SkipLevelUI.h"
 
 namespace kf::test {
@@ -99,6 +100,29 @@ TEST_F(FailurePanelTest, ButtonsCarryOnlyTheLatestDeathsHandlers) {
   int savedLevel = 0, savedStage = -1;
   StaticGameObserver::LoadStartProgress(savedLevel, savedStage);
   EXPECT_EQ(savedStage, 0);
+}
+
+// Hits that reach the body after the death (a burst still in flight, the developer key) must not
+// die again: one death is one failure, one set of handlers and one step down of the difficulty.
+TEST_F(FailurePanelTest, HitsOnTheDeadBodyGiveOneFailureAndOneStepDown) {
+  DifficultyRepository::Instance->SetCurrentDifficultyConfig(4);
+  hero->StopInvulnerability();
+  hero->takeDamag->AddDamag(100000);
+  ASSERT_TRUE(hero->IsDead);
+  for (int i = 0; i < 5; ++i) {
+    hero->takeDamag->AddDamag(20);
+    engine->StepFrames(3);
+  }
+  EXPECT_EQ(hero->LoseCountHP, 1);
+  ASSERT_TRUE(StepUntil([&] { return panel->shown(); }, 200));
+  engine->StepFrames(150);  // a second failure would have opened the panel again by now
+  EXPECT_EQ(panel->closeActionCount(), 2u) << "the panel's own hide, then one lose handler";
+  EXPECT_EQ(panel->skipActionCount(), 1u);
+  panel->ClosePanelButton()->Press();
+  engine->StepFrames(2);
+  EXPECT_EQ(DifficultyRepository::Instance->CurrentDifficultyConfig(),
+            4 - DifficultyRepository::Instance->stepDownDifficulty());
+  EXPECT_EQ(level->CurrStageNumber(), 0);
 }
 
 TEST_F(FailurePanelTest, WithoutAMedKitOrAnAdvertisementNothingContinues) {

@@ -34,7 +34,7 @@ namespace kf::test {
 inline const char* kLoopStage = R"({"objects":[{"name":"Location 1",
   "components":[{"type":"Stage","widthStage":6,"hegihtStage":[0,9],"startElevator":"Elevators/Start",
     "endElevator":"Elevators/End","BossPlace":"BossPlace","NarrativeBossPlace":"BossPlace",
-    "stageEvents":["Elevators/Start","Elevators/End","Elevators/End/Arrow"]}],
+    "stageEvents":["Elevators/Start","Elevators/End","Elevators/End/Arrow"]},{"type":"EnemyControll"}],
   "children":[
     {"name":"Floor","layer":"Map","position":[0,-0.5,0],"scale":[40,1,6],"components":[{"type":"BoxCollider"}]},
     {"name":"Wall","layer":"Map","position":[12.5,4,0],"scale":[1,9,6],"components":[{"type":"BoxCollider"}]},
@@ -53,7 +53,7 @@ class LoopTest : public GameTest {
     LoadingScreen::IsShown = true;
     engine->scenes().SetBuildList({{"Start", "x"}, {"LVL$City$1", "x"}, {"LVL$City$2", "x"}});
     Put("Location 1", kLoopStage);
-    Put("LoopBoss", R"({"objects":[{"name":"LoopBoss","components":[{"type":"PlaceholderEnemy","Health":1}]}]})");
+    Put("LoopBoss", R"({"objects":[{"name":"LoopBoss","components":[{"type":"Enemy","Health":1}]}]})");
   }
   // The level scene; `extra` adds objects (the menu, the failure panel).
   void BuildLevel(const std::string& extra = "") {

@@ -46,11 +46,12 @@ class FakeEnemy : public Component, public IHeroEnemy {
 // The enemies the hero sees: the ones a test made.
 struct FakeEnemies final : IEnemies {
   std::vector<IHeroEnemy*> list;
+  Event<> dead, over;
   std::vector<IHeroEnemy*> LiveEnemies() const override { return list; }
   int AliveCount() const override { return static_cast<int>(list.size()); }
-  bool IsDead(const GameObject&) const override { return false; }
-  void StartAttacks(GameObject&) override {}
-  void MakeBoss(GameObject&, float) override {}
+  void StartAttacks() override {}
+  Event<>& EnemyDead() override { return dead; }
+  Event<>& EnemiesOver() override { return over; }
 };
 
 struct CountingVibration final : IVibration {

@@ -1,0 +1,30 @@
+#pragma once
+// The shells of the stage: every shell joins when it is made (the hero's shield
+// walks them), and the stage's random numbers for the shells' bounces come from
+// here, so a replayed session bounces the same way.
+//
+// What must stay true: readers skip entries whose shell is gone.
+#include <random>
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+namespace kf {
+
+class Shell;
+
+class ShellController final : public Component {
+ public:
+  void Awake() override;
+  void Add(Shell& shell);
+  const std::vector<Ref<Shell>>& Shells() const { return shells_; }
+  // Uniform in [0, 1], both ends included.
+  float Random01();
+
+ private:
+  std::vector<Ref<Shell>> shells_;
+  std::mt19937 random_;
+};
+
+}  // namespace kf

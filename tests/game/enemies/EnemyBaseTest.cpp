@@ -1,0 +1,126 @@
+// The enemy base and the stage's list: the knock-down into the ragdoll, death
+// (once), the order of EnemiesOver and EnemyDead, and facing the hero.
+#include <string>
+#include <vector>
+
+#include "EnemyFixture.h"
+#include "enemies/AttackIcon.h"
+#include "platform/anim/RagdollRig.h"
+#include "platform/render/Renderer.h"
+
+namespace kf::test {
+namespace {
+
+const char* kSlowCycle = R"("StartAttackDelay":5,"speedAttack":5)";
+
+TEST_F(EnemyTest, TheLastDeathRaisesEnemiesOverOnceAndBeforeItsEnemyDead) {
+  SpawnFakeHero(Vec3(10, 0.9f, 0));
+  Enemy* a = Spawn("A", ArmedEnemyJson("A", kSlowCycle), Vec3(0, 0, 0));
+  Enemy* b = Spawn("B", ArmedEnemyJson("B", kSlowCycle), Vec3(3, 0, 0));
+  ASSERT_TRUE(a && b);
+  Step();
+  ASSERT_EQ(controller->EnemiesCount(), 2);
+  std::vector<std::string> heard;
+  controller->EnemyDead().Add([&] { heard.push_back("dead"); });
+  controller->EnemiesOver().Add([&] { heard.push_back("over"); });
+  a->TakeDamage(1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"dead"}));
+  EXPECT_EQ(controller->EnemiesCount(), 1);
+  b->TakeDamage(1);
+  b->TakeDamage(1);  // a hit on the body changes nothing any more
+  a->TakeDamage(1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"dead", "over", "dead"}));
+  EXPECT_TRUE(controller->CheckNoEnemy());
+  EXPECT_TRUE(controller->LiveEnemies().empty());
+}
+
+TEST_F(EnemyTest, DestroyingTheLastLivingEnemyAlsoEndsTheList) {
+  SpawnFakeHero(Vec3(10, 0.9f, 0));
+  Enemy* a = Spawn("A", ArmedEnemyJson("A", kSlowCycle), Vec3(0, 0, 0));
+  ASSERT_TRUE(a);
+  Step();
+  int over = 0;
+  controller->EnemiesOver().Add([&] { ++over; });
+  Destroy(&a->gameObject());
+  Step();
+  EXPECT_EQ(over, 1);
+}
+
+TEST_F(EnemyTest, AHitKnocksTheSoldierDownAndOnlyItsDeathGreysAndRemovesIt) {
+  SpawnFakeHero(Vec3(10, 0.9f, 0));
+  Enemy* e = SpawnShipped("SoldierRifle", Vec3(0, 0, 0));
+  ASSERT_TRUE(e && e->Ragdoll() && e->GetWeapon() && e->weaponForRagdoll && e->renderer);
+  Step();
+  e->Health = 2;
+  const int deadParts = Layers::NameToLayer("EnemyDeadParts");
+  EXPECT_FALSE(e->weaponForRagdoll->activeSelf()) << "the loose gun waits for the fall";
+
+  e->PushRagdoll(Vec3(100, 0, 0));
+  e->TakeDamage(1);
+  EXPECT_FALSE(e->IsDead()) << "health 2 survives the first hit";
+  EXPECT_TRUE(e->Ragdoll()->active());
+  EXPECT_EQ(e->gameObject().layer(), deadParts) << "the hero's attack test looks for \"Enemy\" only";
+  for (auto& rb : e->Ragdoll()->bodies) EXPECT_EQ(rb->gameObject().layer(), deadParts);
+  EXPECT_FALSE(e->GetWeapon()->gameObject().activeSelf());
+  EXPECT_TRUE(e->weaponForRagdoll->activeSelf());
+  EXPECT_EQ(controller->EnemiesCount(), 1) << "a knocked-down enemy stays in the list";
+  Step(10);
+  EXPECT_GT(e->Ragdoll()->hipsBone()->position().x, 0.1f) << "the blow threw the body";
+
+  Ref<GameObject> body(&e->gameObject());
+  e->TakeDamage(1);
+  ASSERT_TRUE(e->IsDead());
+  EXPECT_EQ(e->renderer->sharedMaterial()->assetName(), "EnemyDead");
+  EXPECT_EQ(controller->EnemiesCount(), 0);
+  EXPECT_FALSE(e->IconAttack() && e->IconAttack()->shown());
+  Step(170);
+  EXPECT_TRUE(body) << "the body lies for 3 seconds";
+  Step(20);
+  EXPECT_FALSE(body);
+}
+
+// A knocked-down enemy lies still: its gun is hidden, and it neither aims nor fires until it is up.
+TEST_F(EnemyTest, AKnockedDownEnemyHoldsFire) {
+  SpawnFakeHero(Vec3(8, 0.9f, 0));
+  Enemy* e = Spawn("A", ArmedEnemyJson("A", R"("StartAttackDelay":0,"speedAttack":0.3,"BeforeAttackDelay":0)"),
+                   Vec3(0, 0, 0));
+  ASSERT_TRUE(e);
+  int* fired = CountShots(*e->GetWeapon());
+  Step();
+  e->Health = 2;
+  controller->StartAttacks();
+  e->TakeDamage(1);
+  Step(120);
+  EXPECT_EQ(*fired, 0);
+  EXPECT_TRUE(e->lay);
+  e->GotUp();
+  Step(60);
+  EXPECT_GE(*fired, 1) << "up again, it fights again";
+}
+
+TEST_F(EnemyTest, AnEnemyTurnsToFaceTheHeroAlongThePlayPlane) {
+  FakeHero* hero = SpawnFakeHero(Vec3(10, 0.9f, 0));
+  Enemy* e = Spawn("A", ArmedEnemyJson("A", kSlowCycle), Vec3(0, 0, 0));
+  ASSERT_TRUE(e);
+  struct Case {
+    float heroX, facing;
+  } cases[] = {{10, 90}, {-4, 270}, {0, 90}};
+  for (auto& c : cases) {
+    hero->transform().SetPosition(Vec3(c.heroX, 0.9f, 0));
+    Step();
+    EXPECT_NEAR(e->transform().eulerAngles().y, c.facing, 0.01f) << c.heroX;
+  }
+}
+
+TEST_F(EnemyTest, AnInvincibleEnemyIgnoresHits) {
+  SpawnFakeHero(Vec3(10, 0.9f, 0));
+  Enemy* e = Spawn("A", ArmedEnemyJson("A", kSlowCycle, R"(,"Invincible":true)"), Vec3(0, 0, 0));
+  ASSERT_TRUE(e);
+  Step();
+  e->TakeDamage(5);
+  EXPECT_EQ(e->Health, 1);
+  EXPECT_FALSE(e->IsDead());
+}
+
+}  // namespace
+}  // namespace kf::test
