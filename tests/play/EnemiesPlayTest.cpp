@@ -27,6 +27,7 @@
 #include "platform/anim/RagdollRig.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Renderer.h"
+#include "platform/storage/Prefs.h"
 #include "player/AttackEnemy.h"
 #include "player/Player.h"
 #include "player/PlayerPhysics.h"
@@ -42,6 +43,8 @@ class EnemiesPlayTest : public test::GameTest {
     GameTest::SetUp();
     services().Override<IAudioCues>(&audio);
     ASSERT_TRUE(engine->scenes().LoadBuildList());
+    // The player agreed to the privacy terms on an earlier start: no consent window takes the drags.
+    Prefs::SetInt("gdpr_accepted", 1);
   }
   // The saved level's scene at `stage`, with the hero out of the start elevator and in control.
   void Fight(const char* scene, int level, int stage) {
