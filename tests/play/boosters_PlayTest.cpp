@@ -1,6 +1,6 @@
 // Boosters and pickups in the real first level, headless, with taps on the
 // real buttons: a hammer picked up, used from its button, breaks a wall; a
-// shield picked up turns a shot away; a med kit revives from the failure panel;
+// shield picked up turns a soldier's shot away; a med kit revives from the failure panel;
 // coins picked up reach the stored balance.
 #include <gtest/gtest.h>
 
@@ -21,9 +21,14 @@
 #include "economy/IInventory.h"
 #include "economy/PlayerProfile.h"
 #include "economy/Pickups.h"
-#include "enemies/IBreakable.h"
-#include "platform/assets/ComponentRegistry.h"
+#include "enemies/BreakableWall.h"
+#include "enemies/Enemy.h"
+#include "enemies/EnemyControll.h"
+#include "enemies/Shell.h"
+#include "enemies/ShellController.h"
+#include "enemies/Weapon.h"
 #include "platform/assets/JsonFile.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/storage/Files.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -35,17 +40,6 @@
 #include "ui/SkipLevelUI.h"
 
 namespace kf {
-
-// A breakable wall as the hero's attack test meets it (the walls themselves come with the breakables).
-class PlayTestWall final : public Component, public IBreakable {
- public:
-  bool broken = false;
-  Component& BreakableComponent() override { return *this; }
-  bool IsBroken() const override { return broken; }
-  bool IsBreakableWall() const override { return true; }
-  void Break() override { broken = true; }
-};
-KF_REGISTER_COMPONENT(PlayTestWall);
 
 namespace {
 
@@ -101,8 +95,9 @@ class BoostersPlayTest : public test::GameTest {
 };
 
 TEST_F(BoostersPlayTest, AHammerPickedUpAndUsedFromItsButtonBreaksAWall) {
-  // The first fight stage gets a breakable wall four units right of where the hero is let go,
-  // its centre at the hero's height (the attack test needs a clear line to it).
+  // The first fight stage gets a breakable wall (as stagegen builds one: the intact block, debris
+  // that waits inactive) four units right of where the hero is let go, its centre at the hero's
+  // height (the attack test needs a clear line to it).
   const std::string path = AssetDatabase::PathOf("template", "Location 2");
   std::string error;
   auto json = ReadJsonFile(path, error);
@@ -115,14 +110,28 @@ TEST_F(BoostersPlayTest, AHammerPickedUpAndUsedFromItsButtonBreaksAWall) {
         if (c["name"] == "Start") start = c;
   ASSERT_FALSE(start.is_null());
   const auto moveTo = start["set"]["StartElevator"]["moveToPos"];
-  root["children"].push_back({{"name", "TestWall"}, {"layer", "Breakable"},
-                              {"position", {moveTo[0].get<float>() + 4.0f, moveTo[1].get<float>(), 0}},
-                              {"components", {{{"type", "BoxCollider"}, {"size", {0.6, 7, 4}}},
-                                              {{"type", "PlayTestWall"}}}}});
+  const auto piece = [](const char* name, float y) {
+    return nlohmann::ordered_json{{"name", name}, {"active", false}, {"position", {0, y, 0}}, {"scale", {0.6, 3, 4}},
+                                  {"components", {{{"type", "Rigidbody"}, {"isKinematic", true}},
+                                                  {{"type", "BoxCollider"}, {"enabled", false}}}}};
+  };
+  root["children"].push_back(
+      {{"name", "TestWall"}, {"layer", "Breakable"},
+       {"position", {moveTo[0].get<float>() + 4.0f, moveTo[1].get<float>(), 0}},
+       {"components", {{{"type", "BoxCollider"}, {"size", {0.6, 7, 4}}},
+                       {{"type", "BreakableWall"}, {"_collider", "TestWall"},
+                        {"_rigidbodies", {"TestWall/Debris/Top", "TestWall/Debris/Bottom"}},
+                        {"_colliders", {"TestWall/Debris/Top", "TestWall/Debris/Bottom"}},
+                        {"_disableObjectsOnBreak", {"TestWall/Intact"}},
+                        {"_disableCollidersOnBreak", {"TestWall"}}}}},
+       {"children", {{{"name", "Intact"}, {"scale", {0.6, 7, 4}},
+                      {"components", {{{"type", "MeshRenderer"}, {"mesh", "Box"}, {"materials", {"WallBrick"}}}}}},
+                     {{"name", "Debris"}, {"children", {piece("Top", 1.75f), piece("Bottom", -1.75f)}}}}}});
   Put("Location 2", json->dump());
   PlayStageOne();
-  auto* wall = FindObjectOfType<PlayTestWall>();
+  auto* wall = FindObjectOfType<BreakableWall>();
   ASSERT_TRUE(wall);
+  ASSERT_FALSE(wall->IsBroken());
 
   Pickup* pickup = Drop("HammerPickup");
   ASSERT_TRUE(pickup);
@@ -135,7 +144,8 @@ TEST_F(BoostersPlayTest, AHammerPickedUpAndUsedFromItsButtonBreaksAWall) {
   EXPECT_TRUE(button->BoosterIsActive()) << "the ring drains";
 
   test::DragAndRelease(*engine, glm::vec2(640, 360), glm::vec2(260, -20), 8);
-  EXPECT_TRUE(StepUntil([&] { return wall->broken; }, 240)) << "the hero flew into the wall and broke it";
+  EXPECT_TRUE(StepUntil([&] { return wall->IsBroken(); }, 240)) << "the hero flew into the wall and broke it";
+  EXPECT_TRUE(wall->Rigidbodies()[0]->gameObject().activeSelf()) << "its debris flies";
 }
 
 TEST_F(BoostersPlayTest, AShieldPickedUpAndUsedTurnsAShotAway) {
@@ -148,6 +158,29 @@ TEST_F(BoostersPlayTest, AShieldPickedUpAndUsedTurnsAShotAway) {
   const int health = hero->Health();
   hero->takeDamag->AddDamag(30);  // a shot reaches the hero through its damage relay
   Step();
+  EXPECT_EQ(hero->Health(), health);
+  EXPECT_FALSE(hero->IsDead);
+
+  // A real shell from the stage's highest soldier (open air to its left), fired at the hero
+  // four units away: it bounces off the bubble and does no harm.
+  auto* enemies = services().FindService<EnemyControll>();
+  ASSERT_TRUE(enemies);
+  Enemy* shooter = nullptr;
+  for (Enemy* e : enemies->GetArray()) {
+    e->StopAttack();  // only the shot this test fires
+    if (!shooter || e->transform().position().y > shooter->transform().position().y) shooter = e;
+  }
+  ASSERT_TRUE(shooter && shooter->GetWeapon());
+  const Vec3 at = shooter->GetWeapon()->GetPosFire();
+  hero->PlayerTeleport(Vec3(at.x - 4, at.y, 0));
+  ASSERT_TRUE(hero->InvulnerableToBullets) << "the shield makes the hero bullet-proof";
+  shooter->GetWeapon()->Fire(hero->transform());
+  auto* shells = services().FindService<ShellController>();
+  ASSERT_TRUE(shells && !shells->Shells().empty());
+  Ref<Shell> shot(shells->Shells().back().get());
+  ASSERT_TRUE(StepUntil([&] { return !shot || shot->reflected(); }, 60));
+  EXPECT_TRUE(shot) << "turned away, not spent on the hero";
+  Step(10);
   EXPECT_EQ(hero->Health(), health);
   EXPECT_FALSE(hero->IsDead);
 }
