@@ -133,6 +133,26 @@ TEST_F(AudioManagerTest, FadesRunInGameTimeAndANewOneStartsWhereTheLastGot) {
   EXPECT_FLOAT_EQ(music->volume(), 0.35f) << "no time: at once";
 }
 
+// The fights' cues play the synthesised sounds on the gameplay source, which
+// slow motion lowers and the sound switch silences.
+TEST_F(AudioManagerTest, TheFightsCuesPlayTheirSoundsOnTheGameplaySource) {
+  AudioManager* m = Manager();
+  ASSERT_TRUE(m);
+  null->ClearCalls();
+  IAudioCues& cues = *m;
+  cues.PlayEnemyPreAttackSound();
+  cues.PlayEnemyAttackSound();
+  cues.PlayWallBreakSound();
+  cues.PlayGlassBreakSound();
+  for (const char* clip : {"enemy_charge", "shot", "wall_break", "glass"}) {
+    EXPECT_EQ(null->PlayCount(clip), 1) << clip;
+  }
+  EXPECT_EQ(m->wallBreakSound->assetName(), "wall_break");
+  EXPECT_EQ(m->glassBreakSound->assetName(), "glass");
+  m->SetActiveSounds(false);
+  EXPECT_TRUE(Muted(m->_gameplayAudioSource)) << "the breaks are gameplay sounds";
+}
+
 TEST_F(AudioManagerTest, ASecondManagerDestroysItself) {
   AudioManager* first = Manager();
   Manager();
