@@ -1,8 +1,8 @@
 #pragma once
 // The composition root: the one place where the game's subsystems are connected.
 // It creates the services that live as long as the application (the engine's
-// outside services: advertising, analytics, the device, the random source and
-// the language; the enemy roster, the vibration, the shared events, the
+// outside services: advertising, analytics, the device, the random source,
+// the language and the in-app purchases; the enemy roster, the vibration, the shared events, the
 // hero's inventory store, the skin service and the skins as the flow sees
 // them), and
 // tells the registry which scene components offer which concern, so that each
@@ -23,6 +23,7 @@ class LocalAdMediation;
 class LocalAnalytics;
 class LocalDevice;
 class LocalLocale;
+class LocalPurchases;
 class SeededRandom;
 class Vibration;
 class InventoryStore;
@@ -43,6 +44,7 @@ class GameRoot {
   LocalDevice& device() { return *device_; }
   SeededRandom& random() { return *random_; }
   LocalLocale& locale() { return *locale_; }
+  LocalPurchases& purchases() { return *purchases_; }
   Vibration& vibration() { return *vibration_; }
   PlayerSkinService& skinService() { return *skinService_; }
 
@@ -55,6 +57,7 @@ class GameRoot {
   std::unique_ptr<LocalDevice> device_;
   std::unique_ptr<SeededRandom> random_;
   std::unique_ptr<LocalLocale> locale_;
+  std::unique_ptr<LocalPurchases> purchases_;
   std::unique_ptr<EnemyRoster> enemies_;
   std::unique_ptr<EventManager> events_;
   std::unique_ptr<Vibration> vibration_;

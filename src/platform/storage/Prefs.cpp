@@ -122,7 +122,13 @@ void PrefsStore::DeleteAll() {
   deleteAll_ = true;
 }
 
+bool PrefsStore::EndBatch() {
+  if (batchDepth_ > 0) --batchDepth_;
+  return batchDepth_ > 0 || Save();
+}
+
 bool PrefsStore::Save() {
+  if (batchDepth_ > 0) return true;  // the batch's end commits
   if (!dirty()) return true;
   if (!db_) return false;
   if (!Exec(db_, "BEGIN IMMEDIATE")) return false;
@@ -189,5 +195,15 @@ void Prefs::SetBool(const std::string& key, bool v) { S().SetString(key, v ? "Tr
 void Prefs::DeleteKey(const std::string& key) { S().DeleteKey(key); }
 void Prefs::DeleteAll() { S().DeleteAll(); }
 bool Prefs::Save() { return S().Save(); }
+
+PrefsBatch::PrefsBatch() : store_(&S()) {
+  if (store_) store_->BeginBatch();
+}
+PrefsBatch::~PrefsBatch() { Commit(); }
+bool PrefsBatch::Commit() {
+  if (!open_ || !store_) return true;
+  open_ = false;
+  return store_->EndBatch();
+}
 
 }  // namespace kf

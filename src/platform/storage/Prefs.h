@@ -29,7 +29,14 @@ class PrefsStore {
   void DeleteKey(const std::string& key);
   void DeleteAll();
   // Commits pending writes; false (logged) when the database refuses them, which stay pending.
+  // Inside a batch it only notes that a commit is wanted.
   bool Save();
+  // Saves between BeginBatch and the matching EndBatch are held back and made
+  // one commit at the end, so a group of writes that must land together (a
+  // purchase's goods and its record) lands whole or not at all. Batches nest.
+  void BeginBatch() { ++batchDepth_; }
+  bool EndBatch();
+  bool inBatch() const { return batchDepth_ > 0; }
   bool dirty() const { return !pending_.empty() || deleteAll_; }
   const std::string& path() const { return path_; }
   bool persistent() const { return db_ != nullptr; }
@@ -43,6 +50,7 @@ class PrefsStore {
   std::map<std::string, Value> values_;
   std::map<std::string, std::optional<Value>> pending_;  // nullopt: delete
   bool deleteAll_ = false;
+  int batchDepth_ = 0;
 };
 
 // The game's store, as behaviours reach it.
@@ -61,6 +69,21 @@ class Prefs {
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
   static bool Save();
+};
+
+// One commit for every write made while it lives (see PrefsStore::BeginBatch).
+class PrefsBatch {
+ public:
+  PrefsBatch();
+  ~PrefsBatch();
+  PrefsBatch(const PrefsBatch&) = delete;
+  PrefsBatch& operator=(const PrefsBatch&) = delete;
+  // Ends the batch now; false when the commit failed (the writes stay pending).
+  bool Commit();
+
+ private:
+  PrefsStore* store_;
+  bool open_ = true;
 };
 
 }  // namespace kf
