@@ -31,6 +31,8 @@
 #include "skins/PlayerSkinService.h"
 #include "skins/SkinFlow.h"
 #include "skins/SkinRepository.h"
+#include "ui/ShopUI.h"
+#include "ui/SkinShopUI.h"
 #include "ui/SkipLevelUI.h"
 
 namespace kf {
@@ -132,6 +134,8 @@ void GameRoot::OfferSceneComponents() {
   services_.Offer<AfterSkinRewardUI, ISkinRewardPanel>();
   // Screens.
   services_.Offer<SkipLevelUI, IFailurePanel>();
+  services_.Offer<ShopUI, IShopScreen>();
+  services_.Offer<SkinShopUI, ISkinShop>();
   // Advertising and analytics (kept across scene loads).
   services_.Offer<AdsComp, IAdvertising>();
   services_.Offer<AdLoadingPanel, IAdPanel>();

@@ -3,6 +3,7 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Fields.h"
 #include "platform/log/Log.h"
+#include "platform/ui/Image.h"
 #include "player/IHero.h"
 #include "skins/ISkinCatalog.h"
 #include "skins/ISkinService.h"
@@ -15,6 +16,11 @@ KF_REGISTER_COMPONENT(SkinShopItem);
 void SkinShopItem::Describe(FieldVisitor& f) {
   ShopItem::Describe(f);
   f("Skin", Skin);
+  f("Picture", Picture);
+}
+
+void SkinShopItem::LateUpdate() {
+  if (Picture && Skin && !(Picture->sprite == Skin->Sprite)) Picture->sprite = Skin->Sprite;
 }
 
 void SkinShopItem::Awake() {
