@@ -24,6 +24,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player/IHero.h"
+#include "services/IAdPanel.h"
 #include "skins/ISkinService.h"
 #include "skins/Skin.h"
 #include "ui/HeroSkinUI.h"
@@ -130,6 +131,7 @@ void SkinShopUI::Awake() {
   hero_ = Services().Ref<IHero>();
   audio_ = Services().Ref<IAudioCues>();
   shopScreen_ = Services().Ref<IShopScreen>();
+  adPanel_ = Services().Ref<IAdPanel>();
   if (HeroPointerHandler) HeroPointerHandler->OnSwipe.Add(this, &SkinShopUI::HeroPointerHandlerOnSwipe);
   if (WeaponPointerHandler) WeaponPointerHandler->OnSwipe.Add(this, &SkinShopUI::WeaponPointerHandlerOnSwipe);
   for (auto& b : _openButtons)
@@ -232,6 +234,11 @@ std::vector<Ref<GameObject>> SkinShopUI::MakeDots(Transform* parent, std::size_t
 }
 
 void SkinShopUI::LateUpdate() {
+  // The preview draws above every interface: off while the shop window or an advertisement covers the skin shop.
+  IShopScreen* shopScreen = shopScreen_.get();
+  IAdPanel* ads = adPanel_.get();
+  if (previewCamera)
+    previewCamera->SetEnabled(shown_ && !(shopScreen && shopScreen->ShopShown()) && !(ads && ads->PanelShown()));
   if (!shown_) return;
   FitPreviewCamera();
   if (!hero) return;

@@ -28,6 +28,7 @@ class Camera;
 class CanvasGroup;
 class CharacterSkin;
 class HeroSkinUI;
+class IAdPanel;
 class IAudioCues;
 class IHero;
 class IShopScreen;
@@ -164,6 +165,7 @@ class SkinShopUI final : public Component, public ISkinShop {
   ServiceRef<IHero> hero_;
   ServiceRef<IAudioCues> audio_;
   ServiceRef<IShopScreen> shopScreen_;
+  ServiceRef<IAdPanel> adPanel_;
   CharacterSkin* currentCharacterSkin_ = nullptr;
   WeaponSkin* currentWeaponSkin_ = nullptr;
   std::vector<Ref<GameObject>> heroPagesIcon_;

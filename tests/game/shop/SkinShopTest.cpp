@@ -162,6 +162,25 @@ TEST_F(SkinShopTest, TappingALockedCellChangesNothingAndAnUnlockedOneSelectsIt) 
   EXPECT_EQ(skinShop->heroRender->sharedMesh->assetName(), "Hero_Ronin") << "and so does the preview";
 }
 
+TEST_F(SkinShopTest, ThePreviewDrawsIntoItsAreaOnlyWhileNothingCoversTheSkinShop) {
+  Camera* cam = skinShop->previewCamera.get();
+  ASSERT_TRUE(cam);
+  EXPECT_TRUE(cam->isActiveAndEnabled());
+  glm::vec2 c[4];
+  skinShop->previewArea->GetScreenCorners(c);
+  EXPECT_NEAR(cam->rect.x, c[0].x / Screen::width(), 1e-3f) << "the camera's viewport is the preview area";
+  EXPECT_NEAR(cam->rect.z, (c[2].x - c[0].x) / Screen::width(), 1e-3f);
+  shop->ShowShop();  // a skin cell's store button opens the shop over it
+  Step();
+  EXPECT_FALSE(cam->isActiveAndEnabled());
+  shop->HideShop();
+  Step();
+  EXPECT_TRUE(cam->isActiveAndEnabled());
+  skinShop->CloseSkinShop();
+  Step();
+  EXPECT_FALSE(cam->isActiveAndEnabled());
+}
+
 TEST_F(SkinShopTest, TheMenuCameraIsRecentredOnTheCanvasWidth) {
   MenuUI* menu = MenuUI::Instance;
   ASSERT_TRUE(menu);
