@@ -785,7 +785,7 @@ def skin_cell(path, kind, skin):
         obj("Picture", [rect(pos=(0, 30), size=(220, 220)), image(sprite, raycast=False, aspect=True)]),
         obj("Shade", [rect(pos=(0, 30), size=(220, 220)), image("circle", [0.02, 0.03, 0.1, 0.35], raycast=False)],
             active=False),
-        obj("Name", [rect(pos=(0, 138), size=(320, 50)), text(skin["name"].upper(), 40, SOFT)]),
+        obj("Name", [rect(pos=(-10, 138), size=(236, 50)), text(skin["name"].upper(), 40, SOFT)]),
         icon("Lock", "lock", (130, 112), 64, GOLD),
         obj("Selected", [rect(pos=(-138, 118), size=(72, 72)), image("circle", GREEN, raycast=False)], [
             icon("Check", "check", (0, 0), 48)], active=False),
