@@ -1,5 +1,11 @@
 #include "platform/services/LocalPurchases.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <optional>
+
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/JsonRecords.h"
 #include "platform/assets/Template.h"
@@ -32,13 +38,27 @@ void LocalPurchases::Transaction::Describe(FieldVisitor& f) {
 namespace {
 // The receipts file's whole record.
 struct ReceiptsRecord {
-  int nextTransaction = 1;
+  long long nextTransaction = 1;
   std::vector<LocalPurchases::Transaction> transactions;
   void Describe(FieldVisitor& f) {
     f("nextTransaction", nextTransaction);
     f("transactions", transactions);
   }
 };
+
+constexpr const char* kIdPrefix = "TEST.";
+
+// N of an id "TEST.N" this service made (N a whole positive number), else nothing.
+std::optional<long long> TestTransactionNumber(const std::string& id) {
+  const std::size_t prefix = std::strlen(kIdPrefix);
+  if (id.compare(0, prefix, kIdPrefix) != 0 || id.size() == prefix) return std::nullopt;
+  long long n = 0;
+  const char* b = id.data() + prefix;
+  const char* e = id.data() + id.size();
+  auto [p, ec] = std::from_chars(b, e, n);
+  if (ec != std::errc() || p != e || n < 0) return std::nullopt;
+  return n;
+}
 
 const char* FailureName(PurchaseFailure why) {
   switch (why) {
@@ -167,13 +187,14 @@ void LocalPurchases::DialogConfirmed(PurchaseDialog& dialog) {
   if (settings_.outcome == PurchaseOutcome::Fail) return Fail(productId, PurchaseFailure::PaymentDeclined);
   // Paid: the receipt is kept before anyone hears of it.
   Transaction t;
-  t.id = "TEST." + std::to_string(nextTransaction_++);
+  const long long counter = nextTransaction_;
+  t.id = NewTransactionId();
   t.product = productId;
   transactions_.push_back(t);
   if (!SaveReceipts()) {
     // A store that cannot keep the receipt takes no money.
     transactions_.pop_back();
-    --nextTransaction_;
+    nextTransaction_ = counter;
     return Fail(productId, PurchaseFailure::PaymentDeclined);
   }
   CrashPoint(PaidCrashPoint);
@@ -232,16 +253,46 @@ void LocalPurchases::LoadReceipts() {
                "); it is kept as ", aside, " and the store starts without receipts");
     return;
   }
+  // The counter the ids are made from: past the file's own and past every id it made.
+  long long next = std::max(record.nextTransaction, 1LL);
   for (Transaction& t : record.transactions) {
     if (t.id.empty() || t.product.empty()) {
       Log::Warning("store: a receipt without a transaction id or product is ignored");
       continue;
     }
+    // A transaction is confirmed by its id: a second receipt with the same id is not another one.
+    if (IdInUse(t.id)) {
+      Log::Warning("store: a second receipt of transaction ", t.id, " is ignored");
+      continue;
+    }
     if (!Find(t.product)) Log::Warning("store: a receipt names \"", t.product, "\", which the catalogue does not sell");
+    if (const std::optional<long long> n = TestTransactionNumber(t.id); n && *n >= next)
+      next = *n < std::numeric_limits<long long>::max() ? *n + 1 : *n;
     transactions_.push_back(std::move(t));
   }
   // A counter behind the receipts it wrote (a hand-edited file) never reuses an id.
-  nextTransaction_ = std::max(record.nextTransaction, static_cast<int>(transactions_.size()) + 1);
+  nextTransaction_ = next;
+  SkipUsedIds();
+}
+
+bool LocalPurchases::IdInUse(const std::string& id) const {
+  return std::any_of(transactions_.begin(), transactions_.end(), [&](const Transaction& t) { return t.id == id; });
+}
+
+void LocalPurchases::Advance() {
+  nextTransaction_ = nextTransaction_ < std::numeric_limits<long long>::max() ? nextTransaction_ + 1 : 1;
+}
+
+void LocalPurchases::SkipUsedIds() {
+  // Ends: there are fewer receipts than numbers.
+  while (IdInUse(kIdPrefix + std::to_string(nextTransaction_))) Advance();
+}
+
+std::string LocalPurchases::NewTransactionId() {
+  SkipUsedIds();
+  std::string id = kIdPrefix + std::to_string(nextTransaction_);
+  Advance();
+  return id;
 }
 
 bool LocalPurchases::SaveReceipts() {

@@ -97,13 +97,18 @@ class LocalPurchases final : public PurchaseService, private PurchaseDialogHost 
   void CloseDialog();
   void LoadReceipts();
   bool SaveReceipts();
+  // Ids are "TEST.N" from a counter; none is made twice, whatever the receipts file held.
+  bool IdInUse(const std::string& id) const;
+  void Advance();
+  void SkipUsedIds();
+  std::string NewTransactionId();
 
   LocalPurchaseSettings settings_;
   PurchaseListener* listener_ = nullptr;
   bool initialized_ = false;
   std::vector<ProductRecord> products_;
   std::vector<Transaction> transactions_;
-  int nextTransaction_ = 1;
+  long long nextTransaction_ = 1;
   Ref<PurchaseDialog> dialog_;
   std::string dialogProduct_;
 };

@@ -120,5 +120,28 @@ TEST_F(PurchasesTest, TheOutcomeSettingAndTheCancelButtonDecideHowTheDialogEnds)
   EXPECT_FALSE(Files::Exists(s->receiptsPath())) << "no receipt was ever written";
 }
 
+TEST_F(PurchasesTest, AHandEditedReceiptsFileNeverMakesAnIdTwice) {
+  // A counter behind the ids, a second receipt of one transaction, a receipt without an id.
+  LocalPurchases probe;
+  ASSERT_TRUE(Files::WriteAll(probe.receiptsPath(),
+                              R"({"nextTransaction":1,"transactions":[)"
+                              R"({"id":"TEST.3","product":"coins_1000","state":0},)"
+                              R"({"id":"TEST.3","product":"remove_ads","state":0},)"
+                              R"({"id":"","product":"shield_3","state":0},)"
+                              R"({"id":"TEST.1","product":"hammer_3","state":2}]})"));
+  auto s = Start();
+  ASSERT_EQ(s->transactions().size(), 2u) << "the second TEST.3 and the receipt without an id are left out";
+  EXPECT_EQ(s->transactions()[0].product, "coins_1000");
+  EXPECT_FALSE(Product(s->Products(), "remove_ads")->hasReceipt);
+  s->DeliverPendingPurchases();
+  EXPECT_EQ(rec.calls, std::vector<std::string>{"paid coins_1000"}) << "one transaction, delivered once";
+  Buy(*s, "medkit_3");
+  ASSERT_EQ(s->transactions().size(), 3u);
+  EXPECT_EQ(s->transactions()[2].id, "TEST.4") << "past every id the file holds";
+  ASSERT_TRUE(s->ConfirmPurchase("TEST.3"));
+  EXPECT_EQ(s->transactions()[0].state, LocalPurchases::TransactionState::Consumed);
+  EXPECT_EQ(s->transactions()[2].state, LocalPurchases::TransactionState::Pending) << "only the one confirmed";
+}
+
 }  // namespace
 }  // namespace kf
