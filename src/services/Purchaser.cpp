@@ -1,6 +1,7 @@
 #include "services/Purchaser.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/assets/Fields.h"
 #include "platform/assets/JsonFile.h"
@@ -31,9 +32,15 @@ void Purchaser::LoadPurchasedItems() {
   std::vector<PurchasedItem> items;
   if (j) {
     for (const Json& e : *j) {
+      // A count is read only when it converts exactly (a number past 32 bits is not read as another one).
+      auto fits = [](const Json& c) {
+        constexpr long long lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+        if (c.is_number_unsigned()) return c.get<unsigned long long>() <= static_cast<unsigned long long>(hi);
+        return c.is_number_integer() && c.get<long long>() >= lo && c.get<long long>() <= hi;
+      };
       if (!e.is_object() || !e.contains("Name") || !e["Name"].is_string() || !e.contains("Count") ||
-          !e["Count"].is_number_integer()) {
-        error = "an entry is not {\"Name\": text, \"Count\": number}: " + e.dump();
+          !fits(e["Count"])) {
+        error = "an entry is not {\"Name\": text, \"Count\": a 32-bit whole number}: " + e.dump();
         j.reset();
         break;
       }
@@ -106,7 +113,7 @@ bool Purchaser::GrantAndRecord(IShopItem& item, const std::string& name, const S
     purchased_.push_back({name, 0});
     it = purchased_.end() - 1;
   }
-  ++it->Count;
+  if (it->Count < std::numeric_limits<int>::max()) ++it->Count;
   RecordWithGrant();
   SavePurchasedItems();
   if (batch.Commit()) return true;

@@ -222,6 +222,20 @@ TEST_F(StoreTest, UnreadableStoredPurchasesAreKeptAsideAndTheReceiptsRestoreThem
   EXPECT_EQ(Purchased("remove_ads"), 1) << "restored from its receipt";
 }
 
+TEST_F(StoreTest, ACountPastThirtyTwoBitsIsNotReadAsAnotherNumber) {
+  Buy("remove_ads");
+  Quit();
+  // 2^32 + 1 would read as 1 if it were cut to 32 bits.
+  const std::string stored = R"([{"Name":"remove_ads","Count":4294967297}])";
+  Prefs::SetString(Purchaser::PurchasedItemsKey, stored);
+  Prefs::Save();
+  LogCapture log;
+  StartAgain();
+  EXPECT_TRUE(log.Contains("the stored purchases cannot be read"));
+  EXPECT_EQ(Prefs::GetString(Purchaser::UnreadableItemsKey), stored) << "kept whole";
+  EXPECT_EQ(Purchased("remove_ads"), 1) << "restored from its receipt";
+}
+
 TEST_F(StoreTest, AnUnreadableReceiptsFileIsMovedAsideNotOverwritten) {
   ASSERT_TRUE(Files::WriteAll(store().receiptsPath(), "{not json"));
   LogCapture log;
