@@ -1,0 +1,379 @@
+#include "Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <sstream>
+
+#include "GameScenarios.h"
+#include "InputScenarios.h"
+#include "core/BaseLevel.h"
+#include "core/DifficultyRepository.h"
+#include "core/EndElevator.h"
+#include "core/FileSystem.h"
+#include "core/GameHandler.h"
+#include "core/LevelParams.h"
+#include "core/LevelRepeat.h"
+#include "core/LoadingScreen.h"
+#include "core/SceneLoad.h"
+#include "core/Stage.h"
+#include "core/StartElevator.h"
+#include "enemies/EnemyControll.h"
+#include "enemies/IEnemies.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Layers.h"
+#include "platform/services/RandomSource.h"
+#include "platform/storage/Prefs.h"
+#include "platform/time/Time.h"
+#include "player/CameraControll.h"
+#include "player/HoverJump.h"
+#include "player/LineTrajectory.h"
+#include "player/PhysicsBridge.h"
+#include "player/Player.h"
+#include "player/PlayerConfig.h"
+#include "player/PlayerPhysics.h"
+#include "player/PlayerStateController.h"
+#include "player/Trajectory.h"
+#include "ui/MenuUI.h"
+
+namespace kf::autoplay {
+
+namespace {
+
+// Where the finger goes down: the middle of the 1280x720 play area, clear of
+// the booster buttons and the pause button.
+constexpr glm::vec2 kPress{640.0f, 360.0f};
+constexpr int kDragFrames = 4;
+// The search: every 7.5 degrees, and drags from a tap to past the full-force length.
+constexpr int kAngles = 48;
+constexpr float kDrags[] = {0.0f, 30.0f, 60.0f, 95.0f, 135.0f, 180.0f, 230.0f};
+// The rollout of a plain launch: 3 s of flight in the aim's own time step.
+constexpr int kRolloutPoints = 60;
+// Launches aimed at one enemy that did not kill it before the bot turns to another.
+constexpr int kTriesPerEnemy = 4;
+
+BaseLevel* RunningLevel() { return GameHandler::Singleton ? GameHandler::Singleton->Level() : nullptr; }
+Player* Hero() {
+  if (!GameHandler::Singleton || !GameHandler::Singleton->Player()) return nullptr;
+  return GameHandler::Singleton->Player()->GetComponent<Player>();
+}
+
+// The flight a launch with `drag` starts, as the hero's aim builds it over the
+// frames of the drag (the breakable-wall pull included).
+struct Aim {
+  HoverJump aim;
+  std::vector<glm::vec3> chord;
+  explicit Aim(const Player& hero) : aim(hero.config().WallAimAssistSpeed) {
+    aim.SetForce(hero.config().ForceJumpMin, hero.config().ForceJumpMax);
+  }
+  glm::vec3 Force(Player& hero, glm::vec2 drag) {
+    aim.StartAt(kPress);
+    AimFrameInput in;
+    in.cameraRight = CameraControll::Singleton ? CameraControll::Singleton->CameraRight() : glm::vec3(1, 0, 0);
+    in.contactNormal = hero.PlayerPhysics().CurrentContactNormal();
+    in.heroPosition = hero.transform().position();
+    in.scaledDeltaTime = Time::deltaTime();
+    const int breakable = Layers::GetMask({"Breakable"});
+    bool havePoints = false;
+    for (int i = 1; i <= kDragFrames; ++i) {
+      in.pointer = kPress + drag * float(i) / float(kDragFrames);
+      in.assist = AimFrameInput::Assist::NotTested;
+      if (havePoints) {
+        const auto& p = *aim.points();
+        if (auto hit = PhysicsBridge::Linecast(p.front(), p.back(), breakable)) {
+          in.assist = AimFrameInput::Assist::Hit;
+          in.breakableCenter = hit->boundsCenter;
+        } else {
+          in.assist = AimFrameInput::Assist::Miss;
+        }
+      }
+      aim.AimStep(in);
+      aim.BuildPoints(in.heroPosition);
+      havePoints = true;
+    }
+    return aim.GetTrajectory();
+  }
+};
+
+struct Goal {
+  glm::vec3 at{0.0f};
+  IHeroEnemy* enemy = nullptr;
+};
+
+float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.y - b.y)); }
+
+}  // namespace
+
+std::string StageRef::Label() const {
+  std::string s = scene;
+  if (set >= 0) s += "@" + std::to_string(set);
+  return s + "#" + std::to_string(stage + 1);
+}
+
+std::optional<StageRef> StageRef::Parse(const std::string& label, const std::vector<StageRef>& known) {
+  for (const StageRef& s : known)
+    if (s.Label() == label) return s;
+  return std::nullopt;
+}
+
+std::string StageResult::Line() const {
+  char buf[256];
+  std::snprintf(buf, sizeof buf, "%s %s launches=%d damage=%d kills=%d/%d time=%.1fs difficulty=%d seed=%llu",
+                stage.Label().c_str(), won ? "won" : "LOST", launches, damage, kills, enemies, seconds, difficulty,
+                static_cast<unsigned long long>(seed));
+  std::string out = buf;
+  if (!won && !why.empty()) out += " (" + why + ")";
+  return out;
+}
+
+std::optional<StageResult> StageResult::FromLine(const std::string& line) {
+  std::istringstream in(line);
+  StageResult r;
+  std::string label, verdict;
+  if (!(in >> label >> verdict)) return std::nullopt;
+  r.stage.scene = label;  // the label stands for the stage in tables
+  r.won = verdict == "won";
+  unsigned long long seed = 0;
+  if (std::sscanf(line.c_str() + label.size() + verdict.size() + 1,
+                  " launches=%d damage=%d kills=%d/%d time=%lfs difficulty=%d seed=%llu", &r.launches, &r.damage,
+                  &r.kills, &r.enemies, &r.seconds, &r.difficulty, &seed) != 7)
+    return std::nullopt;
+  r.seed = seed;
+  return r;
+}
+
+std::vector<StageRef> DiscoverStages() {
+  std::vector<StageRef> out;
+  test::GameWorld world;
+  Engine& engine = *world.engine;
+  if (!engine.scenes().LoadBuildList()) return out;
+  Prefs::SetInt("gdpr_accepted", 1);
+  int last = 0;
+  auto stagesOf = [&](const std::string& scene, int level) -> BaseLevel* {
+    FileSystem::SaveFile(GameFile{level, 0});
+    if (!engine.scenes().LoadSceneNow(scene)) {
+      Log::Error("autoplay: scene ", scene, " does not load");
+      return nullptr;
+    }
+    engine.Step();
+    return RunningLevel();
+  };
+  for (const Level& l : SceneLoad::GetListLevels()) {
+    last = std::max(last, l.NumerLevel);
+    BaseLevel* level = stagesOf(l.FullName, l.NumerLevel);
+    if (!level) continue;
+    const int n = static_cast<int>(level->GetStages().size());
+    for (int i = 0; i < n; ++i) out.push_back({l.FullName, l.NumerLevel, i});
+  }
+  for (const BuildScene& b : engine.scenes().buildList()) {
+    if (b.name.find("REP") == std::string::npos) continue;
+    auto* repeat = dynamic_cast<LevelRepeat*>(stagesOf(b.name, last + 1));
+    if (!repeat) continue;
+    const int bosses = static_cast<int>(repeat->Bosses().size());
+    for (int set = 0; set < static_cast<int>(repeat->LevelStages().size()); ++set) {
+      const LevelParams* p = repeat->LevelStages()[static_cast<std::size_t>(set)].get();
+      const int n = p ? static_cast<int>(p->Stages.size()) : 0;
+      for (int i = 0; i < n; ++i) out.push_back({b.name, last + 1, i, set, bosses ? set % bosses : -1});
+    }
+  }
+  engine.ClearScenes();
+  return out;
+}
+
+namespace {
+
+class StagePlayer {
+ public:
+  StagePlayer(Engine& engine, const RunSettings& s, StageResult& r) : engine_(engine), s_(s), r_(r) {}
+
+  void Play() {
+    Player* hero = Hero();
+    BaseLevel* level = RunningLevel();
+    Stage* stage = level ? level->CurrentStage() : nullptr;
+    if (!hero || !stage || !stage->endElevator) return Lose("no hero or stage");
+    exit_ = stage->endElevator->gameObject().GetComponent<EndElevator>();
+    if (!exit_) return Lose("the stage has no end elevator");
+    enemies_ = engine_.services().FindService<EnemyControll>();
+    r_.enemies = enemies_ ? enemies_->AliveCount() : 0;
+    const int health = hero->Health();
+    const int killsBefore = hero->KilledEnemies();
+    const double t0 = Time::unscaledTime();
+
+    while (true) {
+      if (!WaitForControl()) break;
+      if (exit_->started() || stage->stageCompleted()) break;
+      if (r_.launches >= s_.budget) {
+        r_.why = "launch budget spent";
+        break;
+      }
+      LaunchOnce(*Hero());
+      ++r_.launches;
+    }
+    if (exit_->started() && !Dead())
+      engine_.StepUntil([&] { return stage->stageCompleted() || Dead(); }, 60 * 20);
+    r_.won = stage->stageCompleted() && !Dead();
+    r_.died = Dead();
+    if (r_.died) r_.why = "the hero died";
+    if (!r_.won && r_.why.empty()) r_.why = "time ran out";
+    if (Player* h = Hero()) {
+      r_.damage = std::max(0, health - h->Health());
+      r_.kills = h->KilledEnemies() - killsBefore;
+    }
+    r_.seconds = Time::unscaledTime() - t0;
+  }
+
+ private:
+  bool Dead() {
+    Player* h = Hero();
+    return !h || h->Dead();
+  }
+  bool OutOfTime() { return ++frames_ > s_.frameLimit; }
+  void Lose(const char* why) { r_.why = why; }
+
+  // Steps until the hero may be aimed again: it is in the player's hands and
+  // has come to rest (or flown long enough that a player would aim again).
+  bool WaitForControl() {
+    int flying = 0;
+    while (true) {
+      Player* hero = Hero();
+      if (!hero || hero->Dead()) return false;
+      if (exit_->started()) return true;
+      if (OutOfTime()) return false;
+      const bool free = !hero->StateController().PlayerControll();
+      const bool rest = hero->PlayerPhysics().isStop || glm::length(hero->PlayerPhysics().GetVelocity()) < 0.3f;
+      if (free && !hero->JumpingInEnemy && (rest || flying > 100)) return true;
+      if (free) ++flying;
+      engine_.Step();
+    }
+  }
+
+  Goal PickGoal(Player& hero) {
+    Goal g;
+    const glm::vec3 p = hero.transform().position();
+    float best = std::numeric_limits<float>::max();
+    if (enemies_)
+      for (IHeroEnemy* e : enemies_->LiveEnemies()) {
+        if (e->IsDead() || tries_[&e->EnemyComponent()] >= kTriesPerEnemy) continue;
+        const float d = Flat(e->ColliderCenter(), p);
+        if (d < best) best = d, g.enemy = e, g.at = e->ColliderCenter();
+      }
+    if (!g.enemy) g.at = glm::vec3(0.5f * (exit_->zoneZ.x + exit_->zoneZ.y), exit_->posZoneY, 0);
+    return g;
+  }
+
+  Launch Search(Player& hero, const Goal& goal) {
+    Aim aim(hero);
+    const glm::vec3 p = hero.transform().position();
+    const float r = 0.4f;
+    std::vector<Launch> all;
+    for (int a = 0; a < kAngles; ++a) {
+      const float ang = 6.2831853f * float(a) / float(kAngles);
+      for (float len : kDrags) {
+        Launch l;
+        l.drag = glm::vec2(std::cos(ang), std::sin(ang)) * std::max(len, 1.0f);
+        const glm::vec3 force = aim.Force(hero, l.drag);
+        IHeroEnemy* locked = aim.aim.GetEnemyInTrajectory();
+        if (locked && !locked->IsDead()) {
+          l.locksOn = true;
+          l.landing = locked->ColliderCenter();
+          // A lock-on is a kill in flight: the goal's enemy first, then the nearest.
+          l.score = (locked == goal.enemy ? -100.0f : -50.0f) + Flat(l.landing, p) * 0.1f;
+          all.push_back(l);
+          continue;
+        }
+        auto pts = Trajectory::CreateTrajectory(kRolloutPoints, HoverJump::PointTimeStep, glm::length(force),
+                                                glm::length(force) > 0 ? glm::normalize(force) : glm::vec3(0, 1, 0));
+        for (auto& q : pts) q += p;
+        bool hit = false;
+        auto trimmed = LineTrajectory::TrimPath(pts, r, hit);
+        l.landing = trimmed.back();
+        float near = Flat(l.landing, goal.at);
+        // The flight passing by the goal counts too: flying into an enemy kills it.
+        if (goal.enemy)
+          for (std::size_t i = 0; i + 1 < pts.size() && (!hit || pts[i] != trimmed.back()); ++i) {
+            near = std::min(near, Flat(pts[i], goal.at) + 0.5f);
+            if (hit && glm::length(pts[i] - p) > glm::length(trimmed.back() - p) + 0.5f) break;
+          }
+        l.score = near + (hit ? 0.0f : 8.0f);
+        // Places the hero came to rest before are worth less: a stuck bot tries elsewhere.
+        for (const glm::vec3& v : rests_)
+          if (Flat(v, l.landing) < 1.0f) l.score += 2.0f;
+        all.push_back(l);
+      }
+    }
+    std::stable_sort(all.begin(), all.end(), [](const Launch& a, const Launch& b) { return a.score < b.score; });
+    return all.front();
+  }
+
+  void LaunchOnce(Player& hero) {
+    const Goal goal = PickGoal(hero);
+    if (goal.enemy) ++tries_[&goal.enemy->EnemyComponent()];
+    const Launch l = Search(hero, goal);
+    rests_.push_back(hero.transform().position());
+    if (s_.verbose)
+      Log::Info("autoplay: from (", hero.transform().position().x, ", ", hero.transform().position().y, ") drag (",
+                l.drag.x, ", ", l.drag.y, ")", l.locksOn ? " at an enemy" : "", " to (", l.landing.x, ", ",
+                l.landing.y, ") goal (", goal.at.x, ", ", goal.at.y, ")");
+    test::DragAndRelease(engine_, kPress, l.drag, kDragFrames);
+    frames_ += kDragFrames + 2;
+  }
+
+  Engine& engine_;
+  const RunSettings& s_;
+  StageResult& r_;
+  EndElevator* exit_ = nullptr;
+  EnemyControll* enemies_ = nullptr;
+  int frames_ = 0;
+  std::map<const Component*, int> tries_;
+  std::vector<glm::vec3> rests_;
+};
+
+}  // namespace
+
+StageResult PlayStage(const StageRef& ref, const RunSettings& s) {
+  StageResult r;
+  r.stage = ref;
+  r.difficulty = s.difficulty;
+  r.seed = s.seed;
+  {
+    test::GameWorld world;
+    Engine& engine = *world.engine;
+    if (!engine.scenes().LoadBuildList()) {
+      r.why = "no build list";
+      return r;
+    }
+    if (auto* random = engine.services().FindService<RandomSource>()) random->Seed(s.seed);
+    Prefs::SetInt("gdpr_accepted", 1);
+    Prefs::SetInt(DifficultyRepository::CurrentDifficultyConfigKey, s.difficulty);
+    if (ref.set >= 0) {
+      Prefs::SetInt(LevelRepeat::StageLevelIdxKey, ref.set);
+      Prefs::SetInt(LevelRepeat::BossIdxKey, std::max(0, ref.boss));
+    }
+    FileSystem::SaveFile(GameFile{ref.level, ref.stage});
+    auto ready = [&] { return RunningLevel() && MenuUI::Instance && LoadingScreen::IsShown; };
+    if (!engine.scenes().LoadSceneNow(ref.scene) || !engine.StepUntil(ready, 400)) {
+      r.why = "the level scene did not load";
+    } else {
+      engine.Step();
+      MenuUI::Instance->Play();
+      Stage* stage = nullptr;
+      if (!engine.StepUntil([&] { return (stage = RunningLevel()->CurrentStage()) != nullptr; }, 30)) {
+        r.why = "no stage was loaded";
+      } else {
+        auto* start = stage->startElevator ? stage->startElevator->gameObject().GetComponent<StartElevator>() : nullptr;
+        if (!start || !engine.StepUntil([&] { return start->heroReleased(); }, 60 * 30)) {
+          r.why = "the start elevator never let the hero out";
+        } else {
+          StagePlayer(engine, s, r).Play();
+        }
+      }
+    }
+    engine.ClearScenes();
+  }
+  AssetDatabase::Reset();
+  return r;
+}
+
+}  // namespace kf::autoplay
