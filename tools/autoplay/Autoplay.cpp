@@ -49,10 +49,10 @@ constexpr int kDragFrames = 4;
 // The search: every 7.5 degrees, and drags from a tap to past the full-force length.
 constexpr int kAngles = 48;
 constexpr float kDrags[] = {0.0f, 30.0f, 60.0f, 95.0f, 135.0f, 180.0f, 230.0f};
-// The rollout of a plain launch: 3 s of flight in the aim's own time step.
-constexpr int kRolloutPoints = 60;
 // Launches aimed at one enemy that did not kill it before the bot turns to another.
 constexpr int kTriesPerEnemy = 4;
+// A flight that has not come to rest after this much game time is aimed again in the air.
+constexpr float kFlightSeconds = 1.0f;
 
 BaseLevel* RunningLevel() { return GameHandler::Singleton ? GameHandler::Singleton->Level() : nullptr; }
 Player* Hero() {
@@ -96,6 +96,51 @@ struct Aim {
     return aim.GetTrajectory();
   }
 };
+
+// A plain launch flown ahead: the ballistic points of the hero's flight (the
+// game's trajectory, in steps of half the aim's) until the hero's capsule, as the
+// flight line casts it, first meets a wall, floor, border or breakable.
+struct Flight {
+  std::vector<glm::vec3> points;  // up to where it meets something
+  glm::vec3 end{0.0f};
+  bool hit = false;
+};
+
+Flight Rollout(const glm::vec3& from, const glm::vec3& velocity) {
+  constexpr int kPoints = 120;
+  constexpr float kStep = HoverJump::PointTimeStep * 0.5f;
+  constexpr float kRadius = 0.36f;
+  const glm::vec3 up(0, 1, 0);
+  const int mask = Layers::GetMask({"Map", "Border", "Breakable"});
+  const float speed = glm::length(velocity);
+  const glm::vec3 dir = speed > 0 ? velocity / speed : up;
+  auto pts = Trajectory::CreateTrajectory(kPoints, kStep, speed, dir);
+  const glm::vec3 offset = from - up * HoverJump::PathDrop;
+  Flight f;
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    const glm::vec3 q = pts[i] + offset;
+    // A cast that starts inside a collider sees nothing: a point whose capsule
+    // already overlaps one (but the surface the hero leaves) ends the flight there.
+    if (i > 1 && PhysicsBridge::CheckCapsule(q + up * 0.9f, q - up * 0.3f, kRadius, mask)) {
+      f.hit = true;
+      break;
+    }
+    f.points.push_back(q + up * HoverJump::PathDrop);
+    if (i + 1 == pts.size()) break;
+    const glm::vec3 seg = pts[i + 1] - pts[i];
+    const float len = glm::length(seg);
+    if (len <= 0) continue;
+    if (auto h = PhysicsBridge::CapsuleCast(q + up * 0.9f, q - up * 0.3f, kRadius, seg / len, len, mask)) {
+      // The surface the hero pushes off is met with the motion leaving it.
+      if (i == 0 && glm::dot(seg, h->normal) >= 0) continue;
+      f.hit = true;
+      f.points.push_back(h->point + up * HoverJump::PathDrop);
+      break;
+    }
+  }
+  f.end = f.points.back();
+  return f;
+}
 
 struct Goal {
   glm::vec3 at{0.0f};
@@ -141,6 +186,8 @@ std::optional<StageResult> StageResult::FromLine(const std::string& line) {
                   &r.kills, &r.enemies, &r.seconds, &r.difficulty, &seed) != 7)
     return std::nullopt;
   r.seed = seed;
+  const auto open = line.find(" (");
+  if (!r.won && open != std::string::npos && line.back() == ')') r.why = line.substr(open + 2, line.size() - open - 3);
   return r;
 }
 
@@ -193,17 +240,17 @@ class StagePlayer {
     BaseLevel* level = RunningLevel();
     Stage* stage = level ? level->CurrentStage() : nullptr;
     if (!hero || !stage || !stage->endElevator) return Lose("no hero or stage");
-    exit_ = stage->endElevator->gameObject().GetComponent<EndElevator>();
+    stage_ = Ref<Stage>(stage);
+    exit_ = Ref<EndElevator>(stage->endElevator->gameObject().GetComponent<EndElevator>());
     if (!exit_) return Lose("the stage has no end elevator");
-    enemies_ = engine_.services().FindService<EnemyControll>();
-    r_.enemies = enemies_ ? enemies_->AliveCount() : 0;
+    IEnemies* enemies = Enemies();
+    r_.enemies = enemies ? enemies->AliveCount() : 0;
     const int health = hero->Health();
-    const int killsBefore = hero->KilledEnemies();
     const double t0 = Time::unscaledTime();
 
     while (true) {
       if (!WaitForControl()) break;
-      if (exit_->started() || stage->stageCompleted()) break;
+      if (Left()) break;
       if (r_.launches >= s_.budget) {
         r_.why = "launch budget spent";
         break;
@@ -211,15 +258,17 @@ class StagePlayer {
       LaunchOnce(*Hero());
       ++r_.launches;
     }
-    if (exit_->started() && !Dead())
-      engine_.StepUntil([&] { return stage->stageCompleted() || Dead(); }, 60 * 20);
-    r_.won = stage->stageCompleted() && !Dead();
+    // The end elevator takes the hero only when the floor may be left (on the boss
+    // floor, once the boss is down), and from its first step the hero cannot be hurt:
+    // the floor is won there. The ride and what follows it are the flow's.
+    r_.won = Left() && !Dead();
     r_.died = Dead();
     if (r_.died) r_.why = "the hero died";
     if (!r_.won && r_.why.empty()) r_.why = "time ran out";
     if (Player* h = Hero()) {
       r_.damage = std::max(0, health - h->Health());
-      r_.kills = h->KilledEnemies() - killsBefore;
+      IEnemies* left = Enemies();
+      r_.kills = r_.enemies - (left ? left->AliveCount() : 0);
     }
     r_.seconds = Time::unscaledTime() - t0;
   }
@@ -229,6 +278,9 @@ class StagePlayer {
     Player* h = Hero();
     return !h || h->Dead();
   }
+  // Asked for at every use: the list belongs to the stage and goes with it.
+  IEnemies* Enemies() { return engine_.services().FindService<IEnemies>(); }
+  bool Left() { return (exit_ && exit_->started()) || (stage_ && stage_->stageCompleted()); }
   bool OutOfTime() { return ++frames_ > s_.frameLimit; }
   void Lose(const char* why) { r_.why = why; }
 
@@ -236,15 +288,24 @@ class StagePlayer {
   // has come to rest (or flown long enough that a player would aim again).
   bool WaitForControl() {
     int flying = 0;
+    float flown = 0;  // game seconds: the flight slows down after a launch, as it does for a player
     while (true) {
       Player* hero = Hero();
       if (!hero || hero->Dead()) return false;
-      if (exit_->started()) return true;
+      if (!stage_ || !exit_) {
+        r_.why = "the floor was played again from its start";
+        return false;
+      }
+      if (Left()) return true;
       if (OutOfTime()) return false;
       const bool free = !hero->StateController().PlayerControll();
       const bool rest = hero->PlayerPhysics().isStop || glm::length(hero->PlayerPhysics().GetVelocity()) < 0.3f;
-      if (free && !hero->JumpingInEnemy && (rest || flying > 100)) return true;
-      if (free) ++flying;
+      // A flight locked on to an enemy is waited out, unless it stalls against something.
+      if (free && ((rest && !hero->JumpingInEnemy) || flown > kFlightSeconds || flying > 600)) return true;
+      if (free) ++flying, flown += Time::deltaTime();
+      if (s_.verbose && frames_ % 600 == 0)
+        Log::Info("autoplay: waiting at (", hero->transform().position().x, ", ", hero->transform().position().y,
+                  ") free=", free, " rest=", rest, " locked=", hero->JumpingInEnemy, " flying=", flying);
       engine_.Step();
     }
   }
@@ -253,12 +314,17 @@ class StagePlayer {
     Goal g;
     const glm::vec3 p = hero.transform().position();
     float best = std::numeric_limits<float>::max();
-    if (enemies_)
-      for (IHeroEnemy* e : enemies_->LiveEnemies()) {
+    if (IEnemies* enemies = Enemies())
+      for (IHeroEnemy* e : enemies->LiveEnemies()) {
         if (e->IsDead() || tries_[&e->EnemyComponent()] >= kTriesPerEnemy) continue;
         const float d = Flat(e->ColliderCenter(), p);
         if (d < best) best = d, g.enemy = e, g.at = e->ColliderCenter();
       }
+    if (!g.enemy && stage_ && !stage_->IsBossDead() && !tries_.empty()) {
+      // The boss floor's exit opens only once the boss is down: try them all again.
+      tries_.clear();
+      return PickGoal(hero);
+    }
     if (!g.enemy) g.at = glm::vec3(0.5f * (exit_->zoneZ.x + exit_->zoneZ.y), exit_->posZoneY, 0);
     return g;
   }
@@ -266,14 +332,13 @@ class StagePlayer {
   Launch Search(Player& hero, const Goal& goal) {
     Aim aim(hero);
     const glm::vec3 p = hero.transform().position();
-    const float r = 0.4f;
     std::vector<Launch> all;
     for (int a = 0; a < kAngles; ++a) {
       const float ang = 6.2831853f * float(a) / float(kAngles);
       for (float len : kDrags) {
         Launch l;
         l.drag = glm::vec2(std::cos(ang), std::sin(ang)) * std::max(len, 1.0f);
-        const glm::vec3 force = aim.Force(hero, l.drag);
+        const glm::vec3 force = l.force = aim.Force(hero, l.drag);
         IHeroEnemy* locked = aim.aim.GetEnemyInTrajectory();
         if (locked && !locked->IsDead()) {
           l.locksOn = true;
@@ -283,23 +348,21 @@ class StagePlayer {
           all.push_back(l);
           continue;
         }
-        auto pts = Trajectory::CreateTrajectory(kRolloutPoints, HoverJump::PointTimeStep, glm::length(force),
-                                                glm::length(force) > 0 ? glm::normalize(force) : glm::vec3(0, 1, 0));
-        for (auto& q : pts) q += p;
-        bool hit = false;
-        auto trimmed = LineTrajectory::TrimPath(pts, r, hit);
-        l.landing = trimmed.back();
+        const Flight f = Rollout(p, force);
+        l.landing = f.end;
+        const bool hit = f.hit;
+        auto& pts = f.points;
         float near = Flat(l.landing, goal.at);
         // The flight passing by the goal counts too: flying into an enemy kills it.
         if (goal.enemy)
-          for (std::size_t i = 0; i + 1 < pts.size() && (!hit || pts[i] != trimmed.back()); ++i) {
-            near = std::min(near, Flat(pts[i], goal.at) + 0.5f);
-            if (hit && glm::length(pts[i] - p) > glm::length(trimmed.back() - p) + 0.5f) break;
-          }
+          for (const glm::vec3& q : pts) near = std::min(near, Flat(q, goal.at) + 0.5f);
         l.score = near + (hit ? 0.0f : 8.0f);
         // Places the hero came to rest before are worth less: a stuck bot tries elsewhere.
         for (const glm::vec3& v : rests_)
           if (Flat(v, l.landing) < 1.0f) l.score += 2.0f;
+        // So is the very launch that was made from here before and left the hero here.
+        for (const auto& [from, drag] : tried_)
+          if (Flat(from, p) < 0.5f && glm::length(drag - l.drag) < 1.0f) l.score += 5.0f;
         all.push_back(l);
       }
     }
@@ -312,22 +375,29 @@ class StagePlayer {
     if (goal.enemy) ++tries_[&goal.enemy->EnemyComponent()];
     const Launch l = Search(hero, goal);
     rests_.push_back(hero.transform().position());
+    tried_.emplace_back(hero.transform().position(), l.drag);
     if (s_.verbose)
       Log::Info("autoplay: from (", hero.transform().position().x, ", ", hero.transform().position().y, ") drag (",
                 l.drag.x, ", ", l.drag.y, ")", l.locksOn ? " at an enemy" : "", " to (", l.landing.x, ", ",
                 l.landing.y, ") goal (", goal.at.x, ", ", goal.at.y, ")");
-    test::DragAndRelease(engine_, kPress, l.drag, kDragFrames);
+    test::DragAndRelease(engine_, kPress, l.drag, kDragFrames, [&] {
+      if (s_.verbose)
+        Log::Info("autoplay: predicted launch (", l.force.x, ", ", l.force.y, ") aimed (",
+                  hero.hoverJump().GetTrajectory().x, ", ", hero.hoverJump().GetTrajectory().y, ")");
+    });
     frames_ += kDragFrames + 2;
   }
 
   Engine& engine_;
   const RunSettings& s_;
   StageResult& r_;
-  EndElevator* exit_ = nullptr;
-  EnemyControll* enemies_ = nullptr;
+  // Handles, not pointers: a floor played again from its start is a new object.
+  Ref<EndElevator> exit_;
+  Ref<Stage> stage_;
   int frames_ = 0;
   std::map<const Component*, int> tries_;
   std::vector<glm::vec3> rests_;
+  std::vector<std::pair<glm::vec3, glm::vec2>> tried_;
 };
 
 }  // namespace
@@ -363,8 +433,15 @@ StageResult PlayStage(const StageRef& ref, const RunSettings& s) {
         r.why = "no stage was loaded";
       } else {
         auto* start = stage->startElevator ? stage->startElevator->gameObject().GetComponent<StartElevator>() : nullptr;
-        if (!start || !engine.StepUntil([&] { return start->heroReleased(); }, 60 * 30)) {
-          r.why = "the start elevator never let the hero out";
+        // The ride up, then the hero in the player's hands (the first floor's walk-through
+        // and the boss floor's opening leave it to the flow a while longer).
+        auto free = [&] {
+          Player* hero = Hero();
+          return stage->stageCompleted() || (start && start->started() && !start->entryRunning() && hero &&
+                                             !hero->StateController().PlayerControll());
+        };
+        if (!engine.StepUntil(free, 60 * 30)) {
+          r.why = "the hero was never given to the player";
         } else {
           StagePlayer(engine, s, r).Play();
         }

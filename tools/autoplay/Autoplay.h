@@ -38,7 +38,7 @@ struct RunSettings {
   int difficulty = 3;
   std::uint64_t seed = 1;
   int budget = 25;          // launches
-  int frameLimit = 60 * 240;  // a stage that takes longer than four minutes is lost
+  int frameLimit = 60 * 120;  // a stage that takes longer than two minutes is lost
   bool verbose = false;
 };
 
@@ -69,6 +69,7 @@ StageResult PlayStage(const StageRef& stage, const RunSettings& settings);
 // The search, apart from the world so a test can ask it directly.
 struct Launch {
   glm::vec2 drag{0.0f};  // screen pixels
+  glm::vec3 force{0.0f};  // the launch velocity the aim makes of it
   bool locksOn = false;  // the chord of the aim meets an enemy
   float score = 0;       // lower is better
   glm::vec3 landing{0.0f};

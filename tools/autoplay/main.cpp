@@ -7,8 +7,8 @@
 //   autoplay --balance FILE [--seeds K] [--jobs J] [--budget B]
 //       every stage x every difficulty step x seeds 1..K; writes the table with this command line
 //
-// Stages run in worker processes (--jobs, default 1); a worker is this program
-// with --worker and the jobs it plays, one "LABEL,DIFFICULTY,SEED" each.
+// Every stage runs in a worker process of its own (--jobs at a time, default 1):
+// this program with --worker and its job "SCENE|LEVEL|STAGE|SET|BOSS|DIFFICULTY|SEED".
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,6 +20,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,7 +38,7 @@ using namespace kf::autoplay;
 namespace fs = std::filesystem;
 
 struct Job {
-  std::string label;
+  StageRef stage;
   int difficulty = 0;
   unsigned long long seed = 1;
 };
@@ -62,90 +63,101 @@ int DifficultySteps() {
   return settings ? static_cast<int>(settings->DifficultyConfigs.size()) : 0;
 }
 
-// Runs the jobs in `jobs` worker processes and returns their result lines in job order.
+// A job names its stage in full, so a worker needs no look at the scene list.
+std::string JobArg(const Job& j) {
+  const StageRef& s = j.stage;
+  return s.scene + "|" + std::to_string(s.level) + "|" + std::to_string(s.stage) + "|" + std::to_string(s.set) + "|" +
+         std::to_string(s.boss) + "|" + std::to_string(j.difficulty) + "|" + std::to_string(j.seed);
+}
+
+std::optional<Job> ParseJob(const std::string& arg) {
+  std::vector<std::string> f;
+  std::istringstream in(arg);
+  for (std::string part; std::getline(in, part, '|');) f.push_back(part);
+  long long v[6];
+  if (f.size() != 7) return std::nullopt;
+  for (int i = 0; i < 6; ++i)
+    if (!ParseInt(f[static_cast<std::size_t>(i + 1)].c_str(), v[i])) return std::nullopt;
+  Job j;
+  j.stage = {f[0], int(v[0]), int(v[1]), int(v[2]), int(v[3])};
+  j.difficulty = int(v[4]);
+  j.seed = static_cast<unsigned long long>(v[5]);
+  return j;
+}
+
+// Plays every job in a process of its own, `jobs` at a time, and returns the
+// results in job order. A process per stage: nothing one stage leaves behind in
+// the program reaches the next, so a stage plays alike alone and in a batch.
 std::vector<StageResult> RunJobs(const std::vector<Job>& all, int jobs, int budget, bool echo) {
-  std::vector<StageResult> results;
+  std::vector<StageResult> results(all.size());
   if (all.empty()) return results;
-  jobs = std::max(1, std::min<int>(jobs, static_cast<int>(all.size())));
   const std::string self = fs::read_symlink("/proc/self/exe").string();
   const fs::path dir = fs::temp_directory_path() / ("kf-autoplay-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  std::vector<pid_t> pids;
-  std::vector<fs::path> outs;
-  for (int w = 0; w < jobs; ++w) {
-    std::vector<std::string> args{self, "--worker", "--budget", std::to_string(budget)};
-    for (std::size_t i = static_cast<std::size_t>(w); i < all.size(); i += static_cast<std::size_t>(jobs))
-      args.push_back(all[i].label + "," + std::to_string(all[i].difficulty) + "," + std::to_string(all[i].seed));
-    const fs::path out = dir / ("worker" + std::to_string(w) + ".txt");
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, self.c_str(), &fa, nullptr, argv.data(), environ) != 0) {
-      std::fprintf(stderr, "autoplay: could not start a worker\n");
-      pid = -1;
-    }
-    posix_spawn_file_actions_destroy(&fa);
-    pids.push_back(pid);
-    outs.push_back(out);
-  }
-  for (pid_t pid : pids)
-    if (pid > 0) {
-      int status = 0;
-      waitpid(pid, &status, 0);
-    }
-  std::map<std::string, StageResult> byJob;
-  for (const fs::path& out : outs) {
-    std::ifstream in(out);
+  std::map<pid_t, std::size_t> running;
+  std::size_t next = 0;
+  auto collect = [&](std::size_t i) {
+    std::ifstream in(dir / (std::to_string(i) + ".txt"));
+    StageResult r;
+    r.stage = all[i].stage;
+    r.difficulty = all[i].difficulty;
+    r.seed = all[i].seed;
+    r.why = "the worker gave no result (crashed?)";
     for (std::string line; std::getline(in, line);)
-      if (auto r = StageResult::FromLine(line)) {
-        byJob[r->stage.scene + "," + std::to_string(r->difficulty) + "," + std::to_string(r->seed)] = *r;
-        if (echo) std::printf("%s\n", line.c_str());
+      if (auto got = StageResult::FromLine(line)) {
+        got->stage = all[i].stage;
+        r = *got;
       }
+    results[i] = r;
+    if (echo) {
+      std::printf("%s\n", r.Line().c_str());
+      std::fflush(stdout);
+    }
+  };
+  while (next < all.size() || !running.empty()) {
+    while (next < all.size() && static_cast<int>(running.size()) < jobs) {
+      std::vector<std::string> args{self, "--worker", "--budget", std::to_string(budget), JobArg(all[next])};
+      const fs::path out = dir / (std::to_string(next) + ".txt");
+      posix_spawn_file_actions_t fa;
+      posix_spawn_file_actions_init(&fa);
+      posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      std::vector<char*> argv;
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      pid_t pid = 0;
+      const bool started = posix_spawn(&pid, self.c_str(), &fa, nullptr, argv.data(), environ) == 0;
+      posix_spawn_file_actions_destroy(&fa);
+      if (started) running[pid] = next;
+      else collect(next);
+      ++next;
+    }
+    if (running.empty()) continue;
+    int status = 0;
+    const pid_t done = waitpid(-1, &status, 0);
+    auto it = running.find(done);
+    if (it == running.end()) continue;
+    collect(it->second);
+    running.erase(it);
   }
   std::error_code ec;
   fs::remove_all(dir, ec);
-  for (const Job& j : all) {
-    auto it = byJob.find(j.label + "," + std::to_string(j.difficulty) + "," + std::to_string(j.seed));
-    StageResult r;
-    if (it != byJob.end()) {
-      r = it->second;
-    } else {
-      r.stage.scene = j.label;
-      r.difficulty = j.difficulty;
-      r.seed = j.seed;
-      r.why = "the worker gave no result (crashed?)";
-      std::printf("%s LOST (%s)\n", j.label.c_str(), r.why.c_str());
-    }
-    results.push_back(r);
-  }
   return results;
 }
 
 int Worker(const std::vector<std::string>& jobs, int budget) {
-  const auto known = DiscoverStages();
   int failed = 0;
-  for (const std::string& j : jobs) {
-    std::istringstream in(j);
-    std::string label, d, s;
-    std::getline(in, label, ',');
-    std::getline(in, d, ',');
-    std::getline(in, s, ',');
-    auto ref = StageRef::Parse(label, known);
-    if (!ref) {
-      std::fprintf(stderr, "autoplay: no stage %s\n", label.c_str());
+  for (const std::string& arg : jobs) {
+    auto j = ParseJob(arg);
+    if (!j) {
+      std::fprintf(stderr, "autoplay: not a job: %s\n", arg.c_str());
       ++failed;
       continue;
     }
     RunSettings rs;
-    rs.difficulty = std::atoi(d.c_str());
-    rs.seed = std::strtoull(s.c_str(), nullptr, 10);
+    rs.difficulty = j->difficulty;
+    rs.seed = j->seed;
     rs.budget = budget;
-    const StageResult r = PlayStage(*ref, rs);
-    std::printf("%s\n", r.Line().c_str());
+    std::printf("%s\n", PlayStage(j->stage, rs).Line().c_str());
     std::fflush(stdout);
   }
   return failed ? 1 : 0;
@@ -167,7 +179,7 @@ int Balance(const std::string& file, const std::string& commandLine, int seeds, 
   std::vector<Job> all;
   for (const StageRef& s : stages)
     for (int d = 0; d < steps; ++d)
-      for (int seed = 1; seed <= seeds; ++seed) all.push_back({s.Label(), d, static_cast<unsigned long long>(seed)});
+      for (int seed = 1; seed <= seeds; ++seed) all.push_back({s, d, static_cast<unsigned long long>(seed)});
   const auto results = RunJobs(all, jobs, budget, false);
   struct Cell {
     int runs = 0, wins = 0, launches = 0, damage = 0;
@@ -175,7 +187,7 @@ int Balance(const std::string& file, const std::string& commandLine, int seeds, 
   std::map<std::string, std::vector<Cell>> table;
   std::vector<Cell> total(static_cast<std::size_t>(steps));
   for (const StageResult& r : results) {
-    auto& row = table[r.stage.scene];
+    auto& row = table[r.stage.Label()];
     row.resize(static_cast<std::size_t>(steps));
     for (Cell* c : {&row[static_cast<std::size_t>(r.difficulty)], &total[static_cast<std::size_t>(r.difficulty)]}) {
       ++c->runs;
@@ -236,7 +248,7 @@ int main(int argc, char** argv) {
     else if (a == "--seeds") { if (!num(seeds) || seeds < 1) return Usage(); }
     else if (a == "--budget") { if (!num(budget) || budget < 1) return Usage(); }
     else if (a == "--jobs") { if (!num(jobs) || jobs < 1) return Usage(); }
-    else if (worker && a.find(',') != std::string::npos) workerJobs.push_back(a);
+    else if (worker && a.find('|') != std::string::npos) workerJobs.push_back(a);
     else return Usage();
   }
   // The bot's output is its lines; the game's own log goes to stderr only when asked for.
@@ -266,21 +278,20 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<StageResult> results;
-  if (jobs == 1) {
-    for (const StageRef& s : play) {
+  if (verbose) {
+    // Watching the bot: in this process, with the game's log.
+    for (const StageRef& st : play) {
       RunSettings rs;
       rs.difficulty = static_cast<int>(difficulty);
       rs.seed = static_cast<std::uint64_t>(seed);
       rs.budget = static_cast<int>(budget);
-      rs.verbose = verbose;
-      results.push_back(PlayStage(s, rs));
+      rs.verbose = true;
+      results.push_back(PlayStage(st, rs));
       std::printf("%s\n", results.back().Line().c_str());
-      std::fflush(stdout);
     }
   } else {
     std::vector<Job> all;
-    for (const StageRef& s : play)
-      all.push_back({s.Label(), static_cast<int>(difficulty), static_cast<unsigned long long>(seed)});
+    for (const StageRef& st : play) all.push_back({st, static_cast<int>(difficulty), static_cast<unsigned long long>(seed)});
     results = RunJobs(all, static_cast<int>(jobs), static_cast<int>(budget), true);
   }
   int lost = 0;
