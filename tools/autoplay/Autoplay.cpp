@@ -45,7 +45,13 @@ namespace {
 // Where the finger goes down: the middle of the 1280x720 play area, clear of
 // the booster buttons and the pause button.
 constexpr glm::vec2 kPress{640.0f, 360.0f};
-constexpr int kDragFrames = 4;
+// A player's hand: the finger travels the drag in 6 frames and holds it 18 more
+// (0.4 s of real time while the game slows down) before it lets go, and takes a
+// moment (kReactionFrames) to start the next aim once the hero comes to rest.
+// Enemies get the time to charge and fire that they get against a person.
+constexpr int kDragFrames = 6;
+constexpr int kHoldFrames = 18;
+constexpr int kReactionFrames = 18;
 // The search: every 7.5 degrees, and drags from a tap to past the full-force length.
 constexpr int kAngles = 48;
 constexpr float kDrags[] = {0.0f, 30.0f, 60.0f, 95.0f, 135.0f, 180.0f, 230.0f};
@@ -77,8 +83,8 @@ struct Aim {
     in.scaledDeltaTime = Time::deltaTime();
     const int breakable = Layers::GetMask({"Breakable"});
     bool havePoints = false;
-    for (int i = 1; i <= kDragFrames; ++i) {
-      in.pointer = kPress + drag * float(i) / float(kDragFrames);
+    for (int i = 1; i <= kDragFrames + kHoldFrames; ++i) {
+      in.pointer = kPress + drag * float(std::min(i, kDragFrames)) / float(kDragFrames);
       in.assist = AimFrameInput::Assist::NotTested;
       if (havePoints) {
         const auto& p = *aim.points();
@@ -255,6 +261,10 @@ class StagePlayer {
         r_.why = "launch budget spent";
         break;
       }
+      engine_.StepFrames(kReactionFrames);
+      frames_ += kReactionFrames;
+      if (Dead() || !stage_ || !exit_) continue;  // the next wait says how it ended
+      if (Left()) break;
       LaunchOnce(*Hero());
       ++r_.launches;
     }
@@ -380,12 +390,19 @@ class StagePlayer {
       Log::Info("autoplay: from (", hero.transform().position().x, ", ", hero.transform().position().y, ") drag (",
                 l.drag.x, ", ", l.drag.y, ")", l.locksOn ? " at an enemy" : "", " to (", l.landing.x, ", ",
                 l.landing.y, ") goal (", goal.at.x, ", ", goal.at.y, ")");
-    test::DragAndRelease(engine_, kPress, l.drag, kDragFrames, [&] {
-      if (s_.verbose)
+    test::PointerDown(kPress);
+    engine_.Step();
+    for (int i = 1; i <= kDragFrames + kHoldFrames; ++i) {
+      test::PointerMove(kPress + l.drag * float(std::min(i, kDragFrames)) / float(kDragFrames));
+      engine_.Step();
+    }
+    if (s_.verbose)
+      if (Player* h = Hero())
         Log::Info("autoplay: predicted launch (", l.force.x, ", ", l.force.y, ") aimed (",
-                  hero.hoverJump().GetTrajectory().x, ", ", hero.hoverJump().GetTrajectory().y, ")");
-    });
-    frames_ += kDragFrames + 2;
+                  h->hoverJump().GetTrajectory().x, ", ", h->hoverJump().GetTrajectory().y, ")");
+    test::PointerUp(kPress + l.drag);
+    engine_.Step();
+    frames_ += kDragFrames + kHoldFrames + 2;
   }
 
   Engine& engine_;
