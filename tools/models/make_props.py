@@ -3,7 +3,8 @@
 (assets/materials/props/).
 
 Each environment has its own shapes so that a screenshot names it at a glance:
-Japan its pagodas, torii, cherry trees and far mountain against the sky, and in
+the City its towers outside and, in the office rooms, light panels, potted plants,
+vending machines and framed pictures; Japan its pagodas, torii, cherry trees and far mountain against the sky, and in
 the room paper lanterns and shoji panels; Industrial its chimneys, gas holders
 and gantry cranes outside, and in the room pipe runs, tanks, girders and hazard
 stripes. stagegen nests these templates into the stage templates it writes.
@@ -42,6 +43,15 @@ MATERIAL_SET = {
     # The lanterns glow: unlit, so they stay bright in the dark Japan rooms.
     "PropJapanLanternGlow": {"shader": "unlit", "color": "#ff7a3d"},
     "PropJapanGold": {"shader": "lit", "color": "#d8a640", "floats": {"_Glossiness": 0.6}},
+    # The office lights are unlit: bright strips under the ceiling.
+    "PropCityLight": {"shader": "unlit", "color": "#f4fbff"},
+    "PropCityHousing": {"shader": "lit", "color": "#c9ccd0", "floats": {"_Glossiness": 0.4}},
+    "PropCityPot": {"shader": "lit", "color": "#b8643c", "floats": {"_Glossiness": 0.2}},
+    "PropCityLeaf": {"shader": "lit", "color": "#3f8f4a", "floats": {"_Glossiness": 0.2}},
+    "PropCityVending": {"shader": "lit", "color": "#d8323c", "floats": {"_Glossiness": 0.5}},
+    "PropCityScreen": {"shader": "unlit", "color": "#9fd8ff"},
+    "PropCityFrame": {"shader": "lit", "color": "#2b2d33", "floats": {"_Glossiness": 0.3}},
+    "PropCityArt": {"shader": "lit", "color": "#3a7bd5", "floats": {"_Glossiness": 0.2}},
     "PropSteel": {"shader": "lit", "color": "#8d949a", "floats": {"_Glossiness": 0.55}},
     "PropSteelDark": {"shader": "lit", "color": "#4b5157", "floats": {"_Glossiness": 0.4}},
     "PropPipeGreen": {"shader": "lit", "color": "#4f7a5a", "floats": {"_Glossiness": 0.45}},
@@ -66,6 +76,41 @@ def part(name, mesh, material, pos, scale, rot=None):
 def prop(name, comment, parts):
     return {"//": "made by tools/models/make_props.py: " + comment,
             "objects": [{"name": name, "children": parts}]}
+
+
+# ---- City: the room ----
+
+def ceiling_light():
+    parts = [part("Housing", "Box", "PropCityHousing", [0, 0, 0], [2.6, 0.14, 0.9]),
+             part("Panel", "Box", "PropCityLight", [0, -0.08, 0], [2.4, 0.04, 0.75])]
+    return prop("CityLight", "an office light panel; its top is at y 0.07, hung against the ceiling", parts)
+
+
+def plant():
+    parts = [part("Pot", "Cylinder", "PropCityPot", [0, 0.35, 0], [0.6, 0.35, 0.6]),
+             part("Rim", "Cylinder", "PropCityPot", [0, 0.72, 0], [0.68, 0.04, 0.68]),
+             part("Stem", "Cylinder", "PropJapanWoodDark", [0, 1.0, 0], [0.08, 0.35, 0.08])]
+    for i, (x, y, w) in enumerate(((0, 1.55, 0.9), (-0.3, 1.25, 0.6), (0.32, 1.3, 0.6), (0.05, 1.95, 0.55))):
+        parts.append(part(f"Leaves_{i}", "Sphere", "PropCityLeaf", [x, y, 0], [w, w * 0.9, w]))
+    return prop("CityPlant", "a potted plant, about 2.2 tall, standing on y 0", parts)
+
+
+def vending():
+    parts = [part("Body", "RoundedBox(0.06)", "PropCityVending", [0, 1.1, 0], [1.2, 2.2, 0.8]),
+             part("Window", "Box", "PropCityScreen", [-0.12, 1.35, -0.41], [0.75, 1.3, 0.03]),
+             part("Slot", "Box", "PropCityFrame", [-0.12, 0.35, -0.41], [0.7, 0.25, 0.03]),
+             part("Panel", "Box", "PropCityFrame", [0.42, 1.3, -0.41], [0.22, 0.8, 0.03])]
+    for k in range(4):
+        parts.append(part(f"Shelf_{k}", "Box", "PropCityHousing", [-0.12, 0.85 + 0.3 * k, -0.43], [0.72, 0.04, 0.02]))
+    return prop("CityVending", "a vending machine, 1.2 wide and 2.2 tall, standing on y 0", parts)
+
+
+def picture():
+    parts = [part("Frame", "Box", "PropCityFrame", [0, 0, 0], [1.6, 1.1, 0.06]),
+             part("Art", "Box", "PropCityArt", [0, 0, -0.035], [1.4, 0.9, 0.02]),
+             part("Sun", "Sphere", "PropHazardYellow", [0.35, 0.15, -0.05], [0.3, 0.3, 0.02]),
+             part("Hill", "Box", "PropCityLeaf", [-0.2, -0.3, -0.05], [1.0, 0.3, 0.02], [0, 0, 12])]
+    return prop("CityPicture", "a framed picture, 1.6 by 1.1, centred on its origin", parts)
 
 
 # ---- Japan: the skyline ----
@@ -269,12 +314,12 @@ def girder():
 
 def outputs(_args=None):
     out = {}
-    props = [pagoda(), torii("JapanToriiFar", None, None, True), cherry_tree("JapanCherryFar", True), mountain(),
+    props = [ceiling_light(), plant(), vending(), picture(), pagoda(), torii("JapanToriiFar", None, None, True), cherry_tree("JapanCherryFar", True), mountain(),
              lantern(), shoji(), eave_beam(), torii("JapanTorii", "PropJapanVermilion", "PropJapanWoodDark", False),
              cherry_tree("JapanCherryTree", False), chimney(), gas_holder(), gantry(), pipe_run(), tank(), girder()]
     for data in props:
         name = data["objects"][0]["name"]
-        env = "Japan" if name.startswith("Japan") else "Industrial"
+        env = "Japan" if name.startswith("Japan") else "City" if name.startswith("City") else "Industrial"
         data = json.loads(json.dumps(data).replace('"' + FAR + '"', '"' + env + 'Background"'))
         out[os.path.join(TEMPLATES, name + ".json")] = json.dumps(data, indent=1) + "\n"
     mats = dict(MATERIAL_SET)

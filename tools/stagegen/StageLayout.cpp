@@ -510,14 +510,23 @@ Json Skyline(const Grid& g) {
 }
 
 // True when cells c0..c1 of rows r0..r1 hold nothing a prop behind them would clash with: no
-// solid block, window, breakable or elevator.
+// solid block, window, breakable or elevator, and no enemy (whose outline must stand clear).
 bool ClearBehind(const Grid& g, int c0, int c1, int r0, int r1) {
   for (int c = std::max(c0, 0); c <= std::min(c1, g.W - 1); ++c)
     for (int r = std::max(r0, 0); r <= std::min(r1, g.H - 1); ++r) {
       const char ch = g.At(c, r);
-      if (Support(ch) || ch == 'W' || ch == 'S' || ch == 'E') return false;
+      if (Support(ch) || ch == 'W' || ch == 'S' || ch == 'E' || (ch >= 'a' && ch <= 'z')) return false;
     }
   return c0 >= 1 && c1 <= g.W - 2;
+}
+
+// True when no enemy stands in columns c0..c1: seen from the camera, a picture on the back wall
+// slides a few cells off the enemy standing in front of it, so it keeps that much away.
+bool NoEnemyNear(const Grid& g, int c0, int c1) {
+  for (int c = std::max(c0, 0); c <= std::min(c1, g.W - 1); ++c)
+    for (int r = 0; r < g.H; ++r)
+      if (g.layout.enemies.count(g.At(c, r))) return false;
+  return true;
 }
 
 // A band of hazard stripes, yellow and black, along the front face of a block's top edge.
@@ -531,13 +540,31 @@ void AddHazardBand(const Grid& g, float left, float right, float top, int& n, Js
 
 // The room's own props, under "Props": scenery in front of the back wall (and, for Industrial,
 // hazard bands on the platforms' faces). No colour scheme repaints them and none has a collider,
-// so they never change a flight. City rooms have none: their windows and towers say it already.
+// so they never change a flight.
 Json RoomProps(const Grid& g) {
   const std::string& E = g.layout.env;
   Json out = Json::array();
   const float back = g.layout.depth / 2;
   const float ceiling = static_cast<float>(g.H - 2);
-  if (E == "Japan") {
+  if (E == "City") {
+    // Offices: light panels under the ceiling, pictures between the windows, plants and a vending
+    // machine along the floor.
+    for (int c = 3, i = 0; c < g.W - 3; c += 6)
+      if (ClearBehind(g, c - 1, c + 1, g.H - 2, g.H - 2))
+        out.push_back(PropAt("Light_" + std::to_string(i++), "CityLight", Vec(g.X(c + 0.5f), ceiling - 0.07f, back - 1.6f)));
+    for (int c = 8, i = 0; c < g.W - 3; c += 8)
+      if (ClearBehind(g, c - 1, c + 1, g.H - 6, g.H - 5) && NoEnemyNear(g, c - 4, c + 4))
+        out.push_back(PropAt("Picture_" + std::to_string(i++), "CityPicture", Vec(g.X(c + 0.5f), ceiling - 4.0f, back - 0.05f)));
+    bool vending = false;
+    for (int c = 6, i = 0; c < g.W - 5; c += 5)
+      if (ClearBehind(g, c - 1, c + 1, 1, 3)) {
+        const bool machine = !vending && c > g.W / 2;
+        vending = vending || machine;
+        out.push_back(PropAt((machine ? "Vending_" : "Plant_") + std::to_string(i++), machine ? "CityVending" : "CityPlant",
+                             Vec(g.X(c + 0.5f), 0, back - 0.6f)));
+        c += 4;
+      }
+  } else if (E == "Japan") {
     // Vermilion beams under the ceiling, the lanterns hanging between them, shoji along the floor.
     for (int c = 1, i = 0; c + 8 <= g.W - 1; c += 9, ++i)
       out.push_back(PropAt("Beam_" + std::to_string(i), "JapanBeam", Vec(g.X(c + 4.0f), ceiling - 0.2f, back - 0.45f)));
