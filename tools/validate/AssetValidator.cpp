@@ -21,6 +21,7 @@
 #include "enemies/Shell.h"
 #include "enemies/ShellController.h"
 #include "enemies/Weapon.h"
+#include "platform/physics/Collider.h"
 #include "platform/assets/JsonFile.h"
 #include "platform/assets/Template.h"
 #include "platform/log/Log.h"
@@ -130,6 +131,20 @@ class Checker {
                                           std::to_string(MaxFightEnemies));
   }
 
+  // Scenery is for the eye only: the skyline under the stage's Background and the room's Props.
+  // A collider there would stop flights and shots on something the player reads as backdrop.
+  void CheckScenery(const std::string& stageFile, const std::string& at, const Stage& stage) {
+    std::vector<const GameObject*> roots;
+    if (const GameObject* b = stage.Background.get()) roots.push_back(b);
+    for (const Transform* c : stage.gameObject().transform().children())
+      if (c->gameObject().name == "Props") roots.push_back(&c->gameObject());
+    for (const GameObject* r : roots)
+      for (const Collider* c : r->GetComponentsInChildren<Collider>(true))
+        FailAt(stageFile, Quoted(c->gameObject().name),
+               at + ": scenery \"" + c->gameObject().name + "\" under \"" + r->name +
+                   "\" has a collider; scenery must never stop a flight");
+  }
+
   void CheckBoss(const std::string& file, const std::string& where, const Template& boss) {
     const Enemy* e = boss.root() ? boss.root()->GetComponent<Enemy>() : nullptr;
     const std::string bossFile = AssetDatabase::PathOf("template", boss.assetName());
@@ -174,6 +189,7 @@ class Checker {
         FailAt(stageFile, "\"EnvVisualType\"",
                at + ": \"" + name + "\" is a " + EnvName(s->EnvVisualType) + " stage under the " +
                    EnvName(scheme->envVisualType) + " colour scheme " + scheme->assetName());
+      CheckScenery(stageFile, at, *s);
       // Stages 1 to 6 are the fights; the opening and the boss stage may hold enemies but need none.
       CheckFight(stageFile, at, *stages[i], i >= 1 && i + 1 < stages.size());
     }
