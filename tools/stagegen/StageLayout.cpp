@@ -452,9 +452,8 @@ struct NameSeed {
 };
 
 // One prop of assets/templates/props (tools/models/make_props.py), nested where it stands.
-Json PropAt(const std::string& name, const std::string& templ, Json pos, float scale = 1, float turnY = 0) {
+Json PropAt(const std::string& name, const std::string& templ, Json pos, float scale = 1) {
   Json o = {{"name", name}, {"template", templ}, {"position", std::move(pos)}};
-  if (turnY != 0) o["rotation"] = Vec(0, turnY, 0);
   if (scale != 1) o["scale"] = Vec(scale, scale, scale);
   return o;
 }
