@@ -8,6 +8,8 @@
 #include "core/LoadingScreen.h"
 #include "core/TimeControll.h"
 #include "economy/BoostersUI.h"
+#include "economy/ChestsRepository.h"
+#include "economy/StageChestController.h"
 #include "economy/InventoryStore.h"
 #include "enemies/EnemyControll.h"
 #include "enemies/ShellController.h"
@@ -115,6 +117,9 @@ void GameRoot::OfferSceneComponents() {
   services_.Offer<DragToAim, IAimHint>();
   // Economy.
   services_.Offer<BoostersUI, IBoosterButtons>();
+  // The stage's wood chests (one controller per level scene) and the opened-chests record (kept across loads).
+  services_.Offer<StageChestController, IChests, IChestRewards>();
+  services_.Offer<ChestsRepository>();
   // Skins: the catalogue (kept across loads), the new-skin screen and the after-reward panel.
   services_.Offer<SkinRepository, ISkinCatalog>();
   services_.Offer<NewSkinUI, INewSkinScreen>();
