@@ -32,6 +32,8 @@
 #include "skins/PlayerSkinService.h"
 #include "skins/SkinFlow.h"
 #include "skins/SkinRepository.h"
+#include "ui/GameplayUI.h"
+#include "ui/HealthUI.h"
 #include "ui/SkipLevelUI.h"
 
 namespace kf {
@@ -127,8 +129,10 @@ void GameRoot::OfferSceneComponents() {
   // The stage's enemies and their shells (one of each per stage, on its root).
   services_.Offer<EnemyControll, IEnemies>();
   services_.Offer<ShellController>();
-  // Screens.
+  // Screens; the in-level HUD (its root fills the level's texts and the boss bar, coins fly to it).
   services_.Offer<SkipLevelUI, IFailurePanel>();
+  services_.Offer<GameplayUI, IHud, IHudTargets>();
+  services_.Offer<HealthUI, IHealthBar>();
   // Advertising and analytics (kept across scene loads).
   services_.Offer<AdsComp, IAdvertising>();
   services_.Offer<AdLoadingPanel, IAdPanel>();
