@@ -383,6 +383,11 @@ Routine GameHandler::LeadOnAfterExitRide() {
   while (endRef && endRef->animating() && waited.ElapsedSeconds() < MaxExitRideWait) co_await NextFrame{};
   level = Level();
   if (!level) co_return;
+  // What the stage-complete screen does before the next stage: the strip moves on, the boss bar goes.
+  if (IHud* hud = hud_.get()) {
+    hud->SetStageIcons(level->GetStageIconParams());
+    hud->SetBossBar(nullptr);
+  }
   if (level->CurrStageNumber() < static_cast<int>(level->GetStages().size())) level->LoadNextStage(0);
   else LevelPassedWithDelay(0);
 }
