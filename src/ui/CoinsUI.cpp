@@ -24,6 +24,8 @@ void CoinsUI::Awake() {
     b->onClick.Add([self = Ref<CoinsUI>(this)] {
       if (self) self->OnClickMoney();
     });
+  // The counter first wakes when the first coins arrive: the next change may come in the same frame.
+  Subscribe();
 }
 
 PlayerProfile* CoinsUI::Profile() const {
@@ -36,11 +38,15 @@ void CoinsUI::OnEnable() {
 }
 
 void CoinsUI::Start() {
+  Subscribe();
+  if (PlayerProfile* p = Profile()) SetCoinsCountText(p->SoftCoins());
+}
+
+void CoinsUI::Subscribe() {
   PlayerProfile* p = Profile();
-  if (!p) return;
+  if (!p || subscribed_) return;
   subscribed_ = p;
   token_ = p->OnSoftCoinsChanged.Add([this](int now, int before) { OnSoftCoinsChanged(now, before); });
-  SetCoinsCountText(p->SoftCoins());
 }
 
 void CoinsUI::OnDestroy() {

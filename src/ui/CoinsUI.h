@@ -31,6 +31,7 @@ class CoinsUI final : public Component {
 
  private:
   PlayerProfile* Profile() const;
+  void Subscribe();
   Ref<Button> _button;
   ServiceRef<ILevelRun> run_;
   PlayerProfile* subscribed_ = nullptr;

@@ -96,7 +96,7 @@ def coins_panel():
 def level_panel():
     L = "Level/"
     title = obj("Title", [rect((0.5, 1), (0, -30), (340, 76), pivot=(0.5, 1)), text("LEVEL 1", 56, GOLD), shadow((4, -5))])
-    strip = obj("StagesCount", [rect((0.5, 1), (0, -110), (660, 96), pivot=(0.5, 1))], [
+    strip = obj("StagesCount", [rect((0.5, 1), (0, -134), (660, 90), pivot=(0.5, 1))], [
         obj("Progress", [stretch(), {"type": "CanvasGroup", "alpha": 0},
                          {"type": "Animator", "controller": "StageProgressPanel", "updateMode": "UnscaledTime"}], [
             obj("Back", [stretch(), img("loop/bar", [0.04, 0.05, 0.12, 0.55], sliced=True)]),
@@ -119,7 +119,7 @@ def level_panel():
 
 def boss_bar():
     B = "Boss/Panel/"
-    panel = obj("Panel", [rect((0.5, 1), (0, -218), (900, 80), pivot=(0.5, 1))], [
+    panel = obj("Panel", [rect((0.5, 1), (0, -236), (900, 80), pivot=(0.5, 1))], [
         obj("Back", [rect((0, 0), (50, 0), (-70, -12), anchor_max=(1, 1)), img("hud/bossbar", SHADE, sliced=True)]),
         obj("Fill", [rect((0, 0), (50, 0), (-90, -32), anchor_max=(1, 1)),
                      {"type": "Image", "color": RED, "raycastTarget": False, "imageType": "Filled",

@@ -239,7 +239,7 @@ def level_menu():
             button("Set", (1, 0.5), (-110, 0), (190, 96), STEEL, [obj("Caption", [rect(size=(180, 90)), text("SET", 44)])]),
         ]),
     ], active=False)
-    arrow = obj("Arrow", [rect((0.5, 0.5), (0, 150), (170, 170)), image("arrow", [1, 0.9, 0.4, 1], raycast=False, enabled=False),
+    arrow = obj("Arrow", [rect((0.5, 0.5), (0, 120), (170, 170)), image("arrow", [1, 0.9, 0.4, 1], raycast=False, enabled=False),
                           {"type": "ArrowToElevator", "arrow": "Arrow", "arrowSprite": "Arrow"}])
     first_launch_hidden = ["MenuPanel/Content/Settings", "MenuPanel/Content/Skins", "MenuPanel/Content/Shop",
                            "MenuPanel/Content/Boosters"]
