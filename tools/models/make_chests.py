@@ -4,8 +4,8 @@ the chests' materials (assets/materials/Chest*.json) and the drop table
 (assets/config/ChestItemsDropChanceConfig.json).
 
 A wood chest stands on the floor: a box of planks with dark bands and a gold
-clasp, on the layer "Chest" as a trigger the hero flies through (the attack test
-breaks it on the way), bursting into splinters. A chest item is an inactive
+clasp, solid on the layer "Chest" (the hero's attack test finds it by touch, as it
+finds glass), bursting into splinters and letting the hero through. A chest item is an inactive
 object the chest holds: its root names what it releases, its child is the pickup
 (templates/pickups/) or the key. The key is a small gold key that vanishes in a
 golden burst the moment its chest breaks (the key itself goes to the profile).
@@ -72,7 +72,7 @@ def wood_chest():
     return {"objects": [{
         "name": "WoodChest", "layer": "Chest",
         "components": [
-            {"type": "BoxCollider", "isTrigger": True, "center": [0, 0.42, 0], "size": [W * 1.1, 0.9, 1.6]},
+            {"type": "BoxCollider", "center": [0, 0.42, 0], "size": [W * 1.1, 0.9, 1.6]},
             {"type": "WoodChest", "particleSystem": "Burst", "colliders": [""], "renderers": renderers},
         ],
         "children": [
