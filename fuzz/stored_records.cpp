@@ -3,8 +3,9 @@
 // an exception, and a record that was read writes out and reads back.
 // The game's own readers are driven too: the hero's inventory ("Inventory",
 // InventoryStore), the skins' unlock states ("skinsdata", as SkinRepository
-// reads them) and the skin service's keys ("Skins", "CurrChSkin",
-// "CurrWSkin") over the shipped skin catalogue.
+// reads them), the skin service's keys ("Skins", "CurrChSkin",
+// "CurrWSkin") over the shipped skin catalogue and the opened wood chests
+// ("chestsdata", as ChestsRepository reads them).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "economy/ChestsRepository.h"
 #include "economy/IInventory.h"
 #include "economy/InventoryStore.h"
 #include "platform/assets/Asset.h"
@@ -238,6 +240,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   RoundTrip<SkinState>(text);
   RoundTrip<Purchases>(text);
   RoundTrip<kf::SkinsData>(text);
+  RoundTrip<kf::WoodChestsLevelsData>(text);
   StoredInventory(text);
   SkinKeys(text);
 
