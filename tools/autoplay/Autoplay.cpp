@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <random>
 #include <sstream>
 
 #include "GameScenarios.h"
@@ -45,13 +46,14 @@ namespace {
 // Where the finger goes down: the middle of the 1280x720 play area, clear of
 // the booster buttons and the pause button.
 constexpr glm::vec2 kPress{640.0f, 360.0f};
-// A player's hand: the finger travels the drag in 6 frames and holds it 18 more
-// (0.4 s of real time while the game slows down) before it lets go, and takes a
-// moment (kReactionFrames) to start the next aim once the hero comes to rest.
-// Enemies get the time to charge and fire that they get against a person.
+// A player's hand: the finger travels the drag in 6 frames and holds it a
+// while (0.2 to 0.5 s of real time, as the game slows down) before it lets go,
+// and takes a moment (0.15 to 0.5 s) to start the next aim once the hero comes
+// to rest; the run's seed draws each pause, so seeds are players of different
+// pace. Enemies get the time to charge and fire they get against a person.
 constexpr int kDragFrames = 6;
-constexpr int kHoldFrames = 18;
-constexpr int kReactionFrames = 18;
+constexpr int kHoldFrames[] = {12, 30};
+constexpr int kReactionFrames[] = {9, 30};
 // The search: every 7.5 degrees, and drags from a tap to past the full-force length.
 constexpr int kAngles = 48;
 constexpr float kDrags[] = {0.0f, 30.0f, 60.0f, 95.0f, 135.0f, 180.0f, 230.0f};
@@ -74,6 +76,7 @@ struct Aim {
   explicit Aim(const Player& hero) : aim(hero.config().WallAimAssistSpeed) {
     aim.SetForce(hero.config().ForceJumpMin, hero.config().ForceJumpMax);
   }
+  int holdFrames = kHoldFrames[0];
   glm::vec3 Force(Player& hero, glm::vec2 drag) {
     aim.StartAt(kPress);
     AimFrameInput in;
@@ -83,7 +86,7 @@ struct Aim {
     in.scaledDeltaTime = Time::deltaTime();
     const int breakable = Layers::GetMask({"Breakable"});
     bool havePoints = false;
-    for (int i = 1; i <= kDragFrames + kHoldFrames; ++i) {
+    for (int i = 1; i <= kDragFrames + holdFrames; ++i) {
       in.pointer = kPress + drag * float(std::min(i, kDragFrames)) / float(kDragFrames);
       in.assist = AimFrameInput::Assist::NotTested;
       if (havePoints) {
@@ -103,6 +106,8 @@ struct Aim {
   }
 };
 
+float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.y - b.y)); }
+
 // A plain launch flown ahead: the ballistic points of the hero's flight (the
 // game's trajectory, in steps of half the aim's) until the hero's capsule, as the
 // flight line casts it, first meets a wall, floor, border or breakable.
@@ -117,7 +122,8 @@ Flight Rollout(const glm::vec3& from, const glm::vec3& velocity) {
   constexpr float kStep = HoverJump::PointTimeStep * 0.5f;
   constexpr float kRadius = 0.36f;
   const glm::vec3 up(0, 1, 0);
-  const int mask = Layers::GetMask({"Map", "Border", "Breakable"});
+  // What the hero's body meets in flight: the flight line's layers and the solid chests.
+  const int mask = Layers::GetMask({"Map", "Border", "Breakable", "Chest"});
   const float speed = glm::length(velocity);
   const glm::vec3 dir = speed > 0 ? velocity / speed : up;
   auto pts = Trajectory::CreateTrajectory(kPoints, kStep, speed, dir);
@@ -148,12 +154,65 @@ Flight Rollout(const glm::vec3& from, const glm::vec3& velocity) {
   return f;
 }
 
+// How far the goal is through the open air of the floor: a breadth-first walk
+// over half-unit cells where a small sphere fits, from the goal outward. A
+// landing in a pocket under a platform is far from a goal beyond its pillar,
+// however close it is in a straight line.
+class AirDistance {
+ public:
+  static constexpr float kCell = 0.5f;
+  static constexpr int kW = 160, kH = 48;  // x in [-40, 40), y in [-2, 22)
+  static constexpr glm::vec2 kOrigin{-40.0f, -2.0f};
+
+  explicit AirDistance(const glm::vec3& goal) : dist_(kW * kH, -1) {
+    const int mask = Layers::GetMask({"Map", "Border", "Breakable", "Chest"});
+    std::vector<char> open(kW * kH, 0);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const glm::vec3 c(kOrigin.x + (x + 0.5f) * kCell, kOrigin.y + (y + 0.5f) * kCell, 0);
+        open[Index(x, y)] = !PhysicsBridge::CheckCapsule(c, c, 0.3f, mask);
+      }
+    std::vector<int> queue;
+    if (auto g = Cell(goal)) {
+      // The goal stands on something, or is an enemy's body: start from its cell whatever is there.
+      open[*g] = 1;
+      dist_[*g] = 0;
+      queue.push_back(*g);
+    }
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+      const int i = queue[head], x = i % kW, y = i / kW;
+      const int nx[] = {x + 1, x - 1, x, x}, ny[] = {y, y, y + 1, y - 1};
+      for (int k = 0; k < 4; ++k) {
+        if (nx[k] < 0 || ny[k] < 0 || nx[k] >= kW || ny[k] >= kH) continue;
+        const int j = Index(nx[k], ny[k]);
+        if (!open[j] || dist_[j] >= 0) continue;
+        dist_[j] = dist_[i] + 1;
+        queue.push_back(j);
+      }
+    }
+  }
+  // Units through the air; a point in no open cell reached is judged by a straight line and a penalty.
+  float To(const glm::vec3& p, const glm::vec3& goal) const {
+    auto c = Cell(p);
+    if (c && dist_[*c] >= 0) return dist_[*c] * kCell;
+    return Flat(p, goal) + 40.0f;
+  }
+
+ private:
+  static int Index(int x, int y) { return y * kW + x; }
+  static std::optional<int> Cell(const glm::vec3& p) {
+    const int x = int(std::floor((p.x - kOrigin.x) / kCell)), y = int(std::floor((p.y - kOrigin.y) / kCell));
+    if (x < 0 || y < 0 || x >= kW || y >= kH) return std::nullopt;
+    return Index(x, y);
+  }
+  std::vector<int> dist_;
+};
+
 struct Goal {
   glm::vec3 at{0.0f};
   IHeroEnemy* enemy = nullptr;
 };
 
-float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.y - b.y)); }
 
 }  // namespace
 
@@ -239,7 +298,8 @@ namespace {
 
 class StagePlayer {
  public:
-  StagePlayer(Engine& engine, const RunSettings& s, StageResult& r) : engine_(engine), s_(s), r_(r) {}
+  StagePlayer(Engine& engine, const RunSettings& s, StageResult& r)
+      : engine_(engine), s_(s), r_(r), pace_(static_cast<std::uint32_t>(s.seed)) {}
 
   void Play() {
     Player* hero = Hero();
@@ -247,6 +307,7 @@ class StagePlayer {
     Stage* stage = level ? level->CurrentStage() : nullptr;
     if (!hero || !stage || !stage->endElevator) return Lose("no hero or stage");
     stage_ = Ref<Stage>(stage);
+    startNumber_ = level->CurrStageNumber();
     exit_ = Ref<EndElevator>(stage->endElevator->gameObject().GetComponent<EndElevator>());
     if (!exit_) return Lose("the stage has no end elevator");
     IEnemies* enemies = Enemies();
@@ -261,10 +322,11 @@ class StagePlayer {
         r_.why = "launch budget spent";
         break;
       }
-      engine_.StepFrames(kReactionFrames);
-      frames_ += kReactionFrames;
-      if (Dead() || !stage_ || !exit_) continue;  // the next wait says how it ended
+      const int reaction = Draw(kReactionFrames);
+      engine_.StepFrames(reaction);
+      frames_ += reaction;
       if (Left()) break;
+      if (Dead() || !stage_ || !exit_) continue;  // the next wait says how it ended
       LaunchOnce(*Hero());
       ++r_.launches;
     }
@@ -290,7 +352,14 @@ class StagePlayer {
   }
   // Asked for at every use: the list belongs to the stage and goes with it.
   IEnemies* Enemies() { return engine_.services().FindService<IEnemies>(); }
-  bool Left() { return (exit_ && exit_->started()) || (stage_ && stage_->stageCompleted()); }
+  // Left by the end elevator, or already past it: the level has gone on to a later floor.
+  bool Left() {
+    if ((exit_ && exit_->started()) || (stage_ && stage_->stageCompleted())) return true;
+    BaseLevel* level = RunningLevel();
+    return level && level->CurrStageNumber() > startNumber_;
+  }
+  // The bot's own draws, apart from the game's random source, so they never shift the game's.
+  int Draw(const int (&range)[2]) { return std::uniform_int_distribution<int>(range[0], range[1])(pace_); }
   bool OutOfTime() { return ++frames_ > s_.frameLimit; }
   void Lose(const char* why) { r_.why = why; }
 
@@ -302,11 +371,11 @@ class StagePlayer {
     while (true) {
       Player* hero = Hero();
       if (!hero || hero->Dead()) return false;
+      if (Left()) return true;
       if (!stage_ || !exit_) {
         r_.why = "the floor was played again from its start";
         return false;
       }
-      if (Left()) return true;
       if (OutOfTime()) return false;
       const bool free = !hero->StateController().PlayerControll();
       const bool rest = hero->PlayerPhysics().isStop || glm::length(hero->PlayerPhysics().GetVelocity()) < 0.3f;
@@ -339,8 +408,10 @@ class StagePlayer {
     return g;
   }
 
-  Launch Search(Player& hero, const Goal& goal) {
+  Launch Search(Player& hero, const Goal& goal, int hold) {
     Aim aim(hero);
+    aim.holdFrames = hold;
+    const AirDistance air(goal.at);
     const glm::vec3 p = hero.transform().position();
     std::vector<Launch> all;
     for (int a = 0; a < kAngles; ++a) {
@@ -350,11 +421,19 @@ class StagePlayer {
         l.drag = glm::vec2(std::cos(ang), std::sin(ang)) * std::max(len, 1.0f);
         const glm::vec3 force = l.force = aim.Force(hero, l.drag);
         IHeroEnemy* locked = aim.aim.GetEnemyInTrajectory();
+        // The aim's lock-on looks through breakable walls and chests, the hero's body
+        // does not: a lock-on with one of them on the way is flown as a plain launch.
+        if (locked && PhysicsBridge::Linecast(p, locked->ColliderCenter(), Layers::GetMask({"Breakable", "Chest"})))
+          locked = nullptr;
         if (locked && !locked->IsDead()) {
           l.locksOn = true;
           l.landing = locked->ColliderCenter();
           // A lock-on is a kill in flight: the goal's enemy first, then the nearest.
           l.score = (locked == goal.enemy ? -100.0f : -50.0f) + Flat(l.landing, p) * 0.1f;
+          // A lock-on made from here before that left the hero here met something on
+          // the way (a chest the aim does not see): it is tried once, then given up.
+          for (const auto& [from, drag] : tried_)
+            if (Flat(from, p) < 0.5f && glm::length(drag - l.drag) < 1.0f) l.score += 200.0f;
           all.push_back(l);
           continue;
         }
@@ -362,10 +441,12 @@ class StagePlayer {
         l.landing = f.end;
         const bool hit = f.hit;
         auto& pts = f.points;
-        float near = Flat(l.landing, goal.at);
+        // Where the hero ends up: the last point of the flight in open air.
+        const glm::vec3 rest = hit && pts.size() > 1 ? pts[pts.size() - 2] : l.landing;
+        float near = air.To(rest, goal.at);
         // The flight passing by the goal counts too: flying into an enemy kills it.
         if (goal.enemy)
-          for (const glm::vec3& q : pts) near = std::min(near, Flat(q, goal.at) + 0.5f);
+          for (const glm::vec3& q : pts) near = std::min(near, Flat(q, goal.at) < 1.0f ? 0.5f : air.To(q, goal.at) + 0.5f);
         l.score = near + (hit ? 0.0f : 8.0f);
         // Places the hero came to rest before are worth less: a stuck bot tries elsewhere.
         for (const glm::vec3& v : rests_)
@@ -383,7 +464,8 @@ class StagePlayer {
   void LaunchOnce(Player& hero) {
     const Goal goal = PickGoal(hero);
     if (goal.enemy) ++tries_[&goal.enemy->EnemyComponent()];
-    const Launch l = Search(hero, goal);
+    const int hold = Draw(kHoldFrames);
+    const Launch l = Search(hero, goal, hold);
     rests_.push_back(hero.transform().position());
     tried_.emplace_back(hero.transform().position(), l.drag);
     if (s_.verbose)
@@ -392,7 +474,7 @@ class StagePlayer {
                 l.landing.y, ") goal (", goal.at.x, ", ", goal.at.y, ")");
     test::PointerDown(kPress);
     engine_.Step();
-    for (int i = 1; i <= kDragFrames + kHoldFrames; ++i) {
+    for (int i = 1; i <= kDragFrames + hold; ++i) {
       test::PointerMove(kPress + l.drag * float(std::min(i, kDragFrames)) / float(kDragFrames));
       engine_.Step();
     }
@@ -402,7 +484,7 @@ class StagePlayer {
                   h->hoverJump().GetTrajectory().x, ", ", h->hoverJump().GetTrajectory().y, ")");
     test::PointerUp(kPress + l.drag);
     engine_.Step();
-    frames_ += kDragFrames + kHoldFrames + 2;
+    frames_ += kDragFrames + hold + 2;
   }
 
   Engine& engine_;
@@ -411,10 +493,12 @@ class StagePlayer {
   // Handles, not pointers: a floor played again from its start is a new object.
   Ref<EndElevator> exit_;
   Ref<Stage> stage_;
+  int startNumber_ = 0;
   int frames_ = 0;
   std::map<const Component*, int> tries_;
   std::vector<glm::vec3> rests_;
   std::vector<std::pair<glm::vec3, glm::vec2>> tried_;
+  std::mt19937 pace_;
 };
 
 }  // namespace

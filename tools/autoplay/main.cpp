@@ -164,7 +164,7 @@ int Worker(const std::vector<std::string>& jobs, int budget) {
 }
 
 std::string CommandLine(int argc, char** argv) {
-  std::string s = "autoplay";
+  std::string s = argv[0];
   for (int i = 1; i < argc; ++i) s += std::string(" ") + argv[i];
   return s;
 }
@@ -198,7 +198,7 @@ int Balance(const std::string& file, const std::string& commandLine, int seeds, 
   }
   std::ofstream out(file);
   out << "# Balancing table of the autoplay bot\n\n"
-      << "Made by `" << commandLine << "` (from the build folder's tools/autoplay).\n\n"
+      << "Made by `" << commandLine << "`, run in the source folder.\n\n"
       << "Every stage at every difficulty step (0 easiest), " << seeds
       << " seeds each; a cell is win rate / mean launches / mean damage taken (of 100 health).\n\n"
       << "| stage |";
