@@ -262,4 +262,49 @@ uniform sampler2D uTexture;
 void main() { oColor = vColor * texture(uTexture, vUv); }
 )";
 
+// The 3D view's resolve: the scene, drawn at the render scale, is scaled up
+// to the screen and its edges smoothed on the way. One triangle covers the
+// view; a pixel reads its four diagonal neighbours (bilinear taps, so each
+// blends four texels), and only where they differ in brightness, which is
+// along edges, two more taps along the edge. Flat areas pay five fetches.
+const char* const kResolveVertex = R"(
+uniform vec4 uRect;  // the view's part of the scene image: offset xy, size zw (0..1)
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = uRect.xy + p * 0.5 * uRect.zw;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kResolveFragment = R"(
+in vec2 vUv;
+out vec4 oColor;
+uniform sampler2D uScene;
+uniform vec2 uTexel;  // one texel of the scene image in uv units
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  vec3 m = texture(uScene, vUv).rgb;
+  float nw = Luma(texture(uScene, vUv + vec2(-0.5, 0.5) * uTexel).rgb);
+  float ne = Luma(texture(uScene, vUv + vec2(0.5, 0.5) * uTexel).rgb);
+  float sw = Luma(texture(uScene, vUv + vec2(-0.5, -0.5) * uTexel).rgb);
+  float se = Luma(texture(uScene, vUv + vec2(0.5, -0.5) * uTexel).rgb);
+  float lm = Luma(m);
+  float lo = min(lm, min(min(nw, ne), min(sw, se)));
+  float hi = max(lm, max(max(nw, ne), max(sw, se)));
+  if (hi - lo < max(0.04, hi * 0.12)) {
+    oColor = vec4(m, 1.0);
+    return;
+  }
+  // Across the edge the brightness changes most: blur along it, not across.
+  vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-4.0), vec2(4.0)) * uTexel;
+  vec3 a = 0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb + texture(uScene, vUv + dir * (1.0 / 6.0)).rgb);
+  vec3 b = 0.5 * a + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
+  float lb = Luma(b);
+  oColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);
+}
+)";
+
 }  // namespace kf::shaders
