@@ -272,7 +272,7 @@ uniform vec4 uRect;  // the view's part of the scene image: offset xy, size zw (
 out vec2 vUv;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  vUv = uRect.xy + p * 0.5 * uRect.zw;
+  vUv = uRect.xy + p * uRect.zw;  // 0..1 over the view, 2 at the far corners
   gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
