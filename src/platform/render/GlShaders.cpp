@@ -93,16 +93,18 @@ uniform float uAdditive;
 uniform vec3 uFogColor;
 uniform sampler2DShadow uShadowMap;
 uniform vec4 uShadow;
-// 1 where the light reaches, 0 in full shadow. Two filtered taps (each
-// compares and blends four texels), half a texel apart on a slant, soften the
-// stairs of the map's texels at the price of one more fetch.
+// 1 where the light reaches, 0 in full shadow. Four filtered taps (each
+// compares and blends four texels) on a rotated square a texel and a half
+// across give the shadow a soft edge some three texels wide, without the
+// stairs of the map's texels; the pixels pay two more fetches than a hard edge.
 float LightReach() {
   vec3 c = vShadowFog.xyz;
   if (uShadow.x < 0.5 || c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-  vec2 o = vec2(0.6, 0.35) * uShadow.w;
+  vec2 a = vec2(1.3, 0.55) * uShadow.w, b = vec2(-0.55, 1.3) * uShadow.w;
   float d = c.z - 0.0008;
-  float sum = texture(uShadowMap, vec3(c.xy + o, d)) + texture(uShadowMap, vec3(c.xy - o, d));
-  return mix(1.0, sum * 0.5, uShadow.y);
+  float sum = texture(uShadowMap, vec3(c.xy + a, d)) + texture(uShadowMap, vec3(c.xy - a, d)) +
+              texture(uShadowMap, vec3(c.xy + b, d)) + texture(uShadowMap, vec3(c.xy - b, d));
+  return mix(1.0, sum * 0.25, uShadow.y);
 }
 void main() {
   vec4 base = uColor;
