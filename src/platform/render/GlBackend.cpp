@@ -486,6 +486,14 @@ void GlBackend::DrawViewAt(const FrameView& v, const glm::ivec4& vp, int targetW
     col(sky_.horizon, "_HorizonColor", glm::vec4(glm::vec3(v.lighting.fogColor), 1));
     col(sky_.bottom, "_BottomColor", glm::vec4(glm::vec3(v.lighting.ambientGround), 1));
     col(sky_.sunColor, "_SunColor", glm::vec4(0));
+    // The distant skyline: none unless the material names its height.
+    const float skyline = s.floats().count("_SkylineHeight") ? s.GetFloat("_SkylineHeight") : 0.0f;
+    const glm::vec4 near = s.colors().count("_SkylineColor") ? s.GetColor("_SkylineColor") : s.color;
+    const glm::vec4 horizon = s.colors().count("_HorizonColor") ? s.GetColor("_HorizonColor") : glm::vec4(glm::vec3(v.lighting.fogColor), 1);
+    const glm::vec3 far = glm::mix(glm::vec3(near), glm::vec3(horizon), 0.55f);
+    gl.Uniform4f(gl.GetUniformLocation(sky_.id, "uSkyline"), near.r, near.g, near.b, std::max(0.0f, skyline));
+    gl.Uniform3f(gl.GetUniformLocation(sky_.id, "uSkylineFar"), far.r, far.g, far.b);
+    col(gl.GetUniformLocation(sky_.id, "uSkylineLit"), "_SkylineLitColor", glm::vec4(0));
     const float e = s.floats().count("_Exponent") ? s.GetFloat("_Exponent") : 0.6f;
     gl.Uniform1f(sky_.exponent, std::max(0.01f, e));
     gl.Uniform3f(sky_.lightDir, v.lighting.lightDirection.x, v.lighting.lightDirection.y, v.lighting.lightDirection.z);

@@ -208,6 +208,7 @@ uniform vec3 uLightDir;
 uniform vec3 uSunColor;   // zero: no sun glow
 uniform vec2 uGrid;       // columns, rows
 out vec3 vColor;
+out vec2 vSky;  // across the view (turns with the camera, drifts a little as it moves); height over the horizon
 void main() {
   // Two triangles per cell, six vertices, cells row by row.
   int cell = gl_VertexID / 6;
@@ -228,17 +229,46 @@ void main() {
   float s16 = s4 * s4; s16 *= s16;
   col += uSunColor * (s16 * 0.3);
   vColor = col;
+  // A side view never looks behind itself, so the angle has no seam in sight.
+  vSky = vec2(atan(dir.x, dir.z) * 6.0 + uCameraPos.x * 0.02, y);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
 in vec3 vColor;
+in vec2 vSky;
+uniform vec4 uSkyline;     // the near row's colour; the tallest tower's height over the horizon (0: none)
+uniform vec3 uSkylineFar;  // the far row's colour (hazed towards the horizon)
+uniform vec3 uSkylineLit;  // lit windows in the near row (zero: none)
 out vec4 oColor;
+float Hash(float n) { return fract(sin(n * 12.9898) * 43758.5453); }
 void main() {
   // Half a step of noise hides the banding of a slow gradient in 8 bits.
   float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
-  oColor = vec4(vColor + (noise - 0.5) / 255.0, 1.0);
+  vec3 col = vColor;
+  // A distant city in two rows of towers behind the building: the far row
+  // lighter and taller in the haze, the near row darker with a few lit
+  // windows, both standing on the horizon. Flat silhouettes, so the hero and
+  // the enemies in front keep the strongest contrast. Only the pixels just
+  // over the horizon pay for it.
+  if (uSkyline.a > 0.0 && vSky.y < uSkyline.a && vSky.y > -0.004) {
+    float u = vSky.x;
+    float far = floor(u * 4.3);
+    float hf = uSkyline.a * (0.35 + 0.65 * Hash(far + 3.1));
+    float nearU = u * 2.8 + 0.37;
+    float near = floor(nearU);
+    float inTower = step(0.12, fract(nearU)) * step(fract(nearU), 0.92);
+    float hn = uSkyline.a * (0.2 + 0.5 * Hash(near + 17.0)) * inTower;
+    if (vSky.y < hn) {
+      vec2 w = vec2(fract(nearU) * 6.0, vSky.y * 160.0);
+      float lit = step(0.55, fract(w.x)) * step(0.5, fract(w.y)) * step(0.78, Hash(floor(w.x) + floor(w.y) * 7.0 + near * 13.0));
+      col = mix(uSkyline.rgb, uSkylineLit, lit * step(vSky.y, hn - 0.015));
+    } else if (vSky.y < hf) {
+      col = uSkylineFar;
+    }
+  }
+  oColor = vec4(col + (noise - 0.5) / 255.0, 1.0);
 }
 )";
 
