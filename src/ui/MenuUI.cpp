@@ -5,6 +5,7 @@
 #include "audio/IAudioCues.h"
 #include "core/ILevelRun.h"
 #include "core/ILoadingScreen.h"
+#include "localization/ITranslator.h"
 #include "platform/anim/Animator.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/StateSnapshot.h"
@@ -51,6 +52,7 @@ void MenuUI::Awake() {
   run_ = Services().Ref<ILevelRun>();
   loading_ = Services().Ref<ILoadingScreen>();
   audio_ = Services().Ref<IAudioCues>();
+  translator_ = Services().Ref<ITranslator>();
   // The game camera lives in the scene, outside the menu's template: the one tagged "MainCamera".
   if (!_gameCamera && scene())
     for (auto& go : scene()->objects())
@@ -114,7 +116,11 @@ void MenuUI::OpenMenu() {
   ILevelRun* run = run_.get();
   const int levelNumber = run ? run->LevelNumber() : 1;
   // The progress map stands here once it exists; until then the level caption.
-  if (_levelText) _levelText->SetText("LEVEL " + std::to_string(levelNumber));
+  if (Text* t = _levelText.get()) {
+    const TextTokens number{{"N", std::to_string(levelNumber)}};
+    if (ITranslator* tr = translator_.get()) tr->ShowPhrase(*t, "Menu/Level", "LEVEL {N}", number);
+    else t->SetText(ReplaceTokens("LEVEL {N}", number));
+  }
 
   if (SkinShopUI* shop = SkinShopUI::Instance) shop->SetActiveShopHeroParent(true);
   if (MenuPanel) MenuPanel->SetActive(true);

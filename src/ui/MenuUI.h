@@ -26,6 +26,7 @@ class Text;
 class IAudioCues;
 class ILevelRun;
 class ILoadingScreen;
+class ITranslator;
 
 class MenuUI final : public Component {
  public:
@@ -76,6 +77,7 @@ class MenuUI final : public Component {
   ServiceRef<ILevelRun> run_;
   ServiceRef<ILoadingScreen> loading_;
   ServiceRef<IAudioCues> audio_;
+  ServiceRef<ITranslator> translator_;
   Event<>* shownEvent_ = nullptr;
 };
 
