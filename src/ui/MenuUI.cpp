@@ -1,5 +1,8 @@
 #include "ui/MenuUI.h"
 
+#include <algorithm>
+
+#include "ui/LevelProgressUI.h"
 #include "ui/SkinShopUI.h"
 
 #include "audio/IAudioCues.h"
@@ -115,7 +118,9 @@ void MenuUI::LoadingScreenOnShown() {
 void MenuUI::OpenMenu() {
   ILevelRun* run = run_.get();
   const int levelNumber = run ? run->LevelNumber() : 1;
-  // The progress map stands here once it exists; until then the level caption.
+  // The level caption over the map, and the map's road to this level's boss.
+  if (LevelProgressUI* map = LevelProgressUI::Singleton)
+    map->UpdateLevelProgress(levelNumber - 1, run ? std::max(run->StageIndex(), 0) : 0);
   if (Text* t = _levelText.get()) {
     const TextTokens number{{"N", std::to_string(levelNumber)}};
     if (ITranslator* tr = translator_.get()) tr->ShowPhrase(*t, "Menu/Level", "LEVEL {N}", number);

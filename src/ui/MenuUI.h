@@ -45,7 +45,7 @@ class MenuUI final : public Component {
   Ref<Button> _playButton;
   Ref<Button> _openMenuButton;
   Ref<GameObject> _playModeObjects;
-  // The level caption that stands in for the progress map.
+  // The level caption over the level map.
   Ref<Text> _levelText;
 
   void Describe(FieldVisitor& f) override;

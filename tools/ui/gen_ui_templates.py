@@ -107,6 +107,56 @@ def button(name, anchor, pos, size, color, children, sprite="button", active=Tru
     return obj(name, comps, children, active)
 
 
+# The level map's bosses, in catalogue order (its first two also stand for the coming bosses).
+MAP_BOSSES = [("BossCity", "boss_city"), ("BossIndustrial", "boss_industrial"), ("BossJapan", "boss_japan")]
+MAP_STEP = 300  # the authored line width: the distance between two icons
+MAP_TINTS = [[0.24, 0.36, 0.72, 0.55], [0.78, 0.44, 0.2, 0.55]]
+
+
+def boss_map_icon(boss, portrait):
+    """One boss on the map, 200 units round: a dim ring with a lock while it is to come, a gold
+    ring around the portrait while it is the current one, a grey portrait struck through once beaten."""
+    return {"objects": [obj("MapIcon_" + boss, [
+        rect(size=(200, 200)),
+        {"type": "BossProgressIcon", "BossImage": "Boss", "DeadBossImage": "DeadBoss",
+         "CirclePrevBossImage": "CirclePrev", "CircleCurrBossImage": "CircleCurr",
+         "CircleNextBossImage": "CircleNext", "KilledImage": "Killed", "StageProgressPanel": "Stage",
+         "StageProgressText": "Stage/Text"}], [
+        obj("CircleNext", [rect(size=(170, 170)), image("disc", [0.16, 0.19, 0.38, 1], raycast=False)],
+            [icon("Lock", "lock", (0, 0), 70, [0.55, 0.6, 0.85, 1])]),
+        obj("CirclePrev", [rect(size=(170, 170)), image("disc", [0.22, 0.23, 0.32, 1], raycast=False)]),
+        obj("CircleCurr", [rect(size=(210, 210)), image("disc", GOLD, raycast=False)]),
+        obj("Boss", [rect(size=(180, 180)), image(portrait, WHITE, raycast=False, aspect=True)]),
+        obj("DeadBoss", [rect(size=(150, 150)), image(portrait, [0.5, 0.5, 0.56, 0.85], raycast=False, aspect=True)]),
+        obj("Killed", [rect(size=(110, 110)), image("close", RED, raycast=False, aspect=True)]),
+        obj("Stage", [rect(pos=(0, -128), size=(130, 58)), image("card", INK, sliced=True, raycast=False)],
+            [obj("Text", [rect(size=(120, 54)), text("0/7", 40)])]),
+    ])]}
+
+
+def map_line():
+    return {"objects": [obj("MapLine", [rect(size=(MAP_STEP, 16)), image(None, [0.85, 0.88, 1, 0.55], raycast=False)])]}
+
+
+def level_map(path):
+    """The boss road over the location strip, clipped to its card. The road's first slot sits
+    150 units in from the left edge; the map moves the road and the strip itself."""
+    return obj("Map", [rect(pos=(0, 110), size=(1500, 290)),
+                       image("card", [0.08, 0.1, 0.22, 0.9], sliced=True, raycast=False), {"type": "RectMask2D"},
+                       {"type": "LevelProgressUI", "LocationProgressPanel": path + "/Locations",
+                        "BossProgressPanel": path + "/Road/Bosses",
+                        "Locations": [path + "/Locations/Location%d" % k for k in range(len(MAP_TINTS))],
+                        "BossIcons": [{"Boss": b, "Icon": "MapIcon_" + b} for b, _ in MAP_BOSSES],
+                        "Line": "MapLine", "ScrollTime": 2.0}], [
+        obj("Locations", [rect((0, 0.5), (0, 0), (0, 290), pivot=(0, 0.5))], [
+            obj("Location%d" % k, [rect((0, 0.5), (1920 * k, 0), (1920, 290), pivot=(0, 0.5)),
+                                   image(None, tint, raycast=False)])
+            for k, tint in enumerate(MAP_TINTS)]),
+        obj("Road", [rect((0, 0.5), (150, 12), (0, 0), pivot=(0, 0.5))], [
+            obj("Bosses", [rect((0, 0.5), (0, 0), (0, 0), pivot=(0, 0.5))])]),
+    ])
+
+
 def settings_panel(opener):
     """The settings card: the sound, music and vibration switches (a full disc when on, a
     ring with a dimmed icon when off), the two language toggles and the privacy link."""
@@ -226,9 +276,9 @@ SWITCHES = []  # the panels' switches live on the (active) menu panel
 def level_menu():
     content = [
         *label("Title", "KESTREL FALL", 120, (0, -130), (1500, 170), GOLD, anchor=(0.5, 1)),
-        obj("Level", [rect((0.5, 0.5), (0, 120), (820, 150)), image("card", [0.08, 0.1, 0.22, 0.85], sliced=True,
-                                                                        raycast=False)],
-            [obj("LevelText", [rect(size=(780, 130)), text("LEVEL 1", 88, code=True)])]),
+        obj("Level", [rect((0.5, 0.5), (0, 300), (700, 90))],
+            [obj("LevelText", [rect(size=(700, 90)), text("LEVEL 1", 64, code=True)])]),
+        level_map("MenuPanel/Content/Map"),
         button("Play", (0.5, 0), (0, 250), (640, 210), GREEN, [
             icon("Icon", "play", (-200, 4), 120),
             *label("Caption", "PLAY", 110, (50, 0), (380, 150)),
@@ -1027,6 +1077,9 @@ def outputs(_args=None):
                                ("NewSkinScreen", new_skin_screen()), ("SkinRewardPanel", skin_reward_panel()),
                                ("GameServices", game_services()), ("ConsentWindow", consent_window()),
                                ("AdView", ad_view()), ("PurchaseDialog", purchase_dialog()))} | {
+        os.path.join(OUT, "map", "MapIcon_" + b + ".json"): json.dumps(boss_map_icon(b, portrait), indent=1) + "\n"
+        for b, portrait in MAP_BOSSES} | {
+        os.path.join(OUT, "map", "MapLine.json"): json.dumps(map_line(), indent=1) + "\n"} | {
         CATALOGUE: json.dumps(product_catalogue(), indent=1) + "\n"}
 
 
