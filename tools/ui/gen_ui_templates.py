@@ -157,6 +157,41 @@ def level_map(path):
     ])
 
 
+def dev_input(path, hint, x):
+    return obj(path.rsplit("/", 1)[-1], [rect((0, 0.5), (x, 0), (120, 96)), image("card", [1, 1, 1, 0.9], sliced=True),
+                                         {"type": "InputField", "textComponent": path + "/Text",
+                                          "placeholder": path + "/Hint"}], [
+        obj("Text", [rect(size=(110, 90)), text("", 44, INK, REG)]),
+        obj("Hint", [rect(size=(110, 90)), text(hint, 30, [0.4, 0.4, 0.5, 1], REG)]),
+    ])
+
+
+def dev_level_panel(path):
+    """The developer level switch (--dev): a level number and its button, a stage index and its."""
+    return obj("DevLevel", [rect((1, 1), (-330, -230), (560, 120)), image("card", [0, 0, 0, 0.55], sliced=True),
+                            {"type": "ChangedLevel", "goLevel": path + "/GoLevel", "goStage": path + "/GoStage",
+                             "levelInput": path + "/Level", "stageInput": path + "/Stage"}], [
+        dev_input(path + "/Level", "level", 75),
+        button("GoLevel", (0, 0.5), (200, 0), (110, 96), STEEL, [obj("Caption", [rect(size=(100, 90)), text("GO", 44)])]),
+        dev_input(path + "/Stage", "stage", 350),
+        button("GoStage", (0, 0.5), (475, 0), (110, 96), STEEL, [obj("Caption", [rect(size=(100, 90)), text("GO", 44)])]),
+    ])
+
+
+def diagnostics():
+    """The frame counter and the error list (--dev only), over everything."""
+    return obj("Diagnostics", [stretch(), {"type": "Canvas", "sortingOrder": 900}], [
+        obj("Fps", [rect((1, 1), (-760, -50), (260, 60)),
+                    {"type": "Text", "text": "", "font": BOLD, "fontSize": 36, "alignment": "MiddleRight",
+                     "color": [0.5, 1, 0.6, 1], "wrap": False},
+                    {"type": "DiagnosticUI", "fpsText": "Diagnostics/Fps"}]),
+        obj("Errors", [rect((0.5, 0), (0, 150), (1400, 260)),
+                       {"type": "Text", "text": "", "font": REG, "fontSize": 28, "alignment": "LowerLeft",
+                        "color": [1, 0.45, 0.45, 1], "wrap": True},
+                       {"type": "ErrorLogUI", "text": "Diagnostics/Errors"}]),
+    ])
+
+
 def settings_panel(opener):
     """The settings card: the sound, music and vibration switches (a full disc when on, a
     ring with a dimmed icon when off), the two language toggles and the privacy link."""
@@ -329,6 +364,7 @@ def level_menu():
             ]),
             button("Set", (1, 0.5), (-110, 0), (190, 96), STEEL, [obj("Caption", [rect(size=(180, 90)), text("SET", 44)])]),
         ]),
+        dev_level_panel("PlayMode/DevLevel"),
     ], active=False)
     arrow = obj("Arrow", [rect((0.5, 0.5), (0, 300), (170, 170)), image("arrow", [1, 0.9, 0.4, 1], raycast=False, enabled=False),
                           {"type": "ArrowToElevator", "arrow": "Arrow", "arrowSprite": "Arrow"}])
@@ -604,6 +640,7 @@ def game_services():
         # The developer panel (--dev, F1): the boosters it adds are the shipped ones.
         obj("Dev", [{"type": "Dev", "_hammerData": "Hammer", "_medKitData": "MedKit", "_shieldData": "Shield"}]),
         obj("SkinRepository", [{"type": "SkinRepository", "_catalogue": "SkinCatalogue"}]),
+        diagnostics(),
         dict(skin_portraits(), position=[0, -800, 0]),
     ])]}
 
