@@ -123,7 +123,7 @@ void MenuUI::OpenMenu() {
     map->UpdateLevelProgress(levelNumber - 1, run ? std::max(run->StageIndex(), 0) : 0);
   if (Text* t = _levelText.get()) {
     const TextTokens number{{"N", std::to_string(levelNumber)}};
-    if (ITranslator* tr = translator_.get()) tr->ShowPhrase(*t, "Menu/Level", "LEVEL {N}", number);
+    if (ITranslator* tr = translator_.get()) tr->ShowPhrase(*t, "Level/Number", "LEVEL {N}", number);
     else t->SetText(ReplaceTokens("LEVEL {N}", number));
   }
 

@@ -105,7 +105,9 @@ struct FakeLevelRun final : ILevelRun {
   int nextStageLoads = 0;
   std::map<BoosterName, int> used, bought;
   std::vector<IBreakable*> breakables;
+  std::vector<IHeroChest*> chests;
   Event<> load;
+  Event<bool> finished;
   PlayerProfile* profile = nullptr;
   std::string boss = "BossCity";
   std::vector<std::string> beaten;
@@ -118,7 +120,9 @@ struct FakeLevelRun final : ILevelRun {
   int StageIndex() const override { return stage; }
   std::optional<glm::vec2> StageHeight() const override { return height; }
   std::vector<IBreakable*> Breakables() const override { return breakables; }
+  std::vector<IHeroChest*> StageChests() const override { return chests; }
   Event<>& LevelLoad() override { return load; }
+  Event<bool>& StageFinished() override { return finished; }
   PlayerProfile* Profile() const override { return profile; }
   void CountBoosterUse(BoosterName b) override { ++used[b]; }
   void CountBoosterPurchase(BoosterName b) override { ++bought[b]; }

@@ -168,7 +168,7 @@ TEST_F(LocalizationTest, ACodeSetTextFollowsTheLanguageAndItsTokens) {
   auto* tr = services().FindService<ITranslator>();
   ASSERT_TRUE(tr);
   Text* text = go->GetComponent<Text>();
-  tr->ShowPhrase(*text, "Menu/Level", "LEVEL {N}", {{"N", "7"}});
+  tr->ShowPhrase(*text, "Level/Number", "LEVEL {N}", {{"N", "7"}});
   EXPECT_EQ(text->text, "LEVEL 7");
   ASSERT_TRUE(locale().SetLanguage("Russian"));
   EXPECT_EQ(text->text, "УРОВЕНЬ 7");
