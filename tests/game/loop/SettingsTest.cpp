@@ -116,6 +116,38 @@ TEST_F(SettingsTest, TheLanguageTogglesFollowTheLanguageAndTurningOneOnChoosesIt
   EXPECT_FALSE(s->_ruLangToggle->isOn());
 }
 
+struct NamedLocale final : LocaleService {
+  const std::string& CurrentLanguage() const override { return current; }
+  bool SetLanguage(const std::string& name) override {
+    current = name;
+    changed.Invoke(current);
+    return true;
+  }
+  const std::vector<std::string>& Languages() const override { return languages; }
+  Event<const std::string&>& LanguageChanged() override { return changed; }
+  std::string Translate(const std::string&, const std::string& fallback) const override { return fallback; }
+  bool HasTranslation(const std::string&, const std::string&) const override { return true; }
+  std::string current = "Russian";
+  std::vector<std::string> languages{"English", "Russian"};
+  Event<const std::string&> changed;
+};
+
+class SettingsLanguageTest : public SettingsTest {
+ protected:
+  NamedLocale locale;  // outlives the scene
+};
+
+TEST_F(SettingsLanguageTest, ANameThatIsNoLanguageOfTheGameLeavesTheTogglesAsTheyAre) {
+  services().Override<LocaleService>(&locale);
+  SettingsUI* s = Build();
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(s->_ruLangToggle->isOn());
+  EXPECT_FALSE(s->_enLangToggle->isOn());
+  locale.SetLanguage("Klingon");
+  EXPECT_TRUE(s->_ruLangToggle->isOn());
+  EXPECT_FALSE(s->_enLangToggle->isOn());
+}
+
 TEST_F(SettingsTest, ThePrivacyLinkOpensTheConfiguredPageThroughTheDeviceService) {
   services().Override<DeviceServices>(&device);
   SettingsUI* s = Build();
