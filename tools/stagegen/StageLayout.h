@@ -19,6 +19,9 @@ struct EnemyMark {
   std::string Template() const { return kind + weapon; }
 };
 
+// How far the hero walks out of the start elevator, in units (one unit is one cell).
+constexpr float HeroStepOut = 2.5f;
+
 // The kinds and weapons an enemy mark may name.
 const std::vector<std::string>& EnemyKinds();
 const std::vector<std::string>& EnemyWeapons();
@@ -31,6 +34,7 @@ struct Layout {
   bool starBlink = false;      // adds the "StarBlink" object
   std::map<char, EnemyMark> enemies;  // the enemy marks, by grid character
   std::vector<std::string> rows;  // top row first
+  std::vector<int> rowLines;      // the file line of each row, for messages
 };
 
 // False with a message "where:line: what is wrong" when the text is not a layout; never throws.
