@@ -6,6 +6,7 @@
 #include "core/LiftDoor.h"
 #include "enemies/Enemy.h"
 #include "core/StageArrowToElevator.h"
+#include "player/AnimationMaterial.h"
 #include "platform/physics/Physics.h"
 
 namespace kf::test {
@@ -86,6 +87,30 @@ TEST_F(LoopTest, OnTheOpeningAndBossStagesTheHeroStaysHeld) {
     level->UnloadStage(stage);
     engine->StepFrames(1);
   }
+}
+
+// The opening stage walks the hero out of the start car, across the floor and into the end car,
+// all toward +x: on every frame he moves, his model faces the way he goes, not back over his
+// shoulder (a model turned to (0, +90, 0) faces +x).
+TEST_F(LoopTest, OnTheOpeningStageEveryScriptedWalkFacesTheWayItGoes) {
+  BuildLevel();
+  LoadStage(0);
+  Transform* model = hero->animationMaterial ? hero->animationMaterial->PlayerSkin.get() : nullptr;
+  ASSERT_TRUE(model) << "the hero's turning model";
+  int moving = 0, backwards = 0;
+  float x = HeroPos().x;
+  for (int i = 0; i < 900 && !(end->started() && !end->animating()); ++i) {
+    engine->StepFrames(1);
+    const float now = HeroPos().x;
+    if (now > x + 1e-3f) {
+      ++moving;
+      if (model->forward().x < 0.9f) ++backwards;
+    }
+    x = now;
+  }
+  EXPECT_TRUE(end->started()) << "the hero reached the end car";
+  EXPECT_GT(moving, 60) << "walk out, walk across, walk in";
+  EXPECT_EQ(backwards, 0) << "frames walking toward +x facing elsewhere";
 }
 
 TEST_F(LoopTest, AStandingHeroInTheZoneIsTakenInAndLiftedOut) {
