@@ -259,10 +259,24 @@ def level_menu():
          "_hammerBtn": b + "Hammer", "_shieldBtn": b + "Shield", "_gameConfig": "GameConfig",
          "_fingerFtue": None, "_boostersPriceConfig": "BoostersPriceConfig"},
         skin_shop,
-    ], [arrow, play_mode, menu_panel, skin_stand,
+    ], [arrow, play_mode, aim_hint(), menu_panel, skin_stand,
         # The in-app store: every shop item of the scene, granted through it.
         obj("Store", [{"type": "StorePurchaser", "_shopItems": shop_items}])])
     return {"objects": [root]}
+
+
+def aim_hint():
+    """The sign that control has passed to the player: shown by the start elevator the moment the
+    hero steps out (a drag before then is not taken), hidden again after a few seconds. High in the
+    middle: the hero steps out on the ground floor, low on the screen, and the pause button and
+    the enemy markers keep to the corners."""
+    panel = obj("Panel", [rect((0.5, 1), (0, -150), (900, 190)), image("card", [0.08, 0.1, 0.22, 0.82], sliced=True,
+                                                                       raycast=False)], [
+        icon("Arrow", "arrow", (-340, 0), 130, GOLD),
+        *label("Title", "DRAG TO AIM", 76, (70, 32), (640, 96), GOLD),
+        *label("Body", "release to launch", 50, (70, -44), (640, 70), WHITE, font=REG, shadow=False),
+    ], active=False)
+    return obj("AimHint", [stretch(), {"type": "DragToAim", "uiObject": "AimHint/Panel"}], [panel])
 
 
 def failure_panel():

@@ -7,7 +7,12 @@
 #include "enemies/Enemy.h"
 #include "core/StageArrowToElevator.h"
 #include "player/AnimationMaterial.h"
+#include "player/DragToAim.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace kf::test {
 namespace {
@@ -214,6 +219,66 @@ TEST_F(LoopTest, TheArrowPointsAtTheElevatorAndHidesWhenTheExitStarts) {
   ASSERT_TRUE(StepUntil([&] { return end->started(); }, 60));
   engine->StepFrames(1);
   EXPECT_FALSE(arrow->shown()) << "hidden once the hero starts the exit";
+}
+
+// The way arrow rides above the hero's head wherever the camera holds him on the screen: at a
+// wall, in the middle of the floor, up at a ceiling. It never covers his head or his chest.
+TEST_F(LoopTest, TheWayArrowStaysAboveTheHerosHead) {
+  BuildLevel(R"(,{"name":"Menu","template":"LevelMenu"},
+    {"name":"Main Camera","tag":"MainCamera","components":[{"type":"Camera","fieldOfView":28}]},
+    {"name":"CameraControll","components":[{"type":"CameraControll","GameCamera":"Main Camera"}]})");
+  ArrowToElevator* arrow = ArrowToElevator::Singleton;
+  Camera* cam = Camera::main();
+  ASSERT_TRUE(arrow && cam);
+  engine->StepFrames(1);
+  Pause::OffPause();
+  LoadStage(2);
+  ASSERT_TRUE(StepUntil([&] { return start->heroReleased(); }, 300));
+  RectTransform* rt = arrow->arrowSprite->rectTransform();
+  const Vec3 places[] = {{-7.5f, 0.95f, 0}, {0, 0.95f, 0}, {6, 0.95f, 0}, {0, 7.5f, 0}};
+  for (const Vec3& p : places) {
+    hero->PlayerTeleport(p);
+    engine->StepFrames(2);
+    ASSERT_TRUE(arrow->shown());
+    for (float up : {0.0f, 0.5f, 0.9f}) {  // chest, neck, the top of the head
+      const glm::vec3 s = cam->WorldToScreenPoint(HeroPos() + Vec3(0, up, 0));
+      EXPECT_FALSE(rt->ContainsScreenPoint(glm::vec2(s))) << "hero at " << p.x << "," << p.y << ", " << up << " up";
+    }
+    const glm::vec3 head = cam->WorldToScreenPoint(HeroPos() + Vec3(0, 0.95f, 0));
+    const glm::vec2 centre = rt->screenCenter();
+    if (p.y < 5) EXPECT_GT(centre.y, head.y) << "above him, at " << p.x << "," << p.y;
+    else EXPECT_LT(centre.y, head.y) << "under him at the ceiling, where above is off the screen";
+    EXPECT_NEAR(centre.x, head.x, 2.0f);
+    glm::vec2 corners[4];
+    rt->GetScreenCorners(corners);
+    for (const glm::vec2& c : corners) {
+      EXPECT_GE(c.y, -1.0f);
+      EXPECT_LE(c.y, Canvas::ScreenSize().y + 1.0f);
+    }
+  }
+}
+
+// A drag is not taken while the start elevator holds the hero: the level menu's drag hint
+// appears on the very frame control passes to the player, not before, and goes after a while.
+TEST_F(LoopTest, TheDragHintAppearsTheMomentTheHeroIsReleased) {
+  BuildLevel(R"(,{"name":"Menu","template":"LevelMenu"})");
+  DragToAim* hint = DragToAim::Singleton;
+  ASSERT_TRUE(hint && hint->uiObject) << "the level menu carries the hint";
+  engine->StepFrames(1);
+  Pause::OffPause();
+  LoadStage(3);
+  int heldFramesShown = 0;
+  for (int i = 0; i < 600 && !start->heroReleased(); ++i) {
+    ASSERT_TRUE(hero->StateController().PlayerControll());
+    heldFramesShown += hint->uiObject->activeSelf();
+    engine->StepFrames(1);
+  }
+  ASSERT_TRUE(start->heroReleased());
+  EXPECT_EQ(heldFramesShown, 0) << "no hint while a drag would be dropped";
+  EXPECT_TRUE(hint->uiObject->activeSelf()) << "shown as control begins";
+  EXPECT_FALSE(hero->StateController().PlayerControll());
+  engine->StepFrames(60 * 3 + 10);
+  EXPECT_FALSE(hint->uiObject->activeSelf()) << "gone after its few seconds";
 }
 
 }  // namespace
