@@ -213,7 +213,8 @@ def level_menu():
     skin_window, skin_shop, skin_stand = skin_shop_window()
     shop, shop_items = shop_window()
     menu_panel = obj("MenuPanel", [stretch(), {"type": "Animator", "controller": "LevelMenu", "updateMode": "UnscaledTime"}], [
-        obj("Backdrop", [stretch(), image("gradient", [1, 1, 1, 1])]),
+        # Translucent: the floor about to be played stands lit behind the menu.
+        obj("Backdrop", [stretch(), image("gradient", [1, 1, 1, 0.62])]),
         obj("Content", [stretch()], content),
         empty_panel("SettingsPanel", "SETTINGS", "Music, sound and vibration\nswitches live here.", [c + "Settings"]),
         skin_window,
