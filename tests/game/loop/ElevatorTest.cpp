@@ -23,8 +23,16 @@ TEST_F(LoopTest, TheHeroRisesWalksOutAndIsReleased) {
   LoadStage(3);
   start->PlayerExitFromElevatorEvent.Add([&] { ++exits; });
   EXPECT_TRUE(hero->StateController().PlayerControll()) << "held from the load";
-  EXPECT_LT(HeroPos().y, 0.0f) << "on the sunk floor";
-  ASSERT_TRUE(StepUntil([&] { return exits > 0; }, 300));
+  EXPECT_LT(HeroPos().y, 0.5f) << "on the sunk car floor, under where he stands on the stage floor";
+  // The car rises behind its closed doors; they open only once it is up (else he is seen
+  // climbing out of the stage floor).
+  int openWhileRising = 0;
+  ASSERT_TRUE(StepUntil([&] {
+    const char* t = start->LiftDoor()->lastTrigger();
+    if (HeroPos().y < 0.9f && t && std::string(t) == "Open") ++openWhileRising;
+    return exits > 0;
+  }, 300));
+  EXPECT_EQ(openWhileRising, 0);
   // The walk stops one frame short of its end, as every timed move of the flow does.
   EXPECT_NEAR(HeroPos().x, -7.5f, 0.1f);
   EXPECT_NEAR(HeroPos().y, 0.95f, 0.05f);
@@ -65,7 +73,7 @@ TEST_F(LoopTest, TheEntryDoesNotStartWhilePausedAndWaitsAtTheTopWhilePaused) {
   start->PlayerExitFromElevatorEvent.Add([&] { ++exits; });
   engine->StepFrames(30);
   EXPECT_FALSE(start->started());
-  EXPECT_LT(HeroPos().y, 0.0f);
+  EXPECT_LT(HeroPos().y, 0.5f);
 
   Pause::OffPause();
   // Rise to the top, then pause at once: the hero stays on the raised floor.
