@@ -27,6 +27,7 @@ namespace kf {
 class RandomSource;
 
 class Stage;
+class IChestRewards;
 class IDialogues;
 class IEnemies;
 class IHero;
@@ -116,6 +117,7 @@ class BaseLevel : public Component {
   AssetRef<kf::StageColorScheme> stageColorScheme;
   // What the level reaches in other subsystems (taken in Awake).
   ServiceRef<IHud> hud_;
+  ServiceRef<IChestRewards> chestRewards_;
   ServiceRef<ISkins> skins_;
   ServiceRef<IDialogues> dialogues_;
   ServiceRef<IEnemies> enemies_;
