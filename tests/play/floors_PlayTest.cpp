@@ -130,28 +130,28 @@ auto Name(const ::testing::TestParamInfo<std::tuple<Floor, Drag>>& info) {
   return n + "_" + std::to_string(static_cast<int>(std::get<1>(info.param).degrees)) + "deg";
 }
 
-// Floors of the first level a new player fights on, each with a full drag at 45 degrees and a
-// medium one at 55: the drags a player makes toward a ledge up ahead. Their first ledges begin
-// five units ahead of the start.
+// The re-authored fight floors, each where a level plays it (not as its opening stage), with a
+// full drag at 45 degrees and a medium one at 55: the drags a player makes toward a ledge up
+// ahead. Their first ledges begin five units ahead of the start.
 const Floor kFloors[] = {
     {"Location 2", "LVL$City$1", 1, 1},
     {"Location 4", "LVL$City$1", 1, 3},
-    {"Location 7", "LVL$City$1", 1, 6},
-    {"Location 8", "LVL$City$1", 1, 7},
+    {"Location 7", "LVL$Industrial$3", 3, 5},
+    {"Location 8", "LVL$Industrial$6", 6, 1},
 };
-INSTANTIATE_TEST_SUITE_P(FirstLevel, FloorsPlayTest,
+INSTANTIATE_TEST_SUITE_P(ReauthoredFloors, FloorsPlayTest,
                          ::testing::Combine(::testing::ValuesIn(kFloors),
                                             ::testing::Values(Drag{45, 380}, Drag{55, 150})),
                          Name);
 
-// The first level's other fight floors begin their first ledge four units ahead, as close as the
+// Other fight floors begin their first ledge four units ahead, as close as the
 // open start allows: a steeper drag lands on it.
 const Floor kCloserLedges[] = {
     {"Location 3", "LVL$City$1", 1, 2},
-    {"Location 5", "LVL$City$1", 1, 4},
-    {"Location 6", "LVL$City$1", 1, 5},
+    {"Location 5", "LVL$Industrial$3", 3, 3},
+    {"Location 6", "LVL$Industrial$3", 3, 1},
 };
-INSTANTIATE_TEST_SUITE_P(FirstLevelCloser, FloorsPlayTest,
+INSTANTIATE_TEST_SUITE_P(CloserLedges, FloorsPlayTest,
                          ::testing::Combine(::testing::ValuesIn(kCloserLedges), ::testing::Values(Drag{55, 150})),
                          Name);
 
