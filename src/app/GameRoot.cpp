@@ -13,6 +13,8 @@
 #include "economy/InventoryStore.h"
 #include "enemies/EnemyControll.h"
 #include "enemies/ShellController.h"
+#include "localization/Translator.h"
+#include "localization/LocalizedFontChanger.h"
 #include "platform/log/Log.h"
 #include "platform/scene/EngineModule.h"
 #include "platform/scene/ServiceLocator.h"
@@ -51,6 +53,7 @@ GameRoot::GameRoot(ServiceLocator& services) : services_(services) {
   // application behaves as a new one per level scene would.
   skinService_ = std::make_unique<PlayerSkinService>(services_.Ref<ISkinCatalog>());
   skinFlow_ = std::make_unique<SkinFlow>(services_);
+  translator_ = std::make_unique<Translator>(services_);
   // Services that live as long as the application.
   services_.AddService<LocalAdMediation, AdMediation>(adMediation_.get());
   services_.AddService<LocalAnalytics, AnalyticsService>(analytics_.get());
@@ -64,6 +67,8 @@ GameRoot::GameRoot(ServiceLocator& services) : services_(services) {
   services_.AddService<InventoryStore, IInventoryStore>(inventoryStore_.get());
   services_.AddService<PlayerSkinService, ISkinService>(skinService_.get());
   services_.AddService<SkinFlow, ISkins>(skinFlow_.get());
+  // Texts set from code, in the player's language.
+  services_.AddService<Translator, ITranslator>(translator_.get());
   OfferSceneComponents();
 }
 
@@ -73,7 +78,7 @@ GameRoot::~GameRoot() {
                         static_cast<const void*>(random_.get()), static_cast<const void*>(device_.get()),
                         static_cast<const void*>(analytics_.get()), static_cast<const void*>(adMediation_.get()),
                         static_cast<const void*>(inventoryStore_.get()), static_cast<const void*>(skinService_.get()),
-                        static_cast<const void*>(skinFlow_.get())})
+                        static_cast<const void*>(skinFlow_.get()), static_cast<const void*>(translator_.get())})
     services_.RemoveService(s);
 }
 
@@ -152,6 +157,8 @@ void GameRoot::OfferSceneComponents() {
   services_.Offer<AnalyticsManager, IAnalytics>();
   // The in-app store (one per level scene).
   services_.Offer<StorePurchaser, IPurchaser>();
+  // The interface's language: the scene's font changer (one per scene).
+  services_.Offer<LocalizedFontChanger>();
   // Sound (one manager per level scene).
   services_.Offer<AudioManager, IAudioCues, IAudioSwitches>();
 }
