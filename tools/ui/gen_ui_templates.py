@@ -398,9 +398,9 @@ def level_menu():
 def aim_hint():
     """The sign that control has passed to the player: shown by the start elevator the moment the
     hero steps out (a drag before then is not taken), hidden again after a few seconds. High in the
-    middle: the hero steps out on the ground floor, low on the screen, and the pause button and
-    the enemy markers keep to the corners."""
-    panel = obj("Panel", [rect((0.5, 1), (0, -150), (900, 190)), image("card", [0.08, 0.1, 0.22, 0.82], sliced=True,
+    middle, under the HUD's top row: the hero steps out on the ground floor, low on the screen,
+    and the pause button and the enemy markers keep to the corners."""
+    panel = obj("Panel", [rect((0.5, 1), (0, -340), (900, 190)), image("card", [0.08, 0.1, 0.22, 0.82], sliced=True,
                                                                        raycast=False)], [
         icon("Arrow", "arrow", (-340, 0), 130, GOLD),
         *label("Title", "DRAG TO AIM", 76, (70, 32), (640, 96), GOLD),
