@@ -11,6 +11,9 @@
 #include "economy/InventoryStore.h"
 #include "enemies/EnemyControll.h"
 #include "enemies/ShellController.h"
+#include "narrative/DialogueDataController.h"
+#include "narrative/DialogueUI.h"
+#include "player/CameraControll.h"
 #include "platform/log/Log.h"
 #include "platform/scene/EngineModule.h"
 #include "platform/scene/ServiceLocator.h"
@@ -43,6 +46,8 @@ GameRoot::GameRoot(ServiceLocator& services) : services_(services) {
   // application behaves as a new one per level scene would.
   skinService_ = std::make_unique<PlayerSkinService>(services_.Ref<ISkinCatalog>());
   skinFlow_ = std::make_unique<SkinFlow>(services_);
+  // The dialogue data is read once per run of the application, on first use.
+  dialogues_ = std::make_unique<DialogueDataController>();
   // Services that live as long as the application.
   services_.AddService<LocalAdMediation, AdMediation>(adMediation_.get());
   services_.AddService<LocalAnalytics, AnalyticsService>(analytics_.get());
@@ -55,6 +60,7 @@ GameRoot::GameRoot(ServiceLocator& services) : services_(services) {
   services_.AddService<InventoryStore, IInventoryStore>(inventoryStore_.get());
   services_.AddService<PlayerSkinService, ISkinService>(skinService_.get());
   services_.AddService<SkinFlow, ISkins>(skinFlow_.get());
+  services_.AddService<DialogueDataController, IDialogues>(dialogues_.get());
   OfferSceneComponents();
 }
 
@@ -64,7 +70,7 @@ GameRoot::~GameRoot() {
                         static_cast<const void*>(random_.get()), static_cast<const void*>(device_.get()),
                         static_cast<const void*>(analytics_.get()), static_cast<const void*>(adMediation_.get()),
                         static_cast<const void*>(inventoryStore_.get()), static_cast<const void*>(skinService_.get()),
-                        static_cast<const void*>(skinFlow_.get())})
+                        static_cast<const void*>(skinFlow_.get()), static_cast<const void*>(dialogues_.get())})
     services_.RemoveService(s);
 }
 
@@ -113,6 +119,7 @@ void GameRoot::OfferSceneComponents() {
   // The hero; enemies aim at it.
   services_.Offer<Player, IHero, IHeroTarget>();
   services_.Offer<DragToAim, IAimHint>();
+  services_.Offer<CameraControll, ICameraControl>();
   // Economy.
   services_.Offer<BoostersUI, IBoosterButtons>();
   // Skins: the catalogue (kept across loads), the new-skin screen and the after-reward panel.
@@ -121,9 +128,11 @@ void GameRoot::OfferSceneComponents() {
   services_.Offer<AfterSkinRewardUI, ISkinRewardPanel>();
   // The stage's enemies and their shells (one of each per stage, on its root).
   services_.Offer<EnemyControll, IEnemies>();
-  services_.Offer<ShellController>();
+  services_.Offer<ShellController, IShells>();
   // Screens.
   services_.Offer<SkipLevelUI, IFailurePanel>();
+  // The dialogue screen (one per level scene).
+  services_.Offer<DialogueUI, IDialoguePanel>();
   // Advertising and analytics (kept across scene loads).
   services_.Offer<AdsComp, IAdvertising>();
   services_.Offer<AdLoadingPanel, IAdPanel>();

@@ -26,6 +26,7 @@ class Vibration;
 class InventoryStore;
 class PlayerSkinService;
 class SkinFlow;
+class DialogueDataController;
 
 class GameRoot {
  public:
@@ -57,6 +58,7 @@ class GameRoot {
   std::unique_ptr<InventoryStore> inventoryStore_;
   std::unique_ptr<PlayerSkinService> skinService_;
   std::unique_ptr<SkinFlow> skinFlow_;
+  std::unique_ptr<DialogueDataController> dialogues_;
 };
 
 }  // namespace kf

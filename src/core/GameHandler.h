@@ -92,6 +92,9 @@ class GameHandler final : public Component, public ILevelRun {
   int LevelNumber() const override;
   int StageIndex() const override;
   std::optional<glm::vec2> StageHeight() const override;
+  std::optional<glm::vec2> StageDepth() const override;
+  std::string ColorSchemeName() const override;
+  IDialogue* CurrentDialogue() const override;
   std::vector<IBreakable*> Breakables() const override;
   Event<>& LevelLoad() override;
   kf::PlayerProfile* Profile() const override { return playerProfile_.get(); }

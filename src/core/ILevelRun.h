@@ -6,6 +6,7 @@
 // What must stay true: while no level scene runs, nothing provides it and its
 // consumers carry on (a hero in a test scene never pauses and never reports).
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -16,6 +17,7 @@
 namespace kf {
 
 class IBreakable;
+class IDialogue;
 class PlayerProfile;
 
 class ILevelRun {
@@ -29,6 +31,12 @@ class ILevelRun {
   virtual int StageIndex() const = 0;
   // The live stage's vertical extent; nothing while no stage is loaded.
   virtual std::optional<glm::vec2> StageHeight() const = 0;
+  // The live stage's depth range along z (ragdolls stay inside it); nothing while no stage is loaded.
+  virtual std::optional<glm::vec2> StageDepth() const = 0;
+  // The name of the level's stage colour scheme ("CityColorScheme"); empty without one.
+  virtual std::string ColorSchemeName() const = 0;
+  // The dialogue being shown (the dialogue panel's skip button ends it), or null.
+  virtual IDialogue* CurrentDialogue() const = 0;
   // The live stage's breakables that are not broken yet.
   virtual std::vector<IBreakable*> Breakables() const = 0;
   // Raised whenever a stage is about to be loaded (the camera's fade listens).

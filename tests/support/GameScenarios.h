@@ -97,6 +97,9 @@ struct FakeLevelRun final : ILevelRun {
   int level = 1;
   int stage = 1;
   std::optional<glm::vec2> height = glm::vec2(0, 9);
+  std::optional<glm::vec2> depth = glm::vec2(-3, 3);
+  std::string colorScheme;
+  IDialogue* dialogue = nullptr;
   int deaths = 0;
   int continues = 0;
   int starts = 0;
@@ -111,6 +114,9 @@ struct FakeLevelRun final : ILevelRun {
   int LevelNumber() const override { return level; }
   int StageIndex() const override { return stage; }
   std::optional<glm::vec2> StageHeight() const override { return height; }
+  std::optional<glm::vec2> StageDepth() const override { return depth; }
+  std::string ColorSchemeName() const override { return colorScheme; }
+  IDialogue* CurrentDialogue() const override { return dialogue; }
   std::vector<IBreakable*> Breakables() const override { return breakables; }
   Event<>& LevelLoad() override { return load; }
   PlayerProfile* Profile() const override { return profile; }
