@@ -3,16 +3,23 @@
 // an exception, and a record that was read writes out and reads back.
 // The game's own readers are driven too: the hero's inventory ("Inventory",
 // InventoryStore), the skins' unlock states ("skinsdata", as SkinRepository
-// reads them) and the skin service's keys ("Skins", "CurrChSkin",
-// "CurrWSkin") over the shipped skin catalogue.
+// reads them), the skin service's keys ("Skins", "CurrChSkin",
+// "CurrWSkin") over the shipped skin catalogue, the store's list of what was
+// bought ("PurchasedItems", as Purchaser reads it) and the purchase service's
+// receipts file ("store_receipts.json", as LocalPurchases reads it at its
+// start over the shipped product catalogue).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "FuzzSupport.h"
 #include "economy/IInventory.h"
@@ -21,7 +28,10 @@
 #include "platform/assets/JsonFile.h"
 #include "platform/assets/JsonRecords.h"
 #include "platform/scene/ServiceLocator.h"
+#include "platform/services/LocalPurchases.h"
+#include "platform/storage/Files.h"
 #include "platform/storage/Prefs.h"
+#include "services/Purchaser.h"
 #include "skins/PlayerSkinService.h"
 #include "skins/Skin.h"
 #include "skins/SkinRepository.h"
@@ -216,6 +226,145 @@ void SkinKeys(const std::string& text) {
   }
 }
 
+// The store's facade with nothing to restore: only its stored list is read and written.
+class PurchasedItemsReader final : public kf::Purchaser {
+ public:
+  void RestorePurchases() override {}
+};
+
+bool SameItems(const std::vector<kf::PurchasedItem>& a, const std::vector<kf::PurchasedItem>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].Name != b[i].Name || a[i].Count != b[i].Count) return false;
+  return true;
+}
+
+// "PurchasedItems": a list that reads is left as it was stored, each entry
+// with the very name and count the text gave (a count that does not fit is
+// not read as another number), and writes out a text that reads back to the
+// same list; anything else is kept whole under "PurchasedItems_unreadable",
+// the key goes and the list starts empty. Never lost unseen, never an abort.
+void StoredPurchasedItems(const std::string& text) {
+  kf::PrefsStore prefs(":memory:");
+  kf::Prefs::SetStore(&prefs);
+  struct Detach {
+    ~Detach() { kf::Prefs::SetStore(nullptr); }
+  } detach;
+  kf::Prefs::SetString(kf::Purchaser::PurchasedItemsKey, text);
+  PurchasedItemsReader reader;
+  reader.LoadPurchasedItems();
+  const std::vector<kf::PurchasedItem> items = reader.PurchasedItems();
+  if (kf::Prefs::HasKey(kf::Purchaser::UnreadableItemsKey)) {
+    if (text.empty() || kf::Prefs::GetString(kf::Purchaser::UnreadableItemsKey) != text) std::abort();
+    if (kf::Prefs::HasKey(kf::Purchaser::PurchasedItemsKey) || !items.empty()) std::abort();
+    return;
+  }
+  if (kf::Prefs::GetString(kf::Purchaser::PurchasedItemsKey) != text) std::abort();
+  if (text.empty()) {
+    if (!items.empty()) std::abort();
+    return;
+  }
+  std::string error;
+  const auto parsed = kf::ParseJson(text, "fuzz", error, kf::JsonShape::Array);
+  if (!parsed || parsed->size() != items.size()) std::abort();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const kf::Json& e = (*parsed)[i];
+    if (e.at("Name") != items[i].Name || e.at("Count") != items[i].Count) std::abort();
+    if (!reader.IsPurchased(items[i].Name)) std::abort();
+  }
+  if (!reader.SavePurchasedItems()) std::abort();
+  const std::string written = kf::Prefs::GetString(kf::Purchaser::PurchasedItemsKey);
+  PurchasedItemsReader again;
+  again.LoadPurchasedItems();
+  if (kf::Prefs::HasKey(kf::Purchaser::UnreadableItemsKey) || !SameItems(again.PurchasedItems(), items)) std::abort();
+  if (!again.SavePurchasedItems() || kf::Prefs::GetString(kf::Purchaser::PurchasedItemsKey) != written) std::abort();
+}
+
+// A data folder of the harness's own (in memory where the system has one:
+// the receipts are replaced with fsync).
+std::string g_receiptsFolder;
+
+void ClearReceiptsFolder() {
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(g_receiptsFolder, ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+    std::filesystem::remove_all(it->path(), ec);
+}
+
+bool SameReceipts(const std::vector<kf::LocalPurchases::Transaction>& a,
+                  const std::vector<kf::LocalPurchases::Transaction>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].id != b[i].id || a[i].product != b[i].product || a[i].state != b[i].state) return false;
+  return true;
+}
+
+// "store_receipts.json": a file the service cannot read is moved aside, never
+// overwritten, and it starts without receipts. What it reads has an id and a
+// product on every receipt and no id twice, and the products it reports agree
+// with the receipts. Confirming the first pending transaction finishes it (a
+// consumable is consumed), leaves the others as they were, writes a file that
+// a new service reads back to the same receipts, and a transaction counter
+// whose next id no receipt uses.
+void StoredReceipts(const std::string& text) {
+  if (g_receiptsFolder.empty()) return;
+  struct Clear {
+    ~Clear() { ClearReceiptsFolder(); }
+  } clear;
+  kf::LocalPurchases first;
+  const std::string path = first.receiptsPath();
+  if (path.empty() || !kf::Files::WriteAll(path, text)) std::abort();
+  first.Initialize();
+  const std::vector<kf::LocalPurchases::Transaction> receipts = first.transactions();
+  const std::optional<std::string> left = kf::Files::ReadAll(path);
+  if (!left) {
+    // Moved aside: kept whole beside the place it was read from.
+    if (!receipts.empty()) std::abort();
+    bool kept = false;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(g_receiptsFolder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+      kept = kept || kf::Files::ReadAll(it->path().string()) == text;
+    if (!kept) std::abort();
+    return;
+  }
+  if (*left != text) std::abort();  // reading writes nothing
+  std::set<std::string> ids;
+  for (const auto& t : receipts)
+    if (t.id.empty() || t.product.empty() || !ids.insert(t.id).second) std::abort();
+  for (const kf::StoreProduct& p : first.Products()) {
+    bool receipt = false, pending = false;
+    for (const auto& t : receipts)
+      if (t.product == p.id) {
+        receipt = receipt || t.state != kf::LocalPurchases::TransactionState::Consumed;
+        pending = pending || t.state == kf::LocalPurchases::TransactionState::Pending;
+      }
+    if (p.hasReceipt != receipt || p.pending != pending) std::abort();
+  }
+  auto pending = std::find_if(receipts.begin(), receipts.end(), [](const auto& t) {
+    return t.state == kf::LocalPurchases::TransactionState::Pending;
+  });
+  if (pending == receipts.end()) return;
+  if (!first.ConfirmPurchase(pending->id)) std::abort();
+  std::vector<kf::LocalPurchases::Transaction> expected = receipts;
+  auto& confirmed = expected[static_cast<std::size_t>(pending - receipts.begin())];
+  bool consumable = false;
+  for (const kf::StoreProduct& p : first.Products())
+    consumable = consumable || (p.id == confirmed.product && p.kind == kf::ProductKind::Consumable);
+  confirmed.state = consumable ? kf::LocalPurchases::TransactionState::Consumed
+                               : kf::LocalPurchases::TransactionState::Finished;
+  if (!SameReceipts(first.transactions(), expected)) std::abort();
+  kf::LocalPurchases second;
+  second.Initialize();
+  if (!SameReceipts(second.transactions(), expected)) std::abort();
+  const std::optional<std::string> written = kf::Files::ReadAll(path);
+  std::string error;
+  const auto record = written ? kf::ParseJson(*written, path, error, kf::JsonShape::Object) : std::nullopt;
+  if (!record || !record->contains("nextTransaction") || !(*record)["nextTransaction"].is_number_integer()) std::abort();
+  const std::string next = "TEST." + std::to_string((*record)["nextTransaction"].get<long long>());
+  if (ids.count(next)) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -230,6 +379,24 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_skins = new SkinWorld;
   g_skins->catalogue = std::make_unique<ShippedCatalogue>(std::move(catalogue));
   g_skins->services.AddService<ShippedCatalogue, kf::ISkinCatalog>(g_skins->catalogue.get());
+  // The purchase service's catalogue is the shipped one too; its receipts go to a folder of their own.
+  if (!kf::AssetDatabase::Load<kf::ProductCatalogue>("ProductCatalogue")) {
+    std::fprintf(stderr, "fuzz_stored_records: the shipped product catalogue does not load\n");
+    std::abort();
+  }
+  std::error_code ec;
+  const std::filesystem::path shm("/dev/shm");
+  const std::filesystem::path base = std::filesystem::is_directory(shm, ec) ? shm : std::filesystem::temp_directory_path();
+  g_receiptsFolder = (base / ("kf-fuzz-receipts-" + std::to_string(::getpid()))).string();
+  std::filesystem::create_directories(g_receiptsFolder, ec);
+  if (ec || !kf::DataFolder::Init(g_receiptsFolder)) {
+    std::fprintf(stderr, "fuzz_stored_records: cannot make the data folder %s\n", g_receiptsFolder.c_str());
+    std::abort();
+  }
+  std::atexit([] {
+    std::error_code e;
+    std::filesystem::remove_all(g_receiptsFolder, e);
+  });
   return 0;
 }
 
@@ -240,6 +407,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   RoundTrip<kf::SkinsData>(text);
   StoredInventory(text);
   SkinKeys(text);
+  StoredPurchasedItems(text);
+  StoredReceipts(text);
 
   // A list of polymorphic boosters, as the inventory stores them.
   std::string error;

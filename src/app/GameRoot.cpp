@@ -21,6 +21,7 @@
 #include "platform/services/LocalAnalytics.h"
 #include "platform/services/LocalDevice.h"
 #include "platform/services/LocalLocale.h"
+#include "platform/services/LocalPurchases.h"
 #include "platform/services/SeededRandom.h"
 #include "platform/time/Time.h"
 #include "player/DragToAim.h"
@@ -28,11 +29,14 @@
 #include "services/AdLoadingPanel.h"
 #include "services/AdsComp.h"
 #include "services/AnalyticsManager.h"
+#include "services/StorePurchaser.h"
 #include "skins/AfterSkinRewardUI.h"
 #include "skins/NewSkinUI.h"
 #include "skins/PlayerSkinService.h"
 #include "skins/SkinFlow.h"
 #include "skins/SkinRepository.h"
+#include "ui/ShopUI.h"
+#include "ui/SkinShopUI.h"
 #include "ui/SkipLevelUI.h"
 
 namespace kf {
@@ -54,6 +58,7 @@ GameRoot::GameRoot(ServiceLocator& services) : services_(services) {
   services_.AddService<LocalDevice, DeviceServices>(device_.get());
   services_.AddService<SeededRandom, RandomSource>(random_.get());
   services_.AddService<LocalLocale, LocaleService>(locale_.get());
+  services_.AddService<LocalPurchases, PurchaseService>(purchases_.get());
   services_.AddService<EventManager>(events_.get());
   services_.AddService<Vibration, IVibration>(vibration_.get());
   // The hero's stored inventory is read and made through it.
@@ -66,7 +71,7 @@ GameRoot::GameRoot(ServiceLocator& services) : services_(services) {
 
 GameRoot::~GameRoot() {
   for (const void* s : {static_cast<const void*>(vibration_.get()), static_cast<const void*>(events_.get()),
-                        static_cast<const void*>(locale_.get()),
+                        static_cast<const void*>(locale_.get()), static_cast<const void*>(purchases_.get()),
                         static_cast<const void*>(random_.get()), static_cast<const void*>(device_.get()),
                         static_cast<const void*>(analytics_.get()), static_cast<const void*>(adMediation_.get()),
                         static_cast<const void*>(inventoryStore_.get()), static_cast<const void*>(skinService_.get()),
@@ -108,6 +113,12 @@ void GameRoot::CreatePlatformServices() {
 
   random_ = std::make_unique<SeededRandom>(manual ? SeededRandom::kFixedSeed : SeededRandom::ClockSeed());
   locale_ = std::make_unique<LocalLocale>(options ? options->language : "", !headless);
+
+  // The store in its test mode: what a confirmed purchase does is a setting.
+  LocalPurchaseSettings store;
+  if (const std::string o = extra("store"); !o.empty() && !ParsePurchaseOutcome(o, store.outcome))
+    Log::Error("store: unknown purchase outcome \"", o, "\" (success, cancel, fail); using success");
+  purchases_ = std::make_unique<LocalPurchases>(store);
 }
 
 void GameRoot::OfferSceneComponents() {
@@ -131,12 +142,16 @@ void GameRoot::OfferSceneComponents() {
   services_.Offer<ShellController, IShells>();
   // Screens.
   services_.Offer<SkipLevelUI, IFailurePanel>();
+  services_.Offer<ShopUI, IShopScreen>();
+  services_.Offer<SkinShopUI, ISkinShop>();
   // The dialogue screen (one per level scene).
   services_.Offer<DialogueUI, IDialoguePanel>();
   // Advertising and analytics (kept across scene loads).
   services_.Offer<AdsComp, IAdvertising>();
   services_.Offer<AdLoadingPanel, IAdPanel>();
   services_.Offer<AnalyticsManager, IAnalytics>();
+  // The in-app store (one per level scene).
+  services_.Offer<StorePurchaser, IPurchaser>();
   // Sound (one manager per level scene).
   services_.Offer<AudioManager, IAudioCues, IAudioSwitches>();
 }

@@ -1,11 +1,12 @@
 #pragma once
 // The composition root: the one place where the game's subsystems are connected.
 // It creates the services that live as long as the application (the engine's
-// outside services: advertising, analytics, the device, the random source and
-// the language; the vibration, the shared events, the hero's inventory store,
-// the skin service and the skins as the flow sees them), and tells the registry
-// which scene components offer which concern (the stage's enemy list and shells
-// among them), so that each is registered while it lives. main() makes one after the engine; the tests
+// outside services: advertising, analytics, the device, the random source,
+// the language and the in-app purchases; the vibration, the shared events, the
+// hero's inventory store, the skin service and the skins as the flow sees
+// them), and tells the registry which scene components offer which concern
+// (the stage's enemy list and shells among them), so that each is registered
+// while it lives. main() makes one after the engine; the tests
 // make the same one, and replace a collaborator with ServiceLocator::Override.
 //
 // What must stay true: every concern a subsystem offers to another appears here
@@ -21,6 +22,7 @@ class LocalAdMediation;
 class LocalAnalytics;
 class LocalDevice;
 class LocalLocale;
+class LocalPurchases;
 class SeededRandom;
 class Vibration;
 class InventoryStore;
@@ -41,6 +43,7 @@ class GameRoot {
   LocalDevice& device() { return *device_; }
   SeededRandom& random() { return *random_; }
   LocalLocale& locale() { return *locale_; }
+  LocalPurchases& purchases() { return *purchases_; }
   Vibration& vibration() { return *vibration_; }
   PlayerSkinService& skinService() { return *skinService_; }
 
@@ -53,6 +56,7 @@ class GameRoot {
   std::unique_ptr<LocalDevice> device_;
   std::unique_ptr<SeededRandom> random_;
   std::unique_ptr<LocalLocale> locale_;
+  std::unique_ptr<LocalPurchases> purchases_;
   std::unique_ptr<EventManager> events_;
   std::unique_ptr<Vibration> vibration_;
   std::unique_ptr<InventoryStore> inventoryStore_;

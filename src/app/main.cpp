@@ -50,7 +50,8 @@ const char* kUsage =
     "  --scene NAME         start in the named scene instead of the start scene\n"
     "  --lang en|ru         interface language\n"
     "  --dev                development build behaviour (developer panels, F1)\n"
-    "  --ads MODE           test advertisements: fill (default), no-fill, show-fail, click\n";
+    "  --ads MODE           test advertisements: fill (default), no-fill, show-fail, click\n"
+    "  --store MODE         test purchases: success (default), cancel, fail\n";
 
 struct Args {
   kf::EngineOptions options;
@@ -128,6 +129,13 @@ bool ParseArgs(int argc, char** argv, Args& a, int& exitCode) {
         return false;
       }
       a.options.extra["ads"] = v;
+    } else if (arg == "--store") {
+      if (!value(v)) return false;
+      if (v != "success" && v != "cancel" && v != "fail") {
+        std::fprintf(stderr, "kestrel-fall: --store is success, cancel or fail\n");
+        return false;
+      }
+      a.options.extra["store"] = v;
     } else {
       std::fprintf(stderr, "kestrel-fall: unknown option %s\n%s", arg.c_str(), kUsage);
       return false;

@@ -1,5 +1,7 @@
 #include "economy/BoostersMenuUI.h"
 
+#include "ui/IShopScreen.h"
+
 #include "economy/IInventory.h"
 #include "platform/anim/Animator.h"
 #include "platform/assets/ComponentRegistry.h"
@@ -29,7 +31,17 @@ void BoostersMenuUI::Describe(FieldVisitor& f) {
   f("_shieldBtn", _shieldBtn);
 }
 
-void BoostersMenuUI::Awake() { hero_ = Services().Ref<IHero>(); }
+void BoostersMenuUI::Awake() {
+  hero_ = Services().Ref<IHero>();
+  shop_ = Services().Ref<IShopScreen>();
+  // Each counter opens the shop, where boosters are sold.
+  for (BoosterBtnMenuUI* b : {_medKitBtn.get(), _hammerBtn.get(), _shieldBtn.get()})
+    if (b && b->Button) b->Button->onClick.Add(this, &BoostersMenuUI::OpenShop);
+}
+
+void BoostersMenuUI::OpenShop() {
+  if (IShopScreen* s = shop_.get()) s->ShowShop();
+}
 
 void BoostersMenuUI::OnEnable() { Connect(); }
 void BoostersMenuUI::Start() { Connect(); }
@@ -49,6 +61,8 @@ void BoostersMenuUI::Connect() {
 }
 
 void BoostersMenuUI::OnDestroy() {
+  for (BoosterBtnMenuUI* b : {_medKitBtn.get(), _hammerBtn.get(), _shieldBtn.get()})
+    if (b && b->Button) b->Button->onClick.Remove(this, &BoostersMenuUI::OpenShop);
   if (!connected_) return;
   if (IHero* hero = hero_.get()) {
     hero->InventoryInited().Remove(initedToken_);

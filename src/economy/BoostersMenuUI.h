@@ -1,8 +1,7 @@
 #pragma once
 // The level menu's booster counters: how many hammers, med kits and shields the
 // hero owns, kept up to date with the inventory (and brought up to date whenever
-// they show). Each counter's button opens
-// the shop (the menu's panel switch does that).
+// they show). Each counter's button opens the shop.
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/ServiceLocator.h"
@@ -15,6 +14,7 @@ class Button;
 class Text;
 class IHero;
 class IInventory;
+class IShopScreen;
 
 class BoosterBtnMenuUI final : public Component {
  public:
@@ -41,6 +41,7 @@ class BoostersMenuUI final : public Component {
   void OnDestroy() override;
 
   void UpdateCounters();
+  void OpenShop();
 
  private:
   // Follows the hero's inventory from now on (once); the counters are brought up to date.
@@ -48,6 +49,7 @@ class BoostersMenuUI final : public Component {
   void Attach(IInventory* inventory);
   bool connected_ = false;
   ServiceRef<IHero> hero_;
+  ServiceRef<IShopScreen> shop_;
   IInventory* _inventory = nullptr;
   EventToken changedToken_ = 0;
   EventToken initedToken_ = 0;

@@ -47,6 +47,7 @@ class AdLoadingPanel final : public Component, public IAdPanel {
                     std::function<void()> dismiss) override;
   void ShowInterstitial(const std::string& placement) override { ShowInterstitialAd(placement); }
   void HidePanel() override;
+  bool PanelShown() const override { return panel && panel->activeSelf(); }
 
  private:
   void Close();

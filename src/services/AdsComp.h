@@ -47,8 +47,8 @@ class AdsComp final : public Component,
   void Start() override;
   void OnDestroy() override;
 
-  bool RemoveAdsPurchased() const;
-  void SetRemoveAdsPurchased(bool purchased);
+  bool RemoveAdsPurchased() const override;
+  void SetRemoveAdsPurchased(bool purchased) override;
   bool HaveConnection() const;
 
   // IAdvertising

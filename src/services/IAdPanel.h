@@ -17,6 +17,9 @@ class IAdPanel {
                             std::function<void()> dismiss) = 0;
   virtual void ShowInterstitial(const std::string& placement) = 0;
   virtual void HidePanel() = 0;
+  // The panel (and the advertisement it waits for) is up: screens that draw
+  // over the interface (a 3D preview) step aside.
+  virtual bool PanelShown() const { return false; }
 
  protected:
   ~IAdPanel() = default;

@@ -20,6 +20,9 @@ class IAdvertising {
   virtual void SetRewardAction(Action action) = 0;
   virtual const Action& DismissAction() const = 0;
   virtual void SetDismissAction(Action action) = 0;
+  // The stored remove-ads flag ("RemoveAds"): once set, no interstitial shows.
+  virtual bool RemoveAdsPurchased() const = 0;
+  virtual void SetRemoveAdsPurchased(bool purchased) = 0;
   // Interstitials may show: remove-ads was not bought and the stage number is above 1.
   virtual bool InterstitialAvailable() const = 0;
   virtual void ShowInterstitialAd(const std::string& placement) = 0;

@@ -1,5 +1,7 @@
 #include "ui/MenuUI.h"
 
+#include "ui/SkinShopUI.h"
+
 #include "audio/IAudioCues.h"
 #include "core/ILevelRun.h"
 #include "core/ILoadingScreen.h"
@@ -103,6 +105,7 @@ void MenuUI::LoadingScreenOnShown() {
       if (go) go->SetActive(false);
     PlayPulsePlayAnim();
   }
+  if (SkinShopUI* shop = SkinShopUI::Instance) shop->SetActiveShopHeroParent(true);
   PlayMenuAnim();
   PlayShopHeroShowAnim();
 }
@@ -113,6 +116,7 @@ void MenuUI::OpenMenu() {
   // The progress map stands here once it exists; until then the level caption.
   if (_levelText) _levelText->SetText("LEVEL " + std::to_string(levelNumber));
 
+  if (SkinShopUI* shop = SkinShopUI::Instance) shop->SetActiveShopHeroParent(true);
   if (MenuPanel) MenuPanel->SetActive(true);
   if (_playModeObjects) _playModeObjects->SetActive(false);
   if (!FirstLaunch()) {
@@ -136,6 +140,7 @@ void MenuUI::Play() {
   if (_playModeObjects) _playModeObjects->SetActive(true);
   if (_uiCamera) _uiCamera->SetEnabled(false);
   if (_canvas) _canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+  if (SkinShopUI* shop = SkinShopUI::Instance) shop->SetActiveShopHeroParent(false);
 
   if (IAudioCues* a = audio_.get()) a->FadeMusicToGameVolume(kMusicFade);
   if (run) run->SetPaused(false);

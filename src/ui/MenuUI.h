@@ -65,6 +65,7 @@ class MenuUI final : public Component {
 
   bool inMenu() const { return inMenu_; }
   Camera* GameCamera() const { return _gameCamera.get(); }
+  Camera* UiCamera() const { return _uiCamera.get(); }
   Canvas* canvas() const { return _canvas.get(); }
 
  private:

@@ -2,8 +2,10 @@
 """Writes the interface templates into assets/templates/ui: LevelMenu.json,
 FailurePanel.json, NewSkinScreen.json, SkinRewardPanel.json, GameServices.json
 (with the advertising waiting panel, the sound manager, the skin catalogue and
-the skin portraits' studio), ConsentWindow.json and AdView.json (the local ad
-service's full-screen test advertisement).
+the skin portraits' studio), ConsentWindow.json, AdView.json (the local ad
+service's full-screen test advertisement) and PurchaseDialog.json (the local
+purchase service's dialog), and the store console's product catalogue
+(assets/config/store/ProductCatalogue.json) that the shop's items sell.
 
 The level menu and the failure panel are laid out on the 1920x1080 reference
 canvas (matched to the screen height, so a wider phone only gets more room at
@@ -18,6 +20,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "templates", "ui"))
+CATALOGUE = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "config", "store", "ProductCatalogue.json"))
 
 # Writing or --check: see tools/common/generated.py.
 sys.path.insert(0, os.path.join(HERE, "..", "common"))
@@ -52,7 +55,7 @@ def stretch():
 def image(sprite=None, color=WHITE, sliced=False, raycast=True, enabled=True, aspect=False):
     c = {"type": "Image", "color": color, "raycastTarget": raycast}
     if sprite:
-        c["sprite"] = "loop/" + sprite
+        c["sprite"] = sprite if sprite.startswith("skins/") else "loop/" + sprite
     if sliced:
         c["imageType"] = "Sliced"
     if aspect:
@@ -206,13 +209,15 @@ def level_menu():
         ]),
     ]
     c = "MenuPanel/Content/"
+    # The skin shop, then the shop over it (a skin cell's store button opens the shop on top).
+    skin_window, skin_shop, skin_stand = skin_shop_window()
+    shop, shop_items = shop_window()
     menu_panel = obj("MenuPanel", [stretch(), {"type": "Animator", "controller": "LevelMenu", "updateMode": "UnscaledTime"}], [
         obj("Backdrop", [stretch(), image("gradient", [1, 1, 1, 1])]),
         obj("Content", [stretch()], content),
         empty_panel("SettingsPanel", "SETTINGS", "Music, sound and vibration\nswitches live here.", [c + "Settings"]),
-        empty_panel("SkinShopPanel", "SKINS", "Hero and weapon skins\narrive here soon.", [c + "Skins"]),
-        empty_panel("ShopPanel", "SHOP", "Coins, boosters and packs\narrive here soon.",
-                    [c + "Shop", c + "Boosters/Hammer", c + "Boosters/MedKit", c + "Boosters/Shield"]),
+        skin_window,
+        shop,
     ])
     menu_panel["components"] += SWITCHES
     b = "PlayMode/Boosters/"
@@ -253,7 +258,10 @@ def level_menu():
         {"type": "BoostersUI", "_panel": "PlayMode/Boosters", "_medKitBtns": [b + "MedKit"],
          "_hammerBtn": b + "Hammer", "_shieldBtn": b + "Shield", "_gameConfig": "GameConfig",
          "_fingerFtue": None, "_boostersPriceConfig": "BoostersPriceConfig"},
-    ], [arrow, play_mode, menu_panel])
+        skin_shop,
+    ], [arrow, play_mode, menu_panel, skin_stand,
+        # The in-app store: every shop item of the scene, granted through it.
+        obj("Store", [{"type": "StorePurchaser", "_shopItems": shop_items}])])
     return {"objects": [root]}
 
 
@@ -563,6 +571,350 @@ def ad_view():
     return {"objects": [root]}
 
 
+# ---- the store: products, the shop window, the skin shop, the store's own dialog ----------------
+
+# The store console's products (the purchase service's catalogue). The shop items below carry
+# the same identifiers; ids with "mega_pack" are equipped at once when restored.
+PRODUCTS = [
+    ("coins_1000", "consumable", 0.99, "1000 Coins"),
+    ("coins_5000", "consumable", 3.99, "5000 Coins"),
+    ("hammer_3", "consumable", 0.99, "3 Hammers"),
+    ("medkit_3", "consumable", 0.99, "3 Med Kits"),
+    ("shield_3", "consumable", 0.99, "3 Shields"),
+    ("remove_ads", "non-consumable", 2.99, "No Ads"),
+    ("mega_pack_1", "non-consumable", 4.99, "Mega Pack I"),
+    ("mega_pack_2", "non-consumable", 9.99, "Mega Pack II"),
+    ("mega_pack_3", "non-consumable", 19.99, "Mega Pack III"),
+    ("skin_pack_cyber", "non-consumable", 2.99, "Cyber Hero Pack"),
+    ("skin_pack_plasma", "non-consumable", 2.99, "Plasma Blade Pack"),
+]
+PRICE = {pid: "$%.2f" % price for pid, _, price, _ in PRODUCTS}
+
+# Mega packs in offering order: (id, skin or None, coins, boosters of each kind).
+MEGA_PACKS = [("mega_pack_1", "Skin_Cyber", 3000, 3), ("mega_pack_2", "Skin_Plasma", 10000, 5),
+              ("mega_pack_3", None, 30000, 10)]
+# Skin offers in offering order: (id, skin, coins, header).
+SKIN_OFFERS = [("skin_pack_cyber", "Skin_Cyber", 1000, "HERO OFFER"),
+               ("skin_pack_plasma", "Skin_Plasma", 1000, "BLADE OFFER")]
+COIN_PRODUCTS = [("coins_1000", 1000), ("coins_5000", 5000)]
+BOOSTER_PRODUCTS = [("hammer_3", "Hammer", "hammer", HAMMER_BLUE), ("medkit_3", "MedKit", "medkit", MEDKIT_RED),
+                    ("shield_3", "Shield", "shield", SHIELD_CYAN)]
+FREE_COINS = 50
+TILE = [0.17, 0.2, 0.42, 1]
+TILE_DARK = [0.1, 0.12, 0.27, 1]
+SOFT = [0.85, 0.88, 1, 1]
+
+
+def product_catalogue():
+    return {"type": "ProductCatalogue",
+            "//": "Written by tools/ui/gen_ui_templates.py: the store console's products in test mode.",
+            "products": [{"id": pid, "kind": kind, "price": price, "priceText": PRICE[pid], "currency": "USD",
+                          "title": title} for pid, kind, price, title in PRODUCTS]}
+
+
+def price_button(path, pid, pos, size, color=GREEN, font_size=56):
+    """A purchase button of the store bound to a product; its label gets the store's price."""
+    return button("Buy", (0.5, 0.5), pos, size, color, [
+        obj("Price", [rect(size=(size[0] - 30, size[1] - 16)), text(PRICE[pid], font_size)]),
+    ], extra=[{"type": "PurchaseButton", "productId": pid, "button": path + "/Buy", "priceText": path + "/Buy/Price"},
+              {"type": "StorePurchaseRequestHandler"}])
+
+
+def chip(name, sprite_icon, count, pos, size=110, color=WHITE):
+    """An icon with the number it gives beneath (the number is its own text)."""
+    return obj(name, [rect(pos=pos, size=(size + 40, size + 60))], [
+        icon("Icon", sprite_icon, (0, 24), size, color),
+        obj("Count", [rect(pos=(0, -size / 2 - 8), size=(size + 60, 56)), text(str(count), 46)]),
+    ])
+
+
+def skin_prefix(skin):
+    return skin.replace("Skin_", "")
+
+
+def mega_pack_tile(base, pid, skin, coins, boosters, active):
+    path = base + "/" + pid
+    items = [path + "/Goods/Coins"] + [path + "/Goods/" + b for b in ("Hammer", "MedKit", "Shield")]
+    goods_x = 120 if skin else 0
+    goods = [obj("Coins", [{"type": "CoinsShopItem", "Name": pid + ".coins", "Amount": coins,
+                            "AmountText": path + "/Goods/Coins/Count"}, rect(pos=(goods_x, 85), size=(300, 110))], [
+        icon("Icon", "coin", (-95, 0), 96),
+        obj("Count", [rect(pos=(40, 0), size=(190, 90)), text(str(coins), 64, GOLD)]),
+    ])]
+    for i, (bname, sprite_icon, color) in enumerate((("Hammer", "hammer", HAMMER_BLUE), ("MedKit", "medkit", MEDKIT_RED),
+                                                    ("Shield", "shield", SHIELD_CYAN))):
+        x = goods_x + (i - 1) * 120
+        goods.append(obj(bname, [{"type": "BoosterShopItem", "Name": pid + "." + bname.lower(), "BoosterName": bname,
+                                  "BoosterData": bname, "Amount": boosters,
+                                  "AmountText": path + "/Goods/" + bname + "/Count"},
+                                 rect(pos=(x, -33), size=(110, 150))], [
+            obj("Back", [rect(pos=(0, 16), size=(100, 100)), image("circle", color, raycast=False)]),
+            icon("Icon", sprite_icon, (0, 16), 70),
+            obj("Count", [rect(pos=(0, -56), size=(110, 50)), text(str(boosters), 42)]),
+        ]))
+    kids = [*label("Header", "MEGA PACK", 62, (0, 170), (540, 90), GOLD),
+            obj("Goods", [rect(size=(560, 300))], goods)]
+    if skin:
+        items.insert(0, path + "/Skin")
+        kids.insert(1, obj("Skin", [{"type": "SkinShopItem", "Name": pid + ".skin", "Skin": skin,
+                                     "Picture": path + "/Skin/Picture"},
+                                    rect(pos=(-165, 15), size=(210, 210)), image("circle", [0.3, 0.35, 0.7, 1],
+                                                                                  raycast=False)], [
+            obj("Picture", [rect(size=(200, 200)), image("skins/hero" if "Cyber" in skin else "skins/weapon",
+                                                         raycast=False, aspect=True)]),
+        ]))
+    kids.append(price_button(path, pid, (0, -165), (340, 100)))
+    return obj(pid, [rect(size=(600, 460)), image("card", TILE, sliced=True, raycast=False),
+                     {"type": "ShopItemsPack", "Name": pid, "ShopItems": items}], kids, active=active)
+
+
+def skin_offer_tile(base, pid, skin, coins, header, active):
+    path = base + "/" + pid
+    sprite = "skins/hero" if skin in ("Skin_Cyber",) else "skins/weapon"
+    return obj(pid, [rect(size=(560, 460)), image("card", TILE, sliced=True, raycast=False),
+                     {"type": "ShopItemsPack", "Name": pid, "ShopItems": [path + "/Skin", path + "/Coins"]}], [
+        *label("Header", header, 62, (0, 170), (520, 90), GOLD),
+        obj("Skin", [{"type": "SkinShopItem", "Name": pid + ".skin", "Skin": skin, "Picture": path + "/Skin/Picture"},
+                     rect(pos=(-110, 10), size=(230, 230)), image("circle", [0.3, 0.35, 0.7, 1], raycast=False)], [
+            obj("Picture", [rect(size=(220, 220)), image(sprite, raycast=False, aspect=True)]),
+        ]),
+        obj("Name", [rect(pos=(150, 70), size=(240, 70)), text(skin_prefix(skin).upper(), 54)]),
+        obj("Coins", [{"type": "CoinsShopItem", "Name": pid + ".coins", "Amount": coins,
+                       "AmountText": path + "/Coins/Count"}, rect(pos=(150, -30), size=(240, 90))], [
+            icon("Icon", "coin", (-70, 0), 70),
+            obj("Count", [rect(pos=(35, 0), size=(140, 70)), text(str(coins), 50, GOLD)]),
+        ]),
+        price_button(path, pid, (0, -165), (340, 100)),
+    ], active=active)
+
+
+def small_tile(base, name, pid, comps, kids):
+    path = base + "/" + name
+    return obj(name, [rect(size=(320, 290)), image("card", TILE, sliced=True, raycast=False)] + comps,
+               kids + [price_button(path, pid, (0, -95), (260, 90), font_size=48)])
+
+
+def shop_window():
+    W = "MenuPanel/ShopWindow"
+    C = W + "/Card"
+    offers = C + "/Offers"
+    megas = [mega_pack_tile(offers + "/MegaPacks", pid, skin, coins, n, i == 0)
+             for i, (pid, skin, coins, n) in enumerate(MEGA_PACKS)]
+    skin_offers = [skin_offer_tile(offers + "/SkinOffers", pid, skin, coins, header, i == 0)
+                   for i, (pid, skin, coins, header) in enumerate(SKIN_OFFERS)]
+    ra = offers + "/AdsSlot/RemoveAds"
+    remove_ads = obj("RemoveAds", [rect(size=(420, 460)), image("card", TILE, sliced=True, raycast=False),
+                                   {"type": "RemoveAdsShopItem", "Name": "remove_ads"}], [
+        *label("Header", "NO ADS", 62, (0, 170), (380, 90), GOLD),
+        icon("Icon", "noads", (0, 45), 160),
+        obj("Note", [rect(pos=(0, -70), size=(380, 80)), wrapped("No ads between stages", 40, SOFT)]),
+        price_button(ra, "remove_ads", (0, -165), (320, 100)),
+    ])
+    fc = offers + "/AdsSlot/FreeCoins"
+    free_coins = button("FreeCoins", (0.5, 0.5), (0, 0), (420, 460), [0.36, 0.22, 0.66, 1], [
+        *label("Header", "FREE COINS", 58, (0, 170), (380, 90), GOLD),
+        icon("Video", "video", (0, 55), 140),
+        icon("Coin", "coin", (-60, -55), 80),
+        obj("Amount", [rect(pos=(50, -55), size=(160, 80)), text("+%d" % FREE_COINS, 60, GOLD)]),
+        obj("Watch", [rect(pos=(0, -165), size=(320, 100)), image("button", GREEN, sliced=True, raycast=False)], [
+            obj("Caption", [rect(size=(290, 80)), text("WATCH", 54)])]),
+    ], sprite="card", active=False)
+    products = C + "/Products"
+    small = []
+    for pid, amount in COIN_PRODUCTS:
+        name = "Coins%d" % amount
+        small.append(small_tile(products, name, pid, [
+            {"type": "CoinsShopItem", "Name": pid, "Amount": amount, "AmountText": products + "/" + name + "/Count"}], [
+            icon("Icon", "coin", (0, 55), 110),
+            obj("Count", [rect(pos=(0, -22), size=(280, 60)), text(str(amount), 52, GOLD)]),
+        ]))
+    for pid, bname, sprite_icon, color in BOOSTER_PRODUCTS:
+        small.append(small_tile(products, bname, pid, [
+            {"type": "BoosterShopItem", "Name": pid, "BoosterName": bname, "BoosterData": bname, "Amount": 3,
+             "AmountText": products + "/" + bname + "/Badge/Count"}], [
+            obj("Back", [rect(pos=(0, 45), size=(140, 140)), image("circle", color, raycast=False)]),
+            icon("Icon", sprite_icon, (0, 45), 96),
+            obj("Badge", [rect(pos=(58, 0), size=(70, 70)), image("circle", INK, raycast=False)], [
+                obj("Count", [rect(size=(70, 62)), text("3", 42)])]),
+        ]))
+    for i, t in enumerate(small):
+        t["components"][0]["anchoredPosition"] = [(i - 2) * 340, 0]
+    card = obj("Card", [rect(size=(1800, 960)), image("card", NIGHT, sliced=True)], [
+        *label("Title", "SHOP", 84, (0, 405), (800, 120), GOLD),
+        button("Close", (0.5, 0.5), (810, 400), (150, 150), RED, [icon("Icon", "close", (0, 4), 84)], sprite="circle"),
+        obj("Offers", [rect(pos=(0, 100), size=(1700, 460))], [
+            obj("MegaPacks", [rect(pos=(-560, 0), size=(600, 460))], megas),
+            obj("SkinOffers", [rect(pos=(60, 0), size=(560, 460))], skin_offers),
+            obj("AdsSlot", [rect(pos=(600, 0), size=(420, 460))], [remove_ads, free_coins]),
+        ]),
+        obj("Products", [rect(pos=(0, -310), size=(1700, 290))], small),
+    ])
+    shop = {"type": "ShopUI", "_panel": W, "_shopBtn": "MenuPanel/Content/Shop", "_closeShopBtn": C + "/Close",
+            "_animator": W, "_canvasGroup": W,
+            "_megaPackSequence": [offers + "/MegaPacks/" + p[0] for p in MEGA_PACKS],
+            "_skinShopItemsSequence": [offers + "/SkinOffers/" + p[0] for p in SKIN_OFFERS],
+            "_removeAdsShopItem": ra, "_coinsForAdsBtn": fc, "_coinsForAds": FREE_COINS,
+            "_coinsForAdsText": fc + "/Amount", "_coinsForAdsTextFormat": "+{Coins}"}
+    window = obj("ShopWindow", [stretch(), {"type": "CanvasGroup"},
+                                {"type": "Animator", "controller": "ShopWindow", "updateMode": "UnscaledTime"}, shop], [
+        obj("Dim", [stretch(), image(None, [0.03, 0.04, 0.1, 0.8])]),
+        card,
+    ])
+    items = ([offers + "/MegaPacks/" + p[0] for p in MEGA_PACKS] + [offers + "/SkinOffers/" + p[0] for p in SKIN_OFFERS]
+             + [ra] + [products + "/" + n for n in ["Coins%d" % a for _, a in COIN_PRODUCTS] +
+                       [b for _, b, _, _ in BOOSTER_PRODUCTS]])
+    return window, items
+
+
+SKIN_STAND = [0, -700, 0]
+CELLS_PER_PAGE = 4
+
+
+def skin_cell(path, kind, skin):
+    """One cell: frame, picture, name, padlock, the selection check and the unlock buttons."""
+    field = "CharacterSkin" if kind == "HeroSkinUI" else "WeaponSkin"
+    cell = {"type": kind, field: "Skin_" + skin["name"], "image": path + "/Picture", "borderImage": path + "/Border",
+            "selectedFX": path + "/Selected", "Button": path, "skinForAdsButton": path + "/ForAds",
+            "_skinForInAppsBtn": path + "/ForInApps", "buyButton": path + "/Buy",
+            "adsViewCountText": path + "/ForAds/Count", "_skinPriceText": path + "/Buy/Price",
+            "buyButtonGraphics": [path + "/Buy"], "buyButtonActiveColor": ORANGE,
+            "buyButtonInactiveColor": [0.42, 0.42, 0.5, 1], "_lockedSkinColor": [0.3, 0.33, 0.5, 1],
+            "_unlockedSkinColor": WHITE, "_lockedSkinEffect": path + "/Shade", "_lockImage": path + "/Lock"}
+    sprite = "skins/weapon" if kind == "WeaponSkinUI" else "skins/hero"
+    return obj(path.rsplit("/", 1)[-1], [rect(size=(360, 330)), image("card", TILE, sliced=True),
+                                         {"type": "Button", "pressedColor": [0.8, 0.8, 0.8, 1]}, cell], [
+        obj("Border", [rect(size=(372, 342)), image("card", GOLD, sliced=True, raycast=False)], [
+            obj("Inner", [rect(size=(344, 314)), image("card", TILE, sliced=True, raycast=False)])], active=False),
+        obj("Picture", [rect(pos=(0, 30), size=(220, 220)), image(sprite, raycast=False, aspect=True)]),
+        obj("Shade", [rect(pos=(0, 30), size=(220, 220)), image("circle", [0.02, 0.03, 0.1, 0.35], raycast=False)],
+            active=False),
+        obj("Name", [rect(pos=(-10, 138), size=(236, 50)), text(skin["name"].upper(), 40, SOFT)]),
+        icon("Lock", "lock", (130, 112), 64, GOLD),
+        obj("Selected", [rect(pos=(-138, 118), size=(72, 72)), image("circle", GREEN, raycast=False)], [
+            icon("Check", "check", (0, 0), 48)], active=False),
+        button("Buy", (0.5, 0.5), (0, -112), (280, 84), ORANGE, [
+            icon("Coin", "coin", (-85, 0), 58),
+            obj("Price", [rect(pos=(30, 0), size=(170, 70)), text("0", 48)]),
+        ], active=False),
+        button("ForAds", (0.5, 0.5), (0, -112), (280, 84), PURPLE, [
+            icon("Video", "video", (-85, 0), 62),
+            obj("Count", [rect(pos=(30, 0), size=(170, 70)), text("0/0", 48)]),
+        ], active=False),
+        button("ForInApps", (0.5, 0.5), (0, -112), (280, 84), GREEN, [
+            icon("Cart", "cart", (-85, 0), 58),
+            obj("Caption", [rect(pos=(30, 0), size=(170, 70)), text("SHOP", 46)]),
+        ], active=False),
+    ])
+
+
+def skin_pages(base, kind, skins, handler_type):
+    """Pages of four cells (two rows of two), the arrows, the dots and the swipe area on top."""
+    pages, cells = [], []
+    for p in range(0, len(skins), CELLS_PER_PAGE):
+        page_name = "Page%d" % (p // CELLS_PER_PAGE)
+        kids = []
+        for i, s in enumerate(skins[p:p + CELLS_PER_PAGE]):
+            cp = base + "/Pages/" + page_name + "/" + s["name"]
+            c = skin_cell(cp, kind, s)
+            c["components"][0]["anchoredPosition"] = [-190 + 380 * (i % 2), 175 - 355 * (i // 2)]
+            kids.append(c)
+            cells.append(cp)
+        pages.append(obj(page_name, [stretch()], kids, active=p == 0))
+    panel = obj(base.rsplit("/", 1)[-1], [rect(pos=(330, -70), size=(1060, 760))], [
+        obj("Pages", [rect(pos=(0, 20), size=(760, 700))], pages),
+        # The swipe and tap area lies over the cells and takes every press.
+        obj("Swipe", [rect(pos=(0, 20), size=(760, 700)), image(None, [1, 1, 1, 0]), {"type": handler_type}]),
+        button("Left", (0.5, 0.5), (-460, 20), (130, 130), STEEL, [icon("Icon", "chevron_left", (-4, 0), 70)],
+               sprite="circle"),
+        button("Right", (0.5, 0.5), (460, 20), (130, 130), STEEL, [icon("Icon", "chevron_right", (4, 0), 70)],
+               sprite="circle"),
+        obj("Dots", [rect(pos=(0, -355), size=(300, 40))]),
+    ])
+    return panel, [base + "/Pages/Page%d" % i for i in range(len(pages))], cells
+
+
+def skin_shop_window():
+    W = "MenuPanel/SkinShopWindow"
+    C = W + "/Card"
+    heroes, hero_pages, hero_cells = skin_pages(C + "/Heroes", "HeroSkinUI", make_skins.HERO_SKINS, "HeroPointerHandler")
+    weapons, weapon_pages, weapon_cells = skin_pages(C + "/Weapons", "WeaponSkinUI", make_skins.WEAPON_SKINS,
+                                                     "WeaponPointerHandler")
+
+    def tab(name, caption, x):
+        return button(name, (0.5, 0.5), (x, 395), (380, 110), STEEL, [
+            obj("On", [rect(size=(380, 110)), image("button", GOLD, sliced=True, raycast=False)], active=False),
+            *label("Caption", caption, 54, (0, 0), (340, 90)),
+        ])
+    card = obj("Card", [rect(size=(1800, 960)), image("card", NIGHT, sliced=True)], [
+        *label("Title", "SKINS", 84, (-560, 395), (560, 120), GOLD),
+        tab("HeroesTab", "HEROES", 120),
+        tab("WeaponsTab", "WEAPONS", 530),
+        button("Close", (0.5, 0.5), (810, 400), (150, 150), RED, [icon("Icon", "close", (0, 4), 84)], sprite="circle"),
+        # The 3D preview draws into this area.
+        obj("Preview", [rect(pos=(-560, -60), size=(560, 780)), image("card", TILE_DARK, sliced=True, raycast=False)], [
+            obj("Floor", [rect(pos=(0, -300), size=(420, 90)), image("circle", [0.3, 0.36, 0.75, 0.6], raycast=False)]),
+        ]),
+        heroes, weapons,
+        obj("DotTemplate", [rect(size=(30, 30)), image("circle", WHITE, raycast=False)], active=False),
+    ])
+    rig = display_rig("ShopHero/Hero")
+    rig["rotation"] = [0, 160, 0]
+    shadow = {"name": "Shadow", "layer": "UI", "position": [0, 0.01, 0], "scale": [0.9, 0.02, 0.55],
+              "components": [{"type": "MeshRenderer", "mesh": "Sphere", "materials": ["RewardShadow"],
+                              "castShadows": False}]}
+    camera = {"name": "Camera", "layer": "UI", "position": [0, 1.0, -5.2],
+              "components": [{"type": "Camera", "fieldOfView": 30, "depth": 1, "clearFlags": "Depth",
+                              "cullingMask": 1 << 5, "enabled": False}]}
+    stand = {"name": "ShopHero", "layer": "UI", "active": False, "position": SKIN_STAND,
+             "children": [rig, shadow, camera]}
+    shop = {"type": "SkinShopUI", "hero": "ShopHero/Hero", "shadowUnderHero": "ShopHero/Shadow",
+            "heroesSkinShopPanel": C + "/Heroes", "weaponsSkinShopPanel": C + "/Weapons",
+            "_shopHeroParent": "ShopHero", "heroRender": "ShopHero/Hero/Model/Body", "heroMatOutline": 0.03,
+            "heroPages": hero_pages, "weaponPages": weapon_pages,
+            "heroPagesIconParent": C + "/Heroes/Dots", "weaponPagesIconParent": C + "/Weapons/Dots",
+            "pageDotTemplate": C + "/DotTemplate", "activePageIconColor": GOLD,
+            "inactivePageIconColor": [1, 1, 1, 0.3],
+            "HeroPointerHandler": C + "/Heroes/Swipe", "WeaponPointerHandler": C + "/Weapons/Swipe",
+            "weaponSlot": "ShopHero/Hero/" + make_skins.DISPLAY_SLOT, "skinShopPanel": W,
+            "heroSkinsUI": hero_cells, "weaponSkinsUI": weapon_cells,
+            "leftArrowsHeroSkins": [C + "/Heroes/Left"], "rightArrowsHeroSkins": [C + "/Heroes/Right"],
+            "leftArrowsWeaponSkins": [C + "/Weapons/Left"], "rightArrowsWeaponSkins": [C + "/Weapons/Right"],
+            "_skinsHeaderText": C + "/HeroesTab/Caption", "_weaponsHeaderText": C + "/WeaponsTab/Caption",
+            "_shopAnimator": W, "_canvasGroup": W, "_openButtons": ["MenuPanel/Content/Skins"],
+            "_closeButton": C + "/Close", "_heroesTabButton": C + "/HeroesTab", "_weaponsTabButton": C + "/WeaponsTab",
+            "_heroesTabOn": [C + "/HeroesTab/On"], "_weaponsTabOn": [C + "/WeaponsTab/On"],
+            "previewCamera": "ShopHero/Camera", "previewArea": C + "/Preview"}
+    window = obj("SkinShopWindow", [stretch(), {"type": "CanvasGroup"},
+                                    {"type": "Animator", "controller": "SkinShopWindow", "updateMode": "UnscaledTime"}], [
+        obj("Dim", [stretch(), image(None, [0.03, 0.04, 0.1, 0.8])]),
+        card,
+    ])
+    return window, shop, stand
+
+
+def purchase_dialog():
+    """The purchase service's own dialog (test mode): the product, its price, buy or cancel."""
+    card = obj("Card", [rect(size=(1100, 660)), image("card", [0.96, 0.97, 1, 1], sliced=True)], [
+        obj("Badge", [rect(pos=(0, 250), size=(460, 80)), image("button", [0.2, 0.6, 0.35, 1], sliced=True,
+                                                                 raycast=False)], [
+            obj("Text", [rect(size=(430, 64)), text("TEST STORE", 44)])]),
+        obj("Title", [rect(pos=(0, 130), size=(1000, 110)), text("", 72, INK)]),
+        obj("Price", [rect(pos=(0, 20), size=(600, 110)), text("", 90, [0.16, 0.5, 0.3, 1])]),
+        obj("Note", [rect(pos=(0, -80), size=(1000, 70)), text("Test mode: no payment is taken", 42,
+                                                                [0.35, 0.38, 0.5, 1], REG)]),
+        button("Cancel", (0.5, 0.5), (-250, -220), (440, 140), [0.55, 0.58, 0.7, 1], [
+            obj("Caption", [rect(size=(400, 110)), text("CANCEL", 60)])]),
+        button("Buy", (0.5, 0.5), (250, -220), (440, 140), GREEN, [
+            obj("Caption", [rect(size=(400, 110)), text("BUY", 66)])]),
+    ])
+    root = obj("PurchaseDialog", [
+        stretch(), {"type": "Canvas", "sortingOrder": 500},
+        {"type": "PurchaseDialog", "titleText": "Card/Title", "priceText": "Card/Price", "buyButton": "Card/Buy",
+         "cancelButton": "Card/Cancel"},
+    ], [obj("Dim", [stretch(), image(None, [0, 0, 0, 0.7])]), card])
+    return {"objects": [root]}
+
+
 def outputs(_args=None):
     # level_menu() collects the panels' switches as it makes them; start from none.
     SWITCHES.clear()
@@ -570,7 +922,8 @@ def outputs(_args=None):
             for name, data in (("LevelMenu", level_menu()), ("FailurePanel", failure_panel()),
                                ("NewSkinScreen", new_skin_screen()), ("SkinRewardPanel", skin_reward_panel()),
                                ("GameServices", game_services()), ("ConsentWindow", consent_window()),
-                               ("AdView", ad_view()))}
+                               ("AdView", ad_view()), ("PurchaseDialog", purchase_dialog()))} | {
+        CATALOGUE: json.dumps(product_catalogue(), indent=1) + "\n"}
 
 
 if __name__ == "__main__":

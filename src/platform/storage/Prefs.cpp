@@ -209,10 +209,16 @@ void PrefsStore::DeleteAll() {
   deleteAll_ = true;
 }
 
+bool PrefsStore::EndBatch() {
+  if (batchDepth_ > 0) --batchDepth_;
+  return batchDepth_ > 0 || Save();
+}
+
 bool PrefsStore::Save() { return Commit(saveBlocked_ ? kBlockedSaveBusyMs : kSaveBusyMs); }
 bool PrefsStore::SaveWaiting() { return Commit(kQuitBusyMs); }
 
 bool PrefsStore::Commit(int busyMs) {
+  if (batchDepth_ > 0) return true;  // the batch's end commits
   if (!dirty()) return true;
   if (!db_) return false;
   sqlite3_busy_timeout(db_, busyMs);
@@ -296,5 +302,15 @@ void Prefs::SetBool(const std::string& key, bool v) { S().SetString(key, v ? "Tr
 void Prefs::DeleteKey(const std::string& key) { S().DeleteKey(key); }
 void Prefs::DeleteAll() { S().DeleteAll(); }
 bool Prefs::Save() { return S().Save(); }
+
+PrefsBatch::PrefsBatch() : store_(&S()) {
+  if (store_) store_->BeginBatch();
+}
+PrefsBatch::~PrefsBatch() { Commit(); }
+bool PrefsBatch::Commit() {
+  if (!open_ || !store_) return true;
+  open_ = false;
+  return store_->EndBatch();
+}
 
 }  // namespace kf

@@ -43,9 +43,18 @@ class PrefsStore {
   // Commits pending writes; false (logged) when the database refuses them, which stay pending.
   // While another program holds the database locked, a save waits briefly and
   // then gives up until the next one; the values wait in memory.
+  // Inside a batch it only notes that a commit is wanted.
   bool Save();
-  // The last save at quit: waits longer for a lock to clear.
+  // The last save at quit: waits longer for a lock to clear (inside a batch, as Save).
   bool SaveWaiting();
+  // Saves between BeginBatch and the matching EndBatch are held back and made
+  // one commit at the end, so a group of writes that must land together (a
+  // purchase's goods and its record) lands whole or not at all. Batches nest.
+  // A commit a lock refuses keeps the whole group pending, as any save does:
+  // it lands whole with a later save, or not at all.
+  void BeginBatch() { ++batchDepth_; }
+  bool EndBatch();
+  bool inBatch() const { return batchDepth_ > 0; }
   bool dirty() const { return !pending_.empty() || deleteAll_; }
   const std::string& path() const { return path_; }
   bool persistent() const { return db_ != nullptr; }
@@ -71,6 +80,7 @@ class PrefsStore {
   mutable std::set<std::string> reported_;  // unreadable values already logged
   Health health_ = Health::Ok;
   bool saveBlocked_ = false;
+  int batchDepth_ = 0;
 };
 
 // The game's store, as behaviours reach it.
@@ -89,6 +99,21 @@ class Prefs {
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
   static bool Save();
+};
+
+// One commit for every write made while it lives (see PrefsStore::BeginBatch).
+class PrefsBatch {
+ public:
+  PrefsBatch();
+  ~PrefsBatch();
+  PrefsBatch(const PrefsBatch&) = delete;
+  PrefsBatch& operator=(const PrefsBatch&) = delete;
+  // Ends the batch now; false when the commit failed (the writes stay pending).
+  bool Commit();
+
+ private:
+  PrefsStore* store_;
+  bool open_ = true;
 };
 
 }  // namespace kf

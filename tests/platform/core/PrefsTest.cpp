@@ -274,6 +274,32 @@ TEST(FilesTest, ReadingRefusesFoldersAndFilesBeyondTheLimit) {
   EXPECT_TRUE(tooLarge);
 }
 
+TEST(PrefsTest, ABatchHoldsEverySaveBackUntilItEndsAndThenCommitsOnce) {
+  test::TempDir dir;
+  const std::string db = dir.File("prefs.sqlite");
+  PrefsStore p(db);
+  Prefs::SetStore(&p);
+  {
+    PrefsBatch outer;
+    Prefs::SetInt("SoftCoins", 1000);
+    Prefs::Save();
+    {
+      PrefsBatch inner;
+      Prefs::SetString("PurchasedItems", "[]");
+      Prefs::Save();
+    }
+    EXPECT_EQ(RawValue(db, "SoftCoins"), "<none>") << "nothing lands before the outer batch ends";
+    EXPECT_EQ(Prefs::GetInt("SoftCoins"), 1000) << "reads see the writes at once";
+    EXPECT_TRUE(outer.Commit());
+    EXPECT_EQ(RawValue(db, "SoftCoins"), "1000");
+    EXPECT_EQ(RawValue(db, "PurchasedItems"), "[]");
+  }
+  Prefs::SetInt("SoftCoins", 5);
+  Prefs::Save();
+  EXPECT_EQ(RawValue(db, "SoftCoins"), "5") << "after the batch a save commits again";
+  Prefs::SetStore(nullptr);
+}
+
 TEST(FilesTest, ReplaceLeavesNoTemporaryAndKeepsOldOnFailure) {
   test::TempDir dir;
   const std::string f = dir.File("kestrelFall.kf");
