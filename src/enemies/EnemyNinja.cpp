@@ -79,6 +79,12 @@ void EnemyNinja::OnDestroy() {
 void EnemyNinja::Start() {
   // 1.
   Enemy::Start();
+  // The body starts where the stage put the ninja: a stage placed after the ninja's body was
+  // made would otherwise leave the body behind, and the physics step would pull the ninja to it.
+  if (Rigidbody* rb = rigidbody_.get()) {
+    rb->SetPosition(transform().position());
+    rb->SetVelocity(Vec3(0.0f));
+  }
   // 2.
   process_ = StartRoutine(NinjaProcess());
   // 3.

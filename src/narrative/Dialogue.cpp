@@ -70,12 +70,10 @@ Routine Dialogue::ShowProcess() {
     currentReplicaUi_ = Ref<ReplicaUI>(bubble);
     // 4. Placed at once (the bubble never shows where its template stands), once: it does not follow.
     bubble->SetReplica(line);
-    Log::Info("DBG place ", line.Author, " has ", author->hasTransform, " at ", (bool)author->at, " rect ", (bool)bubble->RectTransform());
     if (author->hasTransform && author->at)
       if (RectTransform* rect = bubble->RectTransform()) SetScreenSpacePos(*rect, author->at->position(), author->offset);
     // 3.
     co_await NextFrame{};
-    if (RectTransform* rr = bubble->RectTransform()) Log::Info("DBG bubble ", line.Author, " at ", rr->anchoredPosition.x, ",", rr->anchoredPosition.y, " active ", bubble->gameObject().activeInHierarchy(), " canvas ", canvas_ ? canvas_->size().x : -1, " screen ", rr->screenCenter().x, ",", rr->screenCenter().y);
     // 5.
     if (!currentReplicaUi_) continue;
     bubble->ShowText();

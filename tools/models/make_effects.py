@@ -23,6 +23,10 @@ DUST_POOFS = {
     "CityColorScheme": "DustPoofCity",
     "IndustrialColorScheme": "DustPoofIndustrial",
     "Japan3ColorScheme": "DustPoofJapan",
+    # The repeat level's stage sets keep their environment's dust.
+    "RepeatCityTowers": "DustPoofCity",
+    "RepeatFactory": "DustPoofIndustrial",
+    "RepeatPagoda": "DustPoofJapan",
 }
 
 
@@ -125,7 +129,7 @@ def outputs(_args=None):
         os.path.join(ASSETS, "materials", "DustJapan.json"): material("transparent", [1.0, 0.96, 0.98, 0.4]),
         os.path.join(ASSETS, "materials", "PetalPink.json"): material("transparent", [1.0, 0.72, 0.82, 0.95]),
     }
-    for name in DUST_POOFS.values():
+    for name in sorted(set(DUST_POOFS.values())):
         out[os.path.join(ASSETS, "templates", "effects", name + ".json")] = dump(dust_poof(name))
     return out
 
