@@ -92,7 +92,13 @@ void Dialogue::SetScreenSpacePos(RectTransform& rect, const Vec3& worldPosition,
   if (!canvas || !cam) return;
   const glm::vec2 size = canvas->size();
   const Vec3 v = cam->WorldToViewportPoint(worldPosition);
-  rect.anchoredPosition = glm::vec2(offset.x + v.x * size.x - size.x / 2, offset.y + v.y * size.y - size.y / 2);
+  glm::vec2 at(offset.x + v.x * size.x - size.x / 2, offset.y + v.y * size.y - size.y / 2);
+  // A speaker out of the camera's view (the hero still in its elevator while the camera shows
+  // the boss) keeps its bubble on screen, at the edge nearest to it: a line nobody can read is
+  // a line lost. The bubble (its own size about its pivot) is anchored at the canvas centre.
+  const glm::vec2 w = rect.sizeDelta;
+  const glm::vec2 lo = -size / 2.0f + rect.pivot * w, hi = size / 2.0f - (glm::vec2(1.0f) - rect.pivot) * w;
+  rect.anchoredPosition = glm::clamp(at, glm::min(lo, hi), glm::max(lo, hi));
 }
 
 void Dialogue::SkipDialogue() {
