@@ -4,7 +4,8 @@
 // The game's own readers are driven too: the hero's inventory ("Inventory",
 // InventoryStore), the skins' unlock states ("skinsdata", as SkinRepository
 // reads them), the skin service's keys ("Skins", "CurrChSkin",
-// "CurrWSkin") over the shipped skin catalogue, the store's list of what was
+// "CurrWSkin") over the shipped skin catalogue, the opened wood chests
+// ("chestsdata", as ChestsRepository reads them), the store's list of what was
 // bought ("PurchasedItems", as Purchaser reads it) and the purchase service's
 // receipts file ("store_receipts.json", as LocalPurchases reads it at its
 // start over the shipped product catalogue).
@@ -22,6 +23,7 @@
 #include <unistd.h>
 
 #include "FuzzSupport.h"
+#include "economy/ChestsRepository.h"
 #include "economy/IInventory.h"
 #include "economy/InventoryStore.h"
 #include "platform/assets/Asset.h"
@@ -405,6 +407,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   RoundTrip<SkinState>(text);
   RoundTrip<Purchases>(text);
   RoundTrip<kf::SkinsData>(text);
+  RoundTrip<kf::WoodChestsLevelsData>(text);
   StoredInventory(text);
   SkinKeys(text);
   StoredPurchasedItems(text);

@@ -8,6 +8,8 @@
 #include "core/LoadingScreen.h"
 #include "core/TimeControll.h"
 #include "economy/BoostersUI.h"
+#include "economy/ChestsRepository.h"
+#include "economy/StageChestController.h"
 #include "economy/InventoryStore.h"
 #include "enemies/EnemyControll.h"
 #include "enemies/ShellController.h"
@@ -35,6 +37,8 @@
 #include "skins/PlayerSkinService.h"
 #include "skins/SkinFlow.h"
 #include "skins/SkinRepository.h"
+#include "ui/GameplayUI.h"
+#include "ui/HealthUI.h"
 #include "ui/ShopUI.h"
 #include "ui/SkinShopUI.h"
 #include "ui/SkipLevelUI.h"
@@ -133,6 +137,9 @@ void GameRoot::OfferSceneComponents() {
   services_.Offer<CameraControll, ICameraControl>();
   // Economy.
   services_.Offer<BoostersUI, IBoosterButtons>();
+  // The stage's wood chests (one controller per level scene) and the opened-chests record (kept across loads).
+  services_.Offer<StageChestController, IChests, IChestRewards>();
+  services_.Offer<ChestsRepository>();
   // Skins: the catalogue (kept across loads), the new-skin screen and the after-reward panel.
   services_.Offer<SkinRepository, ISkinCatalog>();
   services_.Offer<NewSkinUI, INewSkinScreen>();
@@ -140,8 +147,10 @@ void GameRoot::OfferSceneComponents() {
   // The stage's enemies and their shells (one of each per stage, on its root).
   services_.Offer<EnemyControll, IEnemies>();
   services_.Offer<ShellController, IShells>();
-  // Screens.
+  // Screens; the in-level HUD (its root fills the level's texts and the boss bar, coins fly to it).
   services_.Offer<SkipLevelUI, IFailurePanel>();
+  services_.Offer<GameplayUI, IHud, IHudTargets>();
+  services_.Offer<HealthUI, IHealthBar>();
   services_.Offer<ShopUI, IShopScreen>();
   services_.Offer<SkinShopUI, ISkinShop>();
   // The dialogue screen (one per level scene).

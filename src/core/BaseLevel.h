@@ -33,6 +33,7 @@ class IAimHint;
 class ICameraControl;
 class IDialogue;
 class IDialoguePanel;
+class IChestRewards;
 class IDialogues;
 struct DialogueData;
 struct StageDialogueData;
@@ -148,6 +149,7 @@ class BaseLevel : public Component {
   AssetRef<kf::StageColorScheme> stageColorScheme;
   // What the level reaches in other subsystems (taken in Awake).
   ServiceRef<IHud> hud_;
+  ServiceRef<IChestRewards> chestRewards_;
   ServiceRef<ISkins> skins_;
   ServiceRef<IDialogues> dialogues_;
   ServiceRef<IDialoguePanel> dialoguePanel_;

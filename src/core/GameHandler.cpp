@@ -14,6 +14,7 @@
 #include "core/TimerStage.h"
 #include "enemies/IBreakable.h"
 #include "enemies/IEnemies.h"
+#include "economy/IChests.h"
 #include "economy/IInventory.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Fields.h"
@@ -149,6 +150,10 @@ std::vector<IBreakable*> GameHandler::Breakables() const {
       if (!b->IsBroken()) out.push_back(b);
   return out;
 }
+std::vector<IHeroChest*> GameHandler::StageChests() const {
+  Stage* s = Level() ? Level()->CurrentStage() : nullptr;
+  return s ? s->Chests() : std::vector<IHeroChest*>{};
+}
 Event<>& GameHandler::LevelLoad() { return Level() ? Level()->Load : noLevelLoad_; }
 void GameHandler::StartGameIfNotStarted() {
   if (BaseLevel* level = Level(); level && !level->CurrentStage()) level->StartGame();
@@ -214,6 +219,7 @@ void GameHandler::StageComplete(bool skip) {
 }
 
 void GameHandler::OnStageCompleted(bool skip) {
+  stageFinished_.Invoke(skip);
   if (!skip)
     if (IAdPanel* ads = adPanel_.get()) ads->ShowInterstitial("StageComplete");
 }
@@ -230,6 +236,7 @@ void GameHandler::LevelComplete(bool skip) {
 }
 
 void GameHandler::OnLevelCompleted(bool skip) {
+  stageFinished_.Invoke(skip);
   if (!skip)
     if (IAdPanel* ads = adPanel_.get()) ads->ShowInterstitial("StageComplete");
 }
@@ -386,6 +393,11 @@ Routine GameHandler::LeadOnAfterExitRide() {
   while (endRef && endRef->animating() && waited.ElapsedSeconds() < MaxExitRideWait) co_await NextFrame{};
   level = Level();
   if (!level) co_return;
+  // What the stage-complete screen does before the next stage: the strip moves on, the boss bar goes.
+  if (IHud* hud = hud_.get()) {
+    hud->SetStageIcons(level->GetStageIconParams());
+    hud->SetBossBar(nullptr);
+  }
   if (level->CurrStageNumber() < static_cast<int>(level->GetStages().size())) level->LoadNextStage(0);
   else LevelPassedWithDelay(0);
 }

@@ -96,7 +96,9 @@ class GameHandler final : public Component, public ILevelRun {
   std::string ColorSchemeName() const override;
   IDialogue* CurrentDialogue() const override;
   std::vector<IBreakable*> Breakables() const override;
+  std::vector<IHeroChest*> StageChests() const override;
   Event<>& LevelLoad() override;
+  Event<bool>& StageFinished() override { return stageFinished_; }
   kf::PlayerProfile* Profile() const override { return playerProfile_.get(); }
   void CountBoosterUse(BoosterName booster) override { levelFinishStats_.AddBoosterUsage(booster); }
   void CountBoosterPurchase(BoosterName booster) override { levelFinishStats_.AddBoosterPurchase(booster); }
@@ -120,7 +122,8 @@ class GameHandler final : public Component, public ILevelRun {
   std::unique_ptr<GameEventHandler> eventHandler_;
   std::shared_ptr<FailedLevel> failedLevel;
   bool attached_ = false;
-  Event<> noLevelLoad_;  // what LevelLoad gives while there is no level controller
+  Event<> noLevelLoad_;
+  Event<bool> stageFinished_;  // what LevelLoad gives while there is no level controller
 
   // What the run reaches in other subsystems (taken in Awake).
   ServiceRef<IAdPanel> adPanel_;

@@ -18,6 +18,7 @@ namespace kf {
 
 class IBreakable;
 class IDialogue;
+class IHeroChest;
 class PlayerProfile;
 
 class ILevelRun {
@@ -39,8 +40,13 @@ class ILevelRun {
   virtual IDialogue* CurrentDialogue() const = 0;
   // The live stage's breakables that are not broken yet.
   virtual std::vector<IBreakable*> Breakables() const = 0;
+  // The chests the live stage collected when it was initialised that still exist.
+  virtual std::vector<IHeroChest*> StageChests() const = 0;
   // Raised whenever a stage is about to be loaded (the camera's fade listens).
   virtual Event<>& LevelLoad() = 0;
+  // Raised when the level controller reports a finished stage or a finished
+  // level, skipped ones included (the flag tells which).
+  virtual Event<bool>& StageFinished() = 0;
 
   // The run's coins and keys.
   virtual PlayerProfile* Profile() const = 0;

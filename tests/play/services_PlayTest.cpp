@@ -181,17 +181,20 @@ TEST_F(ServicesPlayTest, APlayedLevelWritesExactlyItsAnalyticsEvents) {
   // stage 2 is played to its end elevator, which asks for the stage-complete
   // interstitial and steps the difficulty up before stage 3 starts. The stages'
   // enemies (2 in Location 2; 3 soldiers, a tank and a flyer in Location 3) are all alive at each finish.
+  // On the way through stage 2 the hero breaks a chest and takes the shield it
+  // held: a booster got for free.
   ExpectEvents(Analytics(), {
       R"({"event":"level_start","params":{"level":"1.1","location":2,"idSkin":1,"idWeapon":1,"config":2}})",
       R"({"event":"level_finish","params":{"level":"1.1","location":2,"time":1,"result":"lose_skip","config":2,"NonKillEnemy":2,"Balance_hp":100,"Lose_count_hp":0,"EnemiesKills":0}})",
       R"({"event":"level_start","params":{"level":"1.2","location":3,"idSkin":1,"idWeapon":1,"config":2}})",
+      R"({"event":"PerksBuy","params":{"TypePerk":"Shield","TypeBuy":"free","Level":"1.2"}})",
       R"({"event":"level_finish","params":{"level":"1.2","location":3,"time":4,"result":"win","config":2,"NonKillEnemy":5,"Balance_hp":100,"Lose_count_hp":0,"EnemiesKills":0}})",
       R"({"event":"video_ads_available","params":{"ad_type":"interstitial","placement":"StageComplete","result":"success","connection":"True"}})",
       R"({"event":"video_ads_started","params":{"ad_type":"interstitial","placement":"StageComplete","result":"start","connection":"True"}})",
       R"({"event":"level_start","params":{"level":"1.3","location":4,"idSkin":1,"idWeapon":1,"config":3}})",
   });
   // The mediation service's event log got the same events.
-  EXPECT_EQ(root->adMediation().loggedEvents().size(), 7u);
+  EXPECT_EQ(root->adMediation().loggedEvents().size(), 8u);
   EXPECT_TRUE(root->adMediation().showing()) << "the interstitial waits for the player to close it";
 }
 

@@ -106,7 +106,9 @@ struct FakeLevelRun final : ILevelRun {
   int nextStageLoads = 0;
   std::map<BoosterName, int> used, bought;
   std::vector<IBreakable*> breakables;
+  std::vector<IHeroChest*> chests;
   Event<> load;
+  Event<bool> finished;
   PlayerProfile* profile = nullptr;
 
   bool IsPaused() const override { return paused; }
@@ -118,7 +120,9 @@ struct FakeLevelRun final : ILevelRun {
   std::string ColorSchemeName() const override { return colorScheme; }
   IDialogue* CurrentDialogue() const override { return dialogue; }
   std::vector<IBreakable*> Breakables() const override { return breakables; }
+  std::vector<IHeroChest*> StageChests() const override { return chests; }
   Event<>& LevelLoad() override { return load; }
+  Event<bool>& StageFinished() override { return finished; }
   PlayerProfile* Profile() const override { return profile; }
   void CountBoosterUse(BoosterName b) override { ++used[b]; }
   void CountBoosterPurchase(BoosterName b) override { ++bought[b]; }

@@ -59,11 +59,16 @@ bool Support(char c) { return Solid(c) || BreakableChar(c); }
 // Enemy marks are lowercase letters, each declared in the header.
 bool EnemyChar(char c) { return c >= 'a' && c <= 'z'; }
 
-// Route points are digits, each used by the route that names it.
+// A wood chest: stands on whatever is below its cell; the chest controller fills it at run time.
+bool ChestChar(char c) { return c == 'C'; }
+// Pickup marks are digits, each declared in the header.
+bool PickupChar(char c) { return c >= '0' && c <= '9'; }
+// Route points are digits too: a digit is a pickup mark or a point of the route that names it.
 bool RouteChar(char c) { return c >= '1' && c <= '9'; }
 
 bool GridChar(char c) {
-  return Solid(c) || BreakableChar(c) || c == '.' || c == 'S' || c == 'E' || c == 'B' || c == 'N' || c == 'W';
+  return Solid(c) || BreakableChar(c) || ChestChar(c) || c == '.' || c == 'S' || c == 'E' || c == 'B' || c == 'N' ||
+         c == 'W';
 }
 
 std::string JoinNames(const std::vector<std::string>& names) {
@@ -112,6 +117,25 @@ bool ParseEnemyMark(const std::string& key, const std::string& value, int n, con
   return true;
 }
 
+// "pickup 1: HammerPickup": the mark and the pickup template it places.
+bool ParsePickupMark(const std::string& key, const std::string& value, int n, const std::string& where, Layout& out,
+                     std::string& error) {
+  const std::string mark = Trim(key.substr(6));
+  if (mark.size() != 1 || !PickupChar(mark[0]))
+    return error = At(where, n, "a pickup mark is one digit (\"pickup 1: HammerPickup\"), not \"" + mark + "\""),
+           false;
+  const char c = mark[0];
+  if (auto it = out.pickups.find(c); it != out.pickups.end())
+    return error = At(where, n,
+                      "the pickup mark '" + mark + "' is already declared on line " + std::to_string(it->second.line)),
+           false;
+  const auto& names = PickupTemplates();
+  if (std::find(names.begin(), names.end(), value) == names.end())
+    return error = At(where, n, "pickup \"" + value + "\" is not " + JoinNames(names)), false;
+  out.pickups[c] = PickupMark{value, n};
+  return true;
+}
+
 // The whole value must be a finite number above zero: "6x" or "six" are typing mistakes, not 6 or 0.
 bool ParseDepth(const std::string& value, float& out) {
   if (value.empty()) return false;
@@ -127,6 +151,12 @@ struct GridLine {
   std::string text;
   int line;  // in the file, for messages
 };
+
+bool OnRoute(const Layout& layout, char c) {
+  for (const auto& [mark, r] : layout.routes)
+    if (std::find(r.points.begin(), r.points.end(), c) != r.points.end()) return true;
+  return false;
+}
 
 // "route n: 1 2 3": a declared ninja's or flyer's mark, then its route's grid digits.
 bool ParseRouteMark(const std::string& key, const std::string& value, int n, const std::string& where, Layout& out,
@@ -163,21 +193,15 @@ bool ParseRouteMark(const std::string& key, const std::string& value, int n, con
   return true;
 }
 
-// Every route's digits stand once in the grid, every digit is on a route, and a routed mark is
+// Every route's digits stand once in the grid and are no pickup marks, and a routed mark is
 // placed once (two enemies on one route would jump or fly into each other).
 bool CheckRoutes(const std::vector<GridLine>& grid, int gridStart, const std::string& where, const Layout& layout,
                  std::string& error) {
   std::map<char, int> seen, placed;
   for (const GridLine& row : grid)
     for (char c : row.text) {
-      if (RouteChar(c)) {
-        bool used = false;
-        for (const auto& [m, r] : layout.routes)
-          used = used || std::find(r.points.begin(), r.points.end(), c) != r.points.end();
-        if (!used)
-          return error = At(where, row.line, "the grid digit " + std::string(1, c) + " is on no route (\"route <mark>: " +
-                                                 std::string(1, c) + "\")"),
-                 false;
+      // A digit on no route is a pickup mark or was refused by CheckGrid.
+      if (RouteChar(c) && OnRoute(layout, c)) {
         if (auto [it, fresh] = seen.emplace(c, row.line); !fresh)
           return error = At(where, row.line, "a second route point " + std::string(1, c) + " (the first is on line " +
                                                  std::to_string(it->second) + ")"),
@@ -190,6 +214,9 @@ bool CheckRoutes(const std::vector<GridLine>& grid, int gridStart, const std::st
       return error = At(where, r.line, "the routed mark '" + std::string(1, m) + "' stands " +
                                            std::to_string(placed[m]) + " times in the grid, a route takes one"),
              false;
+    for (char p : r.points)
+      if (layout.pickups.count(p))
+        return error = At(where, r.line, "the route point " + std::string(1, p) + " is also a pickup mark"), false;
     for (char p : r.points)
       if (!seen.count(p))
         return error = At(where, r.line, "the route point " + std::string(1, p) + " is not in the grid"), false;
@@ -205,10 +232,12 @@ bool ParseHeaderLine(const std::string& t, int n, const std::string& where, std:
   const std::string key = Trim(t.substr(0, colon)), value = Trim(t.substr(colon + 1));
   if (key.rfind("enemy", 0) == 0 && (key.size() == 5 || key[5] == ' ' || key[5] == '\t'))
     return ParseEnemyMark(key, value, n, where, out, error);
+  if (key.rfind("pickup", 0) == 0 && (key.size() == 6 || key[6] == ' ' || key[6] == '\t'))
+    return ParsePickupMark(key, value, n, where, out, error);
   if (key.rfind("route", 0) == 0 && (key.size() == 5 || key[5] == ' ' || key[5] == '\t'))
     return ParseRouteMark(key, value, n, where, out, error);
   if (key != "name" && key != "env" && key != "depth" && key != "starblink")
-    return error = At(where, n, "unknown key \"" + key + "\" (name, env, depth, starblink, enemy <mark> or route <mark>)"), false;
+    return error = At(where, n, "unknown key \"" + key + "\" (name, env, depth, starblink, enemy <mark>, pickup <mark> or route <mark>)"), false;
   if (auto [it, fresh] = seen.emplace(key, n); !fresh)
     return error = At(where, n, "\"" + key + "\" is already given on line " + std::to_string(it->second)), false;
   if (key == "name") {
@@ -250,13 +279,16 @@ bool CheckGrid(const std::vector<GridLine>& grid, int gridStart, const std::stri
     for (std::size_t i = 0; i < row.text.size(); ++i) {
       const char c = row.text[i];
       if (EnemyChar(c) && layout.enemies.count(c)) continue;
-      if (RouteChar(c)) continue;  // CheckRoutes
+      if (PickupChar(c) && layout.pickups.count(c)) continue;
+      if (RouteChar(c) && OnRoute(layout, c)) continue;  // CheckRoutes
       if (!GridChar(c))
         return error = At(where, row.line,
                           "unknown grid character " + Shown(c) + " in column " + std::to_string(i + 1) +
                               (EnemyChar(c) ? " (an enemy mark is declared in the header: \"enemy " +
                                                   std::string(1, c) + ": Soldier Rifle\")"
-                                            : "")),
+                               : PickupChar(c) ? " (a pickup mark is declared in the header: \"pickup " +
+                                                     std::string(1, c) + ": HeartPickup\")"
+                                               : "")),
                false;
       if (c != 'S' && c != 'E' && c != 'B' && c != 'N') continue;
       if (auto [it, fresh] = firstLine.emplace(c, row.line); !fresh)
@@ -285,6 +317,12 @@ bool ValidUtf8(const std::string& s) {
   }
 }
 }  // namespace
+
+const std::vector<std::string>& PickupTemplates() {
+  static const std::vector<std::string> names = {"HeartPickup",  "CoinsPickup",  "CoinsPickupBig",
+                                                 "HammerPickup", "MedKitPickup", "ShieldPickup"};
+  return names;
+}
 
 const std::vector<std::string>& EnemyKinds() {
   static const std::vector<std::string> kinds = {"Soldier", "Ninja", "SoldierFly", "Tank", "Robot"};
@@ -753,6 +791,37 @@ Json Enemies(const Grid& g, float startX) {
   return out;
 }
 
+// One wood chest per 'C', standing on what is below it, in reading order from the bottom.
+Json Chests(const Grid& g) {
+  Json out = Json::array();
+  int n = 0;
+  for (int r = 0; r < g.H; ++r)
+    for (int c = 0; c < g.W; ++c) {
+      if (!ChestChar(g.At(c, r))) continue;
+      int floorRow = r;
+      while (floorRow > 0 && !Support(g.At(c, floorRow - 1))) --floorRow;
+      out.push_back({{"name", "Chest_" + std::to_string(n++)},
+                     {"template", "WoodChest"},
+                     {"position", Vec(g.X(c + 0.5f), g.Y(static_cast<float>(floorRow)), 0)}});
+    }
+  return out;
+}
+
+// One pickup per declared digit, floating at the middle of its cell.
+Json Pickups(const Grid& g) {
+  Json out = Json::array();
+  int n = 0;
+  for (int r = 0; r < g.H; ++r)
+    for (int c = 0; c < g.W; ++c) {
+      auto it = g.layout.pickups.find(g.At(c, r));
+      if (it == g.layout.pickups.end()) continue;
+      out.push_back({{"name", "Pickup_" + std::to_string(n++)},
+                     {"template", it->second.pickup},
+                     {"position", Vec(g.X(c + 0.5f), g.Y(r + 0.5f), 0)}});
+    }
+  return out;
+}
+
 // The root's Stage component: its size, its elevators, the object lists and its events.
 Json StageComponent(const Grid& g, const Json& lists) {
   Json stage = Json::object();
@@ -797,6 +866,8 @@ Json BuildTemplate(const Layout& L) {
   if (Json b = Breakables(g); !b.empty()) children.push_back({{"name", "Breakables"}, {"children", b}});
   if (Json e = Enemies(g, elevators[0]["position"][0].get<float>()); !e.empty())
     children.push_back({{"name", "Enemies"}, {"children", e}});
+  if (Json c = Chests(g); !c.empty()) children.push_back({{"name", "Chests"}, {"children", c}});
+  if (Json p = Pickups(g); !p.empty()) children.push_back({{"name", "Pickups"}, {"children", p}});
   if (Json r = Routes(g); !r.empty()) children.push_back({{"name", "Routes"}, {"children", r}});
   if (L.starBlink) children.push_back({{"name", "StarBlink"}, {"position", Vec(0, g.Y(g.H - 2.0f), g.BackZ() - 0.6f)}});
   Json root = {{"name", L.name}, {"components", StageComponents(g, lists)}, {"children", children}};

@@ -232,7 +232,7 @@ def level_menu():
         boosters,
         button("PauseButton", (0, 1), (120, -120), (160, 160), [0.1, 0.12, 0.26, 0.8],
                [icon("Icon", "pause", (0, 4), 84)], sprite="circle"),
-        obj("DevDifficulty", [rect((1, 1), (-330, -90), (560, 120)), image("card", [0, 0, 0, 0.55], sliced=True),
+        obj("DevDifficulty", [rect((1, 1), (-330, -230), (560, 120)), image("card", [0, 0, 0, 0.55], sliced=True),
                               {"type": "ChangeDifficulty", "set": "PlayMode/DevDifficulty/Set",
                               "difficultyInputField": "PlayMode/DevDifficulty/Input"}], [
             obj("Input", [rect((0, 0.5), (170, 0), (300, 96)), image("card", [1, 1, 1, 0.9], sliced=True),
@@ -244,7 +244,7 @@ def level_menu():
             button("Set", (1, 0.5), (-110, 0), (190, 96), STEEL, [obj("Caption", [rect(size=(180, 90)), text("SET", 44)])]),
         ]),
     ], active=False)
-    arrow = obj("Arrow", [rect((0.5, 0.5), (0, 300), (170, 170)), image("arrow", [1, 0.9, 0.4, 1], raycast=False, enabled=False),
+    arrow = obj("Arrow", [rect((0.5, 0.5), (0, 120), (170, 170)), image("arrow", [1, 0.9, 0.4, 1], raycast=False, enabled=False),
                           {"type": "ArrowToElevator", "arrow": "Arrow", "arrowSprite": "Arrow"}])
     first_launch_hidden = ["MenuPanel/Content/Settings", "MenuPanel/Content/Skins", "MenuPanel/Content/Shop",
                            "MenuPanel/Content/Boosters"]
@@ -501,6 +501,10 @@ def game_services():
         # The developer panel (--dev, F1): the boosters it adds are the shipped ones.
         obj("Dev", [{"type": "Dev", "_hammerData": "Hammer", "_medKitData": "MedKit", "_shieldData": "Shield"}]),
         obj("SkinRepository", [{"type": "SkinRepository", "_catalogue": "SkinCatalogue"}]),
+        # The wood chests: the opened-chests record (kept across loads) and the stage's filling.
+        obj("ChestsRepository", [{"type": "ChestsRepository"}]),
+        obj("StageChestController", [{"type": "StageChestController", "KeyChestItemPrefab": "KeyChestItem",
+                                      "ChestItemsDropChanceConfig": "ChestItemsDropChanceConfig"}]),
         dict(skin_portraits(), position=[0, -800, 0]),
     ])]}
 
