@@ -26,7 +26,6 @@
 #include "enemies/ShellController.h"
 #include "enemies/Weapon.h"
 #include "platform/storage/Prefs.h"
-#include "platform/time/Time.h"
 #include "player/Player.h"
 #include "player/PlayerStateController.h"
 #include "ui/MenuUI.h"
