@@ -82,7 +82,7 @@ class CastPlayTest : public test::GameTest {
 };
 
 TEST_F(CastPlayTest, ANinjaJumpsToItsNextPerchAndThrowsStars) {
-  Fight("LVL$City$2", 2, 6);  // Location 9: a ninja on the left platform, its perch on the right one
+  Fight("LVL$Japan$4", 4, 4);  // Location 9: a ninja on the left platform, its perch on the right one
   EnemyNinja* ninja = Find<EnemyNinja>();
   ASSERT_TRUE(ninja);
   ASSERT_EQ(ninja->movePoints.size(), 2u) << "its own perch and the one of the route";
@@ -127,7 +127,7 @@ TEST_F(CastPlayTest, AFlyingSoldierPatrolsItsPathBackAndForth) {
 }
 
 TEST_F(CastPlayTest, TheTanksHatFliesOffItLiesInvincibleGetsUpAndNeverShootsAgain) {
-  Fight("LVL$City$1", 1, 5);  // Location 6: a tank on the left platform
+  Fight("LVL$Industrial$3", 3, 1);  // Location 6: a tank on the left platform
   EnemyTank* tank = Find<EnemyTank>();
   ASSERT_TRUE(tank);
   ASSERT_TRUE(tank->hat);
@@ -168,10 +168,10 @@ class CastKillTest : public CastPlayTest, public ::testing::WithParamInterface<i
 
 TEST_P(CastKillTest, LaunchesKillTheKind) {
   static const std::vector<KindCase> cases = {
-      {"ninja", "LVL$City$2", 2, 6, [](CastPlayTest& t) -> Enemy* { return t.Find<EnemyNinja>(); }, 1},
+      {"ninja", "LVL$Japan$4", 4, 4, [](CastPlayTest& t) -> Enemy* { return t.Find<EnemyNinja>(); }, 1},
       {"flyer", "LVL$City$1", 1, 2, [](CastPlayTest& t) -> Enemy* { return t.Find<EnemySoldierFly>(); }, 1},
-      {"tank", "LVL$City$1", 1, 5, [](CastPlayTest& t) -> Enemy* { return t.Find<EnemyTank>(); }, 2},
-      {"robot", "LVL$City$1", 1, 4, [](CastPlayTest& t) -> Enemy* { return t.Find<EnemyRobot>(); }, 1},
+      {"tank", "LVL$Industrial$3", 3, 1, [](CastPlayTest& t) -> Enemy* { return t.Find<EnemyTank>(); }, 2},
+      {"robot", "LVL$Industrial$3", 3, 3, [](CastPlayTest& t) -> Enemy* { return t.Find<EnemyRobot>(); }, 1},
   };
   const KindCase& c = cases[static_cast<std::size_t>(GetParam())];
   SCOPED_TRACE(c.name);

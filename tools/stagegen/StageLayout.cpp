@@ -567,27 +567,165 @@ Json Borders(const Grid& g) {
                       border("Top", Vec(0, g.Y(H + 1.0f), 0), Vec(W + 4, 2, depth))});
 }
 
-// The background: a skyline seen through the back wall's windows, seeded by the name so that a
-// stage looks the same on every run.
-Json Skyline(const Grid& g) {
-  const std::string& E = g.layout.env;
-  unsigned seed = 2166136261u;
-  for (char ch : g.layout.name) seed = (seed ^ static_cast<unsigned char>(ch)) * 16777619u;
-  auto next = [&] {
+Json MeshPart(const std::string& name, Json pos, Json scale, const std::string& mat, const std::string& mesh = "Box");
+
+// A seeded sequence in [0, 1), from the layout's name: a stage looks the same on every run.
+struct NameSeed {
+  explicit NameSeed(const std::string& name) {
+    for (char ch : name) seed = (seed ^ static_cast<unsigned char>(ch)) * 16777619u;
+  }
+  float operator()() {
     seed = seed * 1664525u + 1013904223u;
     return (seed >> 8) / 16777216.0f;
-  };
+  }
+  unsigned seed = 2166136261u;
+};
+
+// One prop of assets/templates/props (tools/models/make_props.py), nested where it stands.
+Json PropAt(const std::string& name, const std::string& templ, Json pos, float scale = 1) {
+  Json o = {{"name", name}, {"template", templ}, {"position", std::move(pos)}};
+  if (scale != 1) o["scale"] = Vec(scale, scale, scale);
+  return o;
+}
+
+// The background, seen through the back wall's windows. The city is a skyline of towers; Japan
+// and Industrial get their own outlines (pagodas, torii and cherry trees under a far mountain;
+// chimneys, gas holders and cranes), so a glance through a window names the place. The colour
+// scheme repaints all of it but the haze with the background material: only outlines count here.
+Json Skyline(const Grid& g) {
+  const std::string& E = g.layout.env;
+  NameSeed next(g.layout.name);
   Json skyline = Json::array();
-  for (int i = 0; i < 8; ++i) {
-    const float h = 8 + 18 * next(), w = 4 + 5 * next();
-    skyline.push_back(Box("Building_" + std::to_string(i), "Default",
-                          Vec(g.X(g.W * (i + 0.5f) / 8.0f), h / 2 - 6, 30 + 10 * next()), Vec(w, h, 4),
-                          E + "Background", false));
+  auto across = [&](int i, int n) { return g.X(g.W * (i + 0.5f) / static_cast<float>(n)); };
+  if (E == "Japan") {
+    skyline.push_back(PropAt("Mountain", "JapanMountainFar", Vec(g.X(g.W * next()), -4, 80), 1.6f));
+    const char* kinds[] = {"JapanPagodaFar", "JapanCherryFar", "JapanToriiFar", "JapanCherryFar",
+                           "JapanPagodaFar", "JapanCherryFar"};
+    for (int i = 0; i < 6; ++i) {
+      const std::string k = kinds[(i + static_cast<int>(next() * 2)) % 6];
+      const bool pagoda = k == "JapanPagodaFar";
+      const float scale = pagoda ? 1.1f + 0.3f * next() : k == "JapanToriiFar" ? 2.0f : 1.6f + 0.4f * next();
+      skyline.push_back(PropAt(k.substr(5, k.size() - 8) + "_" + std::to_string(i), k,
+                               Vec(across(i, 6) + 2 * next() - 1, -3, pagoda ? 40 + 6 * next() : 28 + 6 * next()),
+                               scale));
+    }
+  } else if (E == "Industrial") {
+    for (int i = 0; i < 7; ++i) {
+      const int kind = (i + static_cast<int>(next() * 3)) % 3;
+      const float x = across(i, 7), z = 32 + 8 * next();
+      if (kind == 0)
+        skyline.push_back(PropAt("Chimney_" + std::to_string(i), "IndustrialChimneyFar", Vec(x, -6, z), 0.8f + 0.4f * next()));
+      else if (kind == 1)
+        skyline.push_back(PropAt("GasHolder_" + std::to_string(i), "IndustrialGasHolderFar", Vec(x, -4, z + 6), 1.0f));
+      else
+        skyline.push_back(PropAt("Gantry_" + std::to_string(i), "IndustrialGantryFar", Vec(x, -4, z), 0.9f + 0.3f * next()));
+    }
+    for (int i = 0; i < 4; ++i) {
+      const float h = 6 + 8 * next(), w = 6 + 5 * next();
+      skyline.push_back(Box("Shed_" + std::to_string(i), "Default", Vec(across(i, 4), h / 2 - 6, 46 + 6 * next()),
+                            Vec(w, h, 4), E + "Background", false));
+    }
+  } else {
+    for (int i = 0; i < 8; ++i) {
+      const float h = 8 + 18 * next(), w = 4 + 5 * next();
+      skyline.push_back(Box("Building_" + std::to_string(i), "Default", Vec(across(i, 8), h / 2 - 6, 30 + 10 * next()),
+                            Vec(w, h, 4), E + "Background", false));
+    }
   }
   skyline.push_back({{"name", "SmokeWhiteSoft"}, {"position", Vec(0, 2, 24)}, {"scale", Vec(g.W * 1.5f, 3, 0.1f)},
                      {"components", Json::array({{{"type", "MeshRenderer"}, {"mesh", "Box"},
                                                   {"materials", Json::array({"StageSmoke"})}}})}});
   return skyline;
+}
+
+// True when cells c0..c1 of rows r0..r1 hold nothing a prop behind them would clash with: no
+// solid block, window, breakable or elevator, and no enemy, chest or pickup (whose outline must
+// stand clear).
+bool ClearBehind(const Grid& g, int c0, int c1, int r0, int r1) {
+  for (int c = std::max(c0, 0); c <= std::min(c1, g.W - 1); ++c)
+    for (int r = std::max(r0, 0); r <= std::min(r1, g.H - 1); ++r) {
+      const char ch = g.At(c, r);
+      if (Support(ch) || ChestChar(ch) || ch == 'W' || ch == 'S' || ch == 'E' || (ch >= 'a' && ch <= 'z') ||
+          (ch >= '0' && ch <= '9'))
+        return false;
+    }
+  return c0 >= 1 && c1 <= g.W - 2;
+}
+
+// True when no enemy stands in columns c0..c1: seen from the camera, a picture on the back wall
+// slides a few cells off the enemy standing in front of it, so it keeps that much away.
+bool NoEnemyNear(const Grid& g, int c0, int c1) {
+  for (int c = std::max(c0, 0); c <= std::min(c1, g.W - 1); ++c)
+    for (int r = 0; r < g.H; ++r)
+      if (g.layout.enemies.count(g.At(c, r))) return false;
+  return true;
+}
+
+// A band of hazard stripes, yellow and black, along the front face of a block's top edge.
+void AddHazardBand(const Grid& g, float left, float right, float top, int& n, Json& out) {
+  const float z = -g.layout.depth / 2 - 0.02f;
+  int k = 0;
+  for (float x = left; x + 0.25f <= right; x += 0.5f, ++k)
+    out.push_back(MeshPart("Hazard_" + std::to_string(n++), Vec(x + 0.25f, top - 0.2f, z), Vec(0.5f, 0.3f, 0.04f),
+                           k % 2 ? "PropHazardBlack" : "PropHazardYellow"));
+}
+
+// The room's own props, under "Props": scenery in front of the back wall (and, for Industrial,
+// hazard bands on the platforms' faces). No colour scheme repaints them and none has a collider,
+// so they never change a flight.
+Json RoomProps(const Grid& g) {
+  const std::string& E = g.layout.env;
+  Json out = Json::array();
+  const float back = g.layout.depth / 2;
+  const float ceiling = static_cast<float>(g.H - 2);
+  if (E == "City") {
+    // Offices: light panels under the ceiling, pictures between the windows, plants and a vending
+    // machine along the floor.
+    for (int c = 3, i = 0; c < g.W - 3; c += 6)
+      if (ClearBehind(g, c - 1, c + 1, g.H - 2, g.H - 2))
+        out.push_back(PropAt("Light_" + std::to_string(i++), "CityLight", Vec(g.X(c + 0.5f), ceiling - 0.07f, back - 1.6f)));
+    for (int c = 8, i = 0; c < g.W - 3; c += 8)
+      if (ClearBehind(g, c - 1, c + 1, g.H - 6, g.H - 5) && NoEnemyNear(g, c - 4, c + 4))
+        out.push_back(PropAt("Picture_" + std::to_string(i++), "CityPicture", Vec(g.X(c + 0.5f), ceiling - 4.0f, back - 0.05f)));
+    bool vending = false;
+    for (int c = 6, i = 0; c < g.W - 5; c += 5)
+      if (ClearBehind(g, c - 1, c + 1, 1, 3)) {
+        const bool machine = !vending && c > g.W / 2;
+        vending = vending || machine;
+        out.push_back(PropAt((machine ? "Vending_" : "Plant_") + std::to_string(i++), machine ? "CityVending" : "CityPlant",
+                             Vec(g.X(c + 0.5f), 0, back - 0.6f)));
+        c += 4;
+      }
+  } else if (E == "Japan") {
+    // Vermilion beams under the ceiling, the lanterns hanging between them, shoji along the floor.
+    for (int c = 1, i = 0; c + 8 <= g.W - 1; c += 9, ++i)
+      out.push_back(PropAt("Beam_" + std::to_string(i), "JapanBeam", Vec(g.X(c + 4.0f), ceiling - 0.2f, back - 0.45f)));
+    for (int c = 4, i = 0; c < g.W - 3; c += 5)
+      if (ClearBehind(g, c - 1, c + 1, g.H - 4, g.H - 2))
+        out.push_back(PropAt("Lantern_" + std::to_string(i++), "JapanLantern",
+                             Vec(g.X(c + 0.5f), ceiling - 1.5f, back - 1.3f)));
+    for (int c = 5, i = 0; c < g.W - 4; c += 4)
+      if (ClearBehind(g, c - 1, c + 1, 1, 3)) {
+        out.push_back(PropAt("Shoji_" + std::to_string(i++), "JapanShoji", Vec(g.X(c + 0.5f), 0, back - 0.2f)));
+        c += 3;  // screens stand in pairs at most, with wall between
+      }
+  } else if (E == "Industrial") {
+    for (int c = 1, i = 0; c + 8 <= g.W - 1; c += 8, ++i) {
+      out.push_back(PropAt("Girder_" + std::to_string(i), "IndustrialGirder", Vec(g.X(c + 4.0f), ceiling - 0.55f, back - 0.7f)));
+      if (ClearBehind(g, c, c + 7, 1, 3))
+        out.push_back(PropAt("Pipes_" + std::to_string(i), "IndustrialPipes", Vec(g.X(c + 4.0f), 1.4f, back - 0.4f)));
+    }
+    for (int c = 6, i = 0; c < g.W - 6; c += 6)
+      if (ClearBehind(g, c - 1, c + 1, 1, 4)) {
+        out.push_back(PropAt("Tank_" + std::to_string(i++), "IndustrialTank", Vec(g.X(c + 0.5f), 0, back - 1.4f)));
+        c += 6;
+      }
+    int n = 0;
+    AddHazardBand(g, g.X(1), g.X(g.W - 1.0f), 0, n, out);
+    for (auto& rc : MergeCells(g, [](char ch) { return ch == '='; }))
+      AddHazardBand(g, g.X(static_cast<float>(rc.c0)), g.X(rc.c1 + 1.0f), g.Y(rc.r1 + 1.0f), n, out);
+  }
+  return out;
 }
 
 // ---- breakables and enemies ----
@@ -601,7 +739,7 @@ Span SpanOf(const Grid& g, const Rect& rc) {
           static_cast<float>(rc.r1 - rc.r0 + 1)};
 }
 
-Json MeshPart(const std::string& name, Json pos, Json scale, const std::string& mat, const std::string& mesh = "Box") {
+Json MeshPart(const std::string& name, Json pos, Json scale, const std::string& mat, const std::string& mesh) {
   return {{"name", name},
           {"position", std::move(pos)},
           {"scale", std::move(scale)},
@@ -863,6 +1001,7 @@ Json BuildTemplate(const Layout& L) {
       {{"name", "Places"}, {"children", Places(g, elevators)}},
       {{"name", "Background"}, {"children", Skyline(g)}},
   });
+  if (Json p = RoomProps(g); !p.empty()) children.push_back({{"name", "Props"}, {"children", p}});
   if (Json b = Breakables(g); !b.empty()) children.push_back({{"name", "Breakables"}, {"children", b}});
   if (Json e = Enemies(g, elevators[0]["position"][0].get<float>()); !e.empty())
     children.push_back({{"name", "Enemies"}, {"children", e}});
