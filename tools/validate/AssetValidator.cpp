@@ -98,9 +98,8 @@ class Checker {
   // A fight stage holds this many enemies: fewer is no fight, more is a wall of fire.
   static constexpr int MinFightEnemies = 2, MaxFightEnemies = 5;
 
-  // Every level's opening (stage 1) and boss stage (stage 8) has its dialogue, found as the game
-  // finds it (the levels past the authored ones cycle through them), and every line has a speaker
-  // and both its English and its Russian text.
+  // Every level's opening (stage 1) and boss stage (stage 8) has its own dialogue, found as the
+  // game finds it, and every line has a speaker and both its English and its Russian text.
   void CheckDialogues(const std::vector<int>& levels) {
     const auto text = Resources::LoadText(DialogueDataController::FileName);
     const std::string file = root + "/resources/" + DialogueDataController::FileName + ".json";
@@ -122,10 +121,20 @@ class Checker {
         if (r.RuText.empty()) FailAt(file, needle, line + " has no Russian text");
       }
     }
+    // An authored level has its own two dialogues, and the game's lookup (which cycles the
+    // levels past the authored ones through the data) finds them for it.
     for (int level : levels)
-      for (int stage : {0, BaseLevel::StageCountOnLevel - 1})
-        if (!BaseLevel::FindStageDialogue(data, level, stage))
+      for (int stage : {0, BaseLevel::StageCountOnLevel - 1}) {
+        const StageDialogueData* own = nullptr;
+        for (const StageDialogueData& e : data.StagesDialogueData)
+          if (e.Level == level && e.Stage == stage + 1 && !own) own = &e;
+        if (!own)
           FailAt(file, "", "level " + std::to_string(level) + " has no dialogue for stage " + std::to_string(stage + 1));
+        else if (BaseLevel::FindStageDialogue(data, level, stage) != own)
+          FailAt(file, "\"Level\": " + std::to_string(level),
+                 "the game finds another dialogue than level " + std::to_string(level) + "'s own for stage " +
+                     std::to_string(stage + 1) + " (the data must hold every level's two entries, once)");
+      }
   }
 
   // The hero kicks up one dust poof per colour scheme a level uses.
