@@ -13,6 +13,8 @@
 #include "economy/InventoryStore.h"
 #include "enemies/EnemyControll.h"
 #include "enemies/ShellController.h"
+#include "localization/LocalizedFontChanger.h"
+#include "localization/Translator.h"
 #include "narrative/DialogueDataController.h"
 #include "narrative/DialogueUI.h"
 #include "player/CameraControll.h"
@@ -56,6 +58,7 @@ GameRoot::GameRoot(ServiceLocator& services) : services_(services) {
   skinFlow_ = std::make_unique<SkinFlow>(services_);
   // The dialogue data is read once per run of the application, on first use.
   dialogues_ = std::make_unique<DialogueDataController>();
+  translator_ = std::make_unique<Translator>(services_);
   // Services that live as long as the application.
   services_.AddService<LocalAdMediation, AdMediation>(adMediation_.get());
   services_.AddService<LocalAnalytics, AnalyticsService>(analytics_.get());
@@ -70,6 +73,8 @@ GameRoot::GameRoot(ServiceLocator& services) : services_(services) {
   services_.AddService<PlayerSkinService, ISkinService>(skinService_.get());
   services_.AddService<SkinFlow, ISkins>(skinFlow_.get());
   services_.AddService<DialogueDataController, IDialogues>(dialogues_.get());
+  // Texts set from code, in the player's language.
+  services_.AddService<Translator, ITranslator>(translator_.get());
   OfferSceneComponents();
 }
 
@@ -79,7 +84,8 @@ GameRoot::~GameRoot() {
                         static_cast<const void*>(random_.get()), static_cast<const void*>(device_.get()),
                         static_cast<const void*>(analytics_.get()), static_cast<const void*>(adMediation_.get()),
                         static_cast<const void*>(inventoryStore_.get()), static_cast<const void*>(skinService_.get()),
-                        static_cast<const void*>(skinFlow_.get()), static_cast<const void*>(dialogues_.get())})
+                        static_cast<const void*>(skinFlow_.get()), static_cast<const void*>(dialogues_.get()),
+                        static_cast<const void*>(translator_.get())})
     services_.RemoveService(s);
 }
 
@@ -161,6 +167,8 @@ void GameRoot::OfferSceneComponents() {
   services_.Offer<AnalyticsManager, IAnalytics>();
   // The in-app store (one per level scene).
   services_.Offer<StorePurchaser, IPurchaser>();
+  // The interface's language: the scene's font changer (one per scene).
+  services_.Offer<LocalizedFontChanger>();
   // Sound (one manager per level scene).
   services_.Offer<AudioManager, IAudioCues, IAudioSwitches>();
 }

@@ -95,6 +95,8 @@ class BaseLevel : public Component {
   GameObject* SpawnBoss(const Template* bossPrefab, const glm::vec3& position, const glm::quat& rotation);
   std::vector<StageIconParams> GetStageIconParams() const;
   static std::vector<std::string> GetPrevLevelBosses();
+  // The object name of this level's boss template (empty without one).
+  std::string CurrentBossName() const { return BossName(); }
   static int PrevStageLevelIdx();
   static void SetPrevStageLevelIdx(int value);
 

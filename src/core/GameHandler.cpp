@@ -128,6 +128,8 @@ void GameHandler::SetPaused(bool paused) {
 }
 int GameHandler::LevelNumber() const { return Level() ? Level()->GetNumLevel() : 0; }
 int GameHandler::StageIndex() const { return Level() ? Level()->CurrStageNumber() : -1; }
+std::string GameHandler::CurrentBossName() const { return Level() ? Level()->CurrentBossName() : ""; }
+std::vector<std::string> GameHandler::PrevLevelBosses() const { return BaseLevel::GetPrevLevelBosses(); }
 std::optional<glm::vec2> GameHandler::StageHeight() const {
   Stage* s = Level() ? Level()->CurrentStage() : nullptr;
   if (!s) return std::nullopt;

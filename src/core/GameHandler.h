@@ -90,6 +90,8 @@ class GameHandler final : public Component, public ILevelRun {
   bool IsPaused() const override;
   void SetPaused(bool paused) override;
   int LevelNumber() const override;
+  std::string CurrentBossName() const override;
+  std::vector<std::string> PrevLevelBosses() const override;
   int StageIndex() const override;
   std::optional<glm::vec2> StageHeight() const override;
   std::optional<glm::vec2> StageDepth() const override;

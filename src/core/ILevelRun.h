@@ -30,6 +30,10 @@ class ILevelRun {
   // The level number (from 1) and the 0-based index of the stage being played (-1: none yet).
   virtual int LevelNumber() const = 0;
   virtual int StageIndex() const = 0;
+  // The level map's road: the boss of this level (its template's object name)
+  // and the bosses of the levels beaten before it, oldest first (at most three).
+  virtual std::string CurrentBossName() const { return ""; }
+  virtual std::vector<std::string> PrevLevelBosses() const { return {}; }
   // The live stage's vertical extent; nothing while no stage is loaded.
   virtual std::optional<glm::vec2> StageHeight() const = 0;
   // The live stage's depth range along z (ragdolls stay inside it); nothing while no stage is loaded.

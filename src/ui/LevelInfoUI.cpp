@@ -10,6 +10,8 @@
 #include "platform/scene/Objects.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "localization/ITranslator.h"
+#include "platform/scene/ServiceLocator.h"
 #include "ui/StageIconUI.h"
 
 namespace kf {
@@ -31,11 +33,18 @@ void LevelInfoUI::Describe(FieldVisitor& f) {
   f("showKeysPanelDuration", showKeysPanelDuration);
 }
 
-void LevelInfoUI::Awake() { SingletonKeepFirst(LevelInfo, this); }
+void LevelInfoUI::Awake() {
+  SingletonKeepFirst(LevelInfo, this);
+  translator_ = Services().Ref<ITranslator>();
+}
 void LevelInfoUI::OnDestroy() { SingletonClear(LevelInfo, this); }
 
 void LevelInfoUI::SetNameLevel(int numer) {
-  if (Text* t = levelInfo.get()) t->SetText(std::string(LevelWord) + " " + std::to_string(numer));
+  Text* t = levelInfo.get();
+  if (!t) return;
+  const TextTokens number{{"N", std::to_string(numer)}};
+  if (ITranslator* tr = translator_.get()) tr->ShowPhrase(*t, "Level/Number", std::string(LevelWord) + " {N}", number);
+  else t->SetText(ReplaceTokens(std::string(LevelWord) + " {N}", number));
 }
 
 void LevelInfoUI::SetParamsLevelIcon(const std::vector<StageIconParams>& params) {

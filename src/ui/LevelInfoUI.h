@@ -12,10 +12,12 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/ServiceLocator.h"
 
 namespace kf {
 
 class Animator;
+class ITranslator;
 class RectTransform;
 class Template;
 class Text;
@@ -53,6 +55,7 @@ class LevelInfoUI final : public Component {
   void AnimHideStageProgressPanel(float delay);
 
  private:
+  ServiceRef<ITranslator> translator_;
   Routine ShowKeysPanelFor(float duration);
   Routine PlayStageProgressAfter(float delay, const char* state);
   RoutineHandle keysRoutine_;

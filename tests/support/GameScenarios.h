@@ -24,6 +24,7 @@
 #include "platform/scene/Layers.h"
 #include "platform/storage/Files.h"
 #include "player/Player.h"
+#include "ui/LevelProgressUI.h"
 #include "ui/MainThreadDispatcher.h"
 
 namespace kf::test {
@@ -35,6 +36,7 @@ inline void FreshApplicationRun() {
   SceneLoad::ResetCache();
   MainThreadDispatcher::ClearQueue();
   Input::Reset();
+  LevelProgressUI::ShowOnLaunch = true;
 }
 
 struct GameWorld : HeadlessEngine {
@@ -110,7 +112,11 @@ struct FakeLevelRun final : ILevelRun {
   Event<> load;
   Event<bool> finished;
   PlayerProfile* profile = nullptr;
+  std::string boss = "BossCity";
+  std::vector<std::string> beaten;
 
+  std::string CurrentBossName() const override { return boss; }
+  std::vector<std::string> PrevLevelBosses() const override { return beaten; }
   bool IsPaused() const override { return paused; }
   void SetPaused(bool p) override { paused = p; }
   int LevelNumber() const override { return level; }
