@@ -145,6 +145,10 @@ std::string GameHandler::ColorSchemeName() const {
   return level && level->StageColorScheme() ? level->StageColorScheme()->assetName() : std::string();
 }
 IDialogue* GameHandler::CurrentDialogue() const { return Level() ? Level()->CurrentDialogue() : nullptr; }
+std::optional<glm::vec2> GameHandler::StageSpan() const {
+  Stage* s = Level() ? Level()->CurrentStage() : nullptr;
+  return s ? s->HorizontalSpan() : std::nullopt;
+}
 std::vector<IBreakable*> GameHandler::Breakables() const {
   std::vector<IBreakable*> out;
   if (Stage* s = Level() ? Level()->CurrentStage() : nullptr)

@@ -42,6 +42,9 @@ class ILevelRun {
   virtual std::string ColorSchemeName() const = 0;
   // The dialogue being shown (the dialogue panel's skip button ends it), or null.
   virtual IDialogue* CurrentDialogue() const = 0;
+  // The live stage's horizontal extent in world x (the inner faces of its side
+  // borders); nothing while no stage is loaded or the stage has no borders.
+  virtual std::optional<glm::vec2> StageSpan() const = 0;
   // The live stage's breakables that are not broken yet.
   virtual std::vector<IBreakable*> Breakables() const = 0;
   // The chests the live stage collected when it was initialised that still exist.

@@ -82,7 +82,7 @@ class CastPlayTest : public test::GameTest {
 };
 
 TEST_F(CastPlayTest, ANinjaJumpsToItsNextPerchAndThrowsStars) {
-  Fight("LVL$Japan$4", 4, 4);  // Location 9: a ninja on the left platform, its perch on the right one
+  Fight("LVL$Japan$4", 4, 4);  // Location 9: a ninja on the floor, its perch further along it
   EnemyNinja* ninja = Find<EnemyNinja>();
   ASSERT_TRUE(ninja);
   ASSERT_EQ(ninja->movePoints.size(), 2u) << "its own perch and the one of the route";
@@ -91,8 +91,8 @@ TEST_F(CastPlayTest, ANinjaJumpsToItsNextPerchAndThrowsStars) {
   ninja->GetWeapon()->OnFire.Add([&](const Ray&) { ++thrown; });
   bool arrived = false, starFlying = false;
   for (int i = 0; i < 1800 && !(arrived && thrown > 0); ++i) {
-    // The hero hangs at the platforms' height in sight, past the far perch, out of the leap.
-    Hero()->PlayerTeleport(Vec3(12.5f, 4.9f, 0));
+    // The hero hangs above the start elevator, in sight of both perches, out of the leap.
+    Hero()->PlayerTeleport(Vec3(-12.0f, 4.9f, 0));
     Step();
     const Vec3 p = ninja->transform().position();
     arrived |= !ninja->isFly && std::abs(p.x - perch.x) < 1.0f && std::abs(p.y - perch.y) < 1.0f;

@@ -102,6 +102,7 @@ struct FakeLevelRun final : ILevelRun {
   std::optional<glm::vec2> depth = glm::vec2(-3, 3);
   std::string colorScheme;
   IDialogue* dialogue = nullptr;
+  std::optional<glm::vec2> span;  // no side walls: the camera follows sideways without limit
   int deaths = 0;
   int continues = 0;
   int starts = 0;
@@ -125,6 +126,7 @@ struct FakeLevelRun final : ILevelRun {
   std::optional<glm::vec2> StageDepth() const override { return depth; }
   std::string ColorSchemeName() const override { return colorScheme; }
   IDialogue* CurrentDialogue() const override { return dialogue; }
+  std::optional<glm::vec2> StageSpan() const override { return span; }
   std::vector<IBreakable*> Breakables() const override { return breakables; }
   std::vector<IHeroChest*> StageChests() const override { return chests; }
   Event<>& LevelLoad() override { return load; }
