@@ -8,13 +8,15 @@
 // ("chestsdata", as ChestsRepository reads them), the store's list of what was
 // bought ("PurchasedItems", as Purchaser reads it) and the purchase service's
 // receipts file ("store_receipts.json", as LocalPurchases reads it at its
-// start over the shipped product catalogue).
+// start over the shipped product catalogue), and the interface's translation
+// tables (resources/Localization/<Language>.json, as LocalLocale reads them).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -30,6 +32,7 @@
 #include "platform/assets/JsonFile.h"
 #include "platform/assets/JsonRecords.h"
 #include "platform/scene/ServiceLocator.h"
+#include "platform/services/LocalLocale.h"
 #include "platform/services/LocalPurchases.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Prefs.h"
@@ -402,6 +405,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+// A translation table: read or refused whole, every phrase a text.
+void TranslationTable(const std::string& text) {
+  std::map<std::string, std::string> table;
+  const bool read = kf::LocalLocale::ParseTable(text, "fuzz", table);
+  if (!read && !table.empty()) std::abort();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   RoundTrip<SkinState>(text);
@@ -412,6 +422,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SkinKeys(text);
   StoredPurchasedItems(text);
   StoredReceipts(text);
+  TranslationTable(text);
 
   // A list of polymorphic boosters, as the inventory stores them.
   std::string error;

@@ -128,10 +128,26 @@ void GameHandler::SetPaused(bool paused) {
 }
 int GameHandler::LevelNumber() const { return Level() ? Level()->GetNumLevel() : 0; }
 int GameHandler::StageIndex() const { return Level() ? Level()->CurrStageNumber() : -1; }
+std::string GameHandler::CurrentBossName() const { return Level() ? Level()->CurrentBossName() : ""; }
+std::vector<std::string> GameHandler::PrevLevelBosses() const { return BaseLevel::GetPrevLevelBosses(); }
 std::optional<glm::vec2> GameHandler::StageHeight() const {
   Stage* s = Level() ? Level()->CurrentStage() : nullptr;
   if (!s) return std::nullopt;
   return s->hegihtStage;
+}
+std::optional<glm::vec2> GameHandler::StageDepth() const {
+  Stage* s = Level() ? Level()->CurrentStage() : nullptr;
+  if (!s) return std::nullopt;
+  return s->GetWidth();
+}
+std::string GameHandler::ColorSchemeName() const {
+  const BaseLevel* level = Level();
+  return level && level->StageColorScheme() ? level->StageColorScheme()->assetName() : std::string();
+}
+IDialogue* GameHandler::CurrentDialogue() const { return Level() ? Level()->CurrentDialogue() : nullptr; }
+std::optional<glm::vec2> GameHandler::StageSpan() const {
+  Stage* s = Level() ? Level()->CurrentStage() : nullptr;
+  return s ? s->HorizontalSpan() : std::nullopt;
 }
 std::vector<IBreakable*> GameHandler::Breakables() const {
   std::vector<IBreakable*> out;

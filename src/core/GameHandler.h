@@ -90,8 +90,14 @@ class GameHandler final : public Component, public ILevelRun {
   bool IsPaused() const override;
   void SetPaused(bool paused) override;
   int LevelNumber() const override;
+  std::string CurrentBossName() const override;
+  std::vector<std::string> PrevLevelBosses() const override;
   int StageIndex() const override;
   std::optional<glm::vec2> StageHeight() const override;
+  std::optional<glm::vec2> StageDepth() const override;
+  std::string ColorSchemeName() const override;
+  IDialogue* CurrentDialogue() const override;
+  std::optional<glm::vec2> StageSpan() const override;
   std::vector<IBreakable*> Breakables() const override;
   std::vector<IHeroChest*> StageChests() const override;
   Event<>& LevelLoad() override;

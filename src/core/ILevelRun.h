@@ -6,6 +6,7 @@
 // What must stay true: while no level scene runs, nothing provides it and its
 // consumers carry on (a hero in a test scene never pauses and never reports).
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -16,6 +17,7 @@
 namespace kf {
 
 class IBreakable;
+class IDialogue;
 class IHeroChest;
 class PlayerProfile;
 
@@ -28,8 +30,21 @@ class ILevelRun {
   // The level number (from 1) and the 0-based index of the stage being played (-1: none yet).
   virtual int LevelNumber() const = 0;
   virtual int StageIndex() const = 0;
+  // The level map's road: the boss of this level (its template's object name)
+  // and the bosses of the levels beaten before it, oldest first (at most three).
+  virtual std::string CurrentBossName() const { return ""; }
+  virtual std::vector<std::string> PrevLevelBosses() const { return {}; }
   // The live stage's vertical extent; nothing while no stage is loaded.
   virtual std::optional<glm::vec2> StageHeight() const = 0;
+  // The live stage's depth range along z (ragdolls stay inside it); nothing while no stage is loaded.
+  virtual std::optional<glm::vec2> StageDepth() const = 0;
+  // The name of the level's stage colour scheme ("CityColorScheme"); empty without one.
+  virtual std::string ColorSchemeName() const = 0;
+  // The dialogue being shown (the dialogue panel's skip button ends it), or null.
+  virtual IDialogue* CurrentDialogue() const = 0;
+  // The live stage's horizontal extent in world x (the inner faces of its side
+  // borders); nothing while no stage is loaded or the stage has no borders.
+  virtual std::optional<glm::vec2> StageSpan() const = 0;
   // The live stage's breakables that are not broken yet.
   virtual std::vector<IBreakable*> Breakables() const = 0;
   // The chests the live stage collected when it was initialised that still exist.

@@ -1,10 +1,15 @@
 #include "ui/MenuUI.h"
 
+#include <algorithm>
+
+#include "ui/IHud.h"
+#include "ui/LevelProgressUI.h"
 #include "ui/SkinShopUI.h"
 
 #include "audio/IAudioCues.h"
 #include "core/ILevelRun.h"
 #include "core/ILoadingScreen.h"
+#include "localization/ITranslator.h"
 #include "platform/anim/Animator.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/StateSnapshot.h"
@@ -51,6 +56,8 @@ void MenuUI::Awake() {
   run_ = Services().Ref<ILevelRun>();
   loading_ = Services().Ref<ILoadingScreen>();
   audio_ = Services().Ref<IAudioCues>();
+  translator_ = Services().Ref<ITranslator>();
+  hud_ = Services().Ref<IHud>();
   // The game camera lives in the scene, outside the menu's template: the one tagged "MainCamera".
   if (!_gameCamera && scene())
     for (auto& go : scene()->objects())
@@ -64,8 +71,11 @@ void MenuUI::Awake() {
 }
 
 void MenuUI::Start() {
-  // The scene opens in menu mode: nothing plays until Play.
+  // The scene opens in menu mode: nothing plays until Play. The stage to be
+  // played is loaded at once behind the menu (the pause holds its start
+  // elevator), so the menu stands over the lit floor, not over an empty sky.
   OpenMenu();
+  if (ILevelRun* run = run_.get()) run->StartGameIfNotStarted();
   ILoadingScreen* loading = loading_.get();
   if (!loading || loading->WasShown()) {
     LoadingScreenOnShown();
@@ -113,9 +123,19 @@ void MenuUI::LoadingScreenOnShown() {
 void MenuUI::OpenMenu() {
   ILevelRun* run = run_.get();
   const int levelNumber = run ? run->LevelNumber() : 1;
-  // The progress map stands here once it exists; until then the level caption.
-  if (_levelText) _levelText->SetText("LEVEL " + std::to_string(levelNumber));
+  // The level caption over the map, and the map's road to this level's boss.
+  if (LevelProgressUI* map = LevelProgressUI::Singleton)
+    map->UpdateLevelProgress(levelNumber - 1, run ? std::max(run->StageIndex(), 0) : 0);
+  if (Text* t = _levelText.get()) {
+    const TextTokens number{{"N", std::to_string(levelNumber)}};
+    if (ITranslator* tr = translator_.get()) tr->ShowPhrase(*t, "Level/Number", "LEVEL {N}", number);
+    else t->SetText(ReplaceTokens("LEVEL {N}", number));
+  }
 
+  if (IHud* hud = hud_.get()) {
+    if (!inMenu_) hudBeforeMenu_ = hud->IsVisible();
+    hud->SetVisible(false);
+  }
   if (SkinShopUI* shop = SkinShopUI::Instance) shop->SetActiveShopHeroParent(true);
   if (MenuPanel) MenuPanel->SetActive(true);
   if (_playModeObjects) _playModeObjects->SetActive(false);
@@ -144,6 +164,8 @@ void MenuUI::Play() {
 
   if (IAudioCues* a = audio_.get()) a->FadeMusicToGameVolume(kMusicFade);
   if (run) run->SetPaused(false);
+  // The first Play leaves the HUD to the start elevator's ride; a resume brings it back at once.
+  if (IHud* hud = hud_.get(); hud && inMenu_ && hudBeforeMenu_) hud->SetVisible(true);
   inMenu_ = false;
 }
 

@@ -24,6 +24,7 @@
 #include "platform/scene/Layers.h"
 #include "platform/storage/Files.h"
 #include "player/Player.h"
+#include "ui/LevelProgressUI.h"
 #include "ui/MainThreadDispatcher.h"
 
 namespace kf::test {
@@ -35,6 +36,7 @@ inline void FreshApplicationRun() {
   SceneLoad::ResetCache();
   MainThreadDispatcher::ClearQueue();
   Input::Reset();
+  LevelProgressUI::ShowOnLaunch = true;
 }
 
 struct GameWorld : HeadlessEngine {
@@ -97,6 +99,10 @@ struct FakeLevelRun final : ILevelRun {
   int level = 1;
   int stage = 1;
   std::optional<glm::vec2> height = glm::vec2(0, 9);
+  std::optional<glm::vec2> depth = glm::vec2(-3, 3);
+  std::string colorScheme;
+  IDialogue* dialogue = nullptr;
+  std::optional<glm::vec2> span;  // no side walls: the camera follows sideways without limit
   int deaths = 0;
   int continues = 0;
   int starts = 0;
@@ -107,12 +113,20 @@ struct FakeLevelRun final : ILevelRun {
   Event<> load;
   Event<bool> finished;
   PlayerProfile* profile = nullptr;
+  std::string boss = "BossCity";
+  std::vector<std::string> beaten;
 
+  std::string CurrentBossName() const override { return boss; }
+  std::vector<std::string> PrevLevelBosses() const override { return beaten; }
   bool IsPaused() const override { return paused; }
   void SetPaused(bool p) override { paused = p; }
   int LevelNumber() const override { return level; }
   int StageIndex() const override { return stage; }
   std::optional<glm::vec2> StageHeight() const override { return height; }
+  std::optional<glm::vec2> StageDepth() const override { return depth; }
+  std::string ColorSchemeName() const override { return colorScheme; }
+  IDialogue* CurrentDialogue() const override { return dialogue; }
+  std::optional<glm::vec2> StageSpan() const override { return span; }
   std::vector<IBreakable*> Breakables() const override { return breakables; }
   std::vector<IHeroChest*> StageChests() const override { return chests; }
   Event<>& LevelLoad() override { return load; }

@@ -95,7 +95,7 @@ def coins_panel():
 
 def level_panel():
     L = "Level/"
-    title = obj("Title", [rect((0.5, 1), (0, -30), (340, 76), pivot=(0.5, 1)), text("LEVEL 1", 56, GOLD), shadow((4, -5))])
+    title = obj("Title", [rect((0.5, 1), (0, -30), (340, 76), pivot=(0.5, 1)), text("LEVEL 1", 56, GOLD, code=True), shadow((4, -5))])
     strip = obj("StagesCount", [rect((0.5, 1), (0, -134), (660, 90), pivot=(0.5, 1))], [
         obj("Progress", [stretch(), {"type": "CanvasGroup", "alpha": 0},
                          {"type": "Animator", "controller": "StageProgressPanel", "updateMode": "UnscaledTime"}], [
@@ -184,7 +184,9 @@ def hero_hearts():
 
 
 def outputs(_args=None):
-    return {os.path.join(OUT, name + ".json"): json.dumps(data, indent=1) + "\n"
+    # Captions with words get their phrases as the menu's do (see gen_ui_templates.localize).
+    names = ui.phrase_names()
+    return {os.path.join(OUT, name + ".json"): json.dumps(ui.localized(name, data, names), indent=1) + "\n"
             for name, data in (("Hud", hud()), ("StageIcon", stage_icon()), ("HeroHearts", hero_hearts()),
                                ("Heartbreak", heartbreak()))}
 
