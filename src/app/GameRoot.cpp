@@ -35,6 +35,7 @@
 #include "ui/ShopUI.h"
 #include "ui/SkinShopUI.h"
 #include "ui/SkipLevelUI.h"
+#include "ui/StageCompleteUI.h"
 
 namespace kf {
 
@@ -135,6 +136,7 @@ void GameRoot::OfferSceneComponents() {
   services_.Offer<ShellController>();
   // Screens.
   services_.Offer<SkipLevelUI, IFailurePanel>();
+  services_.Offer<StageCompleteUI, IStageCompleteScreen>();
   services_.Offer<ShopUI, IShopScreen>();
   services_.Offer<SkinShopUI, ISkinShop>();
   // Advertising and analytics (kept across scene loads).

@@ -91,6 +91,7 @@ class GameHandler final : public Component, public ILevelRun {
   void SetPaused(bool paused) override;
   int LevelNumber() const override;
   int StageIndex() const override;
+  int StageCount() const override;
   std::optional<glm::vec2> StageHeight() const override;
   std::vector<IBreakable*> Breakables() const override;
   Event<>& LevelLoad() override;
@@ -99,6 +100,7 @@ class GameHandler final : public Component, public ILevelRun {
   void CountBoosterPurchase(BoosterName booster) override { levelFinishStats_.AddBoosterPurchase(booster); }
   void StartGameIfNotStarted() override;
   void LoadNextStage(float delay) override;
+  void FinishLevel(float delay) override { LevelPassedWithDelay(delay); }
 
  private:
   void OnFailedLevelBlackout(FailedLevel& failed);
@@ -107,6 +109,8 @@ class GameHandler final : public Component, public ILevelRun {
   // With no stage-complete screen in the scene: leads on once the hero has ridden out.
   Routine LeadOnAfterExitRide();
   void Attach();
+  // Ends every queued CompleteStage and CompleteLevel: the run has led on from them.
+  void EndCompletionEvents();
   void Detach();
 
   Ref<BaseLevel> levelControll;

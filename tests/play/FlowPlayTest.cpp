@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "GameScenarios.h"
 #include "GameTest.h"
 #include "InputScenarios.h"
 #include "core/BaseLevel.h"
@@ -62,6 +63,8 @@ TEST_F(FlowPlayTest, DeveloperKeysWalkFromLevelOneIntoTheRepeatScene) {
   for (int stage = 2; stage <= 7; ++stage) {
     Press("A");
     EXPECT_EQ(Saved(), (GameFile{1, stage})) << stage;
+    // Every stage after the opening one ends on the stage-complete screen.
+    ASSERT_TRUE(test::ContinueStageComplete(*engine)) << stage;
     const std::string next = "Location " + std::to_string(stage + 1) + "(Clone)";
     ASSERT_TRUE(engine->StepUntil(
         [&] { return Level()->CurrentStage() && Level()->CurrentStage()->gameObject().name == next; }, 20))
@@ -75,6 +78,7 @@ TEST_F(FlowPlayTest, DeveloperKeysWalkFromLevelOneIntoTheRepeatScene) {
   EXPECT_EQ(Saved(), (GameFile{2, 0}));
   EXPECT_EQ(Prefs::GetString("PrevLvlBosses"), "BossCity");
   EXPECT_EQ(Prefs::GetInt("PrevStageLevelIdx", -1), 0);
+  ASSERT_TRUE(test::ContinueStageComplete(*engine));
   ASSERT_TRUE(engine->StepUntil([&] { return SceneName() == "LVL$City$2"; }, 10));
   WaitForStage();
   EXPECT_EQ(Level()->GetNumLevel(), 2);
@@ -82,12 +86,14 @@ TEST_F(FlowPlayTest, DeveloperKeysWalkFromLevelOneIntoTheRepeatScene) {
 
   Press("D");
   EXPECT_EQ(Saved(), (GameFile{3, 0}));
+  ASSERT_TRUE(test::ContinueStageComplete(*engine));
   ASSERT_TRUE(engine->StepUntil([&] { return SceneName() == "LVL$Industrial$3"; }, 10));
   WaitForStage();
   Press("D");
   EXPECT_EQ(Saved(), (GameFile{4, 0}));
   EXPECT_EQ(Prefs::GetString("PrevLvlBosses"), "BossCity,BossCity,BossIndustrial");
   EXPECT_EQ(Prefs::GetInt("PrevStageLevelIdx", -1), 2);
+  ASSERT_TRUE(test::ContinueStageComplete(*engine));
 
   // Past the last authored level: the repeat scene, counting on from level 4.
   ASSERT_TRUE(engine->StepUntil([&] { return SceneName() == "LVL_REP"; }, 10));
@@ -102,6 +108,7 @@ TEST_F(FlowPlayTest, DeveloperKeysWalkFromLevelOneIntoTheRepeatScene) {
   EXPECT_NE(Prefs::GetInt("StageLevelIdx"), set);
   EXPECT_NE(Prefs::GetInt("BossIdx"), boss);
   EXPECT_EQ(Prefs::GetInt("PrevStageLevelIdx"), set);
+  ASSERT_TRUE(test::ContinueStageComplete(*engine));
   // The repeat scene starts again for level 5.
   ASSERT_TRUE(engine->StepUntil([&] { return Level() && !Level()->CurrentStage(); }, 10));
   WaitForStage();
@@ -173,7 +180,8 @@ TEST_F(FlowPlayTest, EveryStageOfTheAuthoredLevelsLoadsAndFinishesAtItsElevator)
       GameHandler::Singleton->Player()->transform().SetPosition(s->endElevator->position() + Vec3(0, 0.95f, 0));
       Step(2);
       ASSERT_EQ(Saved(), (GameFile{number, stage + 1})) << scene;
-      // The hero rides out in the end elevator before the next stage comes.
+      // The hero rides out in the end elevator; the stage-complete screen leads on to the next stage.
+      ASSERT_TRUE(test::ContinueStageComplete(*engine)) << scene << " " << stage;
       ASSERT_TRUE(engine->StepUntil([&] { return Level()->CurrentStage() && Level()->CurrentStage() != s; }, 600));
     }
   }
