@@ -4,16 +4,19 @@
 // The game's own readers are driven too: the hero's inventory ("Inventory",
 // InventoryStore), the skins' unlock states ("skinsdata", as SkinRepository
 // reads them), the skin service's keys ("Skins", "CurrChSkin",
-// "CurrWSkin") over the shipped skin catalogue, the store's list of what was
+// "CurrWSkin") over the shipped skin catalogue, the opened wood chests
+// ("chestsdata", as ChestsRepository reads them), the store's list of what was
 // bought ("PurchasedItems", as Purchaser reads it) and the purchase service's
 // receipts file ("store_receipts.json", as LocalPurchases reads it at its
-// start over the shipped product catalogue).
+// start over the shipped product catalogue), and the interface's translation
+// tables (resources/Localization/<Language>.json, as LocalLocale reads them).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -22,12 +25,14 @@
 #include <unistd.h>
 
 #include "FuzzSupport.h"
+#include "economy/ChestsRepository.h"
 #include "economy/IInventory.h"
 #include "economy/InventoryStore.h"
 #include "platform/assets/Asset.h"
 #include "platform/assets/JsonFile.h"
 #include "platform/assets/JsonRecords.h"
 #include "platform/scene/ServiceLocator.h"
+#include "platform/services/LocalLocale.h"
 #include "platform/services/LocalPurchases.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Prefs.h"
@@ -400,15 +405,24 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+// A translation table: read or refused whole, every phrase a text.
+void TranslationTable(const std::string& text) {
+  std::map<std::string, std::string> table;
+  const bool read = kf::LocalLocale::ParseTable(text, "fuzz", table);
+  if (!read && !table.empty()) std::abort();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   RoundTrip<SkinState>(text);
   RoundTrip<Purchases>(text);
   RoundTrip<kf::SkinsData>(text);
+  RoundTrip<kf::WoodChestsLevelsData>(text);
   StoredInventory(text);
   SkinKeys(text);
   StoredPurchasedItems(text);
   StoredReceipts(text);
+  TranslationTable(text);
 
   // A list of polymorphic boosters, as the inventory stores them.
   std::string error;

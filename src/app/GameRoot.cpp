@@ -8,9 +8,13 @@
 #include "core/LoadingScreen.h"
 #include "core/TimeControll.h"
 #include "economy/BoostersUI.h"
+#include "economy/ChestsRepository.h"
+#include "economy/StageChestController.h"
 #include "economy/InventoryStore.h"
 #include "enemies/EnemyControll.h"
 #include "enemies/ShellController.h"
+#include "localization/Translator.h"
+#include "localization/LocalizedFontChanger.h"
 #include "platform/log/Log.h"
 #include "platform/scene/EngineModule.h"
 #include "platform/scene/ServiceLocator.h"
@@ -32,6 +36,8 @@
 #include "skins/PlayerSkinService.h"
 #include "skins/SkinFlow.h"
 #include "skins/SkinRepository.h"
+#include "ui/GameplayUI.h"
+#include "ui/HealthUI.h"
 #include "ui/ShopUI.h"
 #include "ui/SkinShopUI.h"
 #include "ui/SkipLevelUI.h"
@@ -48,6 +54,7 @@ GameRoot::GameRoot(ServiceLocator& services) : services_(services) {
   // application behaves as a new one per level scene would.
   skinService_ = std::make_unique<PlayerSkinService>(services_.Ref<ISkinCatalog>());
   skinFlow_ = std::make_unique<SkinFlow>(services_);
+  translator_ = std::make_unique<Translator>(services_);
   // Services that live as long as the application.
   services_.AddService<LocalAdMediation, AdMediation>(adMediation_.get());
   services_.AddService<LocalAnalytics, AnalyticsService>(analytics_.get());
@@ -61,6 +68,8 @@ GameRoot::GameRoot(ServiceLocator& services) : services_(services) {
   services_.AddService<InventoryStore, IInventoryStore>(inventoryStore_.get());
   services_.AddService<PlayerSkinService, ISkinService>(skinService_.get());
   services_.AddService<SkinFlow, ISkins>(skinFlow_.get());
+  // Texts set from code, in the player's language.
+  services_.AddService<Translator, ITranslator>(translator_.get());
   OfferSceneComponents();
 }
 
@@ -70,7 +79,7 @@ GameRoot::~GameRoot() {
                         static_cast<const void*>(random_.get()), static_cast<const void*>(device_.get()),
                         static_cast<const void*>(analytics_.get()), static_cast<const void*>(adMediation_.get()),
                         static_cast<const void*>(inventoryStore_.get()), static_cast<const void*>(skinService_.get()),
-                        static_cast<const void*>(skinFlow_.get())})
+                        static_cast<const void*>(skinFlow_.get()), static_cast<const void*>(translator_.get())})
     services_.RemoveService(s);
 }
 
@@ -127,6 +136,9 @@ void GameRoot::OfferSceneComponents() {
   services_.Offer<DragToAim, IAimHint>();
   // Economy.
   services_.Offer<BoostersUI, IBoosterButtons>();
+  // The stage's wood chests (one controller per level scene) and the opened-chests record (kept across loads).
+  services_.Offer<StageChestController, IChests, IChestRewards>();
+  services_.Offer<ChestsRepository>();
   // Skins: the catalogue (kept across loads), the new-skin screen and the after-reward panel.
   services_.Offer<SkinRepository, ISkinCatalog>();
   services_.Offer<NewSkinUI, INewSkinScreen>();
@@ -134,9 +146,11 @@ void GameRoot::OfferSceneComponents() {
   // The stage's enemies and their shells (one of each per stage, on its root).
   services_.Offer<EnemyControll, IEnemies>();
   services_.Offer<ShellController>();
-  // Screens.
+  // Screens; the in-level HUD (its root fills the level's texts and the boss bar, coins fly to it).
   services_.Offer<SkipLevelUI, IFailurePanel>();
   services_.Offer<StageCompleteUI, IStageCompleteScreen>();
+  services_.Offer<GameplayUI, IHud, IHudTargets>();
+  services_.Offer<HealthUI, IHealthBar>();
   services_.Offer<ShopUI, IShopScreen>();
   services_.Offer<SkinShopUI, ISkinShop>();
   // Advertising and analytics (kept across scene loads).
@@ -145,6 +159,8 @@ void GameRoot::OfferSceneComponents() {
   services_.Offer<AnalyticsManager, IAnalytics>();
   // The in-app store (one per level scene).
   services_.Offer<StorePurchaser, IPurchaser>();
+  // The interface's language: the scene's font changer (one per scene).
+  services_.Offer<LocalizedFontChanger>();
   // Sound (one manager per level scene).
   services_.Offer<AudioManager, IAudioCues, IAudioSwitches>();
 }

@@ -4,9 +4,9 @@
 // outside services: advertising, analytics, the device, the random source,
 // the language and the in-app purchases; the vibration, the shared events, the
 // hero's inventory store, the skin service and the skins as the flow sees
-// them), and tells the registry which scene components offer which concern
-// (the stage's enemy list and shells among them), so that each is registered
-// while it lives. main() makes one after the engine; the tests
+// them, the translator of code-set texts), and tells the registry which scene
+// components offer which concern (the stage's enemy list and shells among them,
+// the scene's font changer), so that each is registered while it lives. main() makes one after the engine; the tests
 // make the same one, and replace a collaborator with ServiceLocator::Override.
 //
 // What must stay true: every concern a subsystem offers to another appears here
@@ -28,6 +28,7 @@ class Vibration;
 class InventoryStore;
 class PlayerSkinService;
 class SkinFlow;
+class Translator;
 
 class GameRoot {
  public:
@@ -61,6 +62,7 @@ class GameRoot {
   std::unique_ptr<InventoryStore> inventoryStore_;
   std::unique_ptr<PlayerSkinService> skinService_;
   std::unique_ptr<SkinFlow> skinFlow_;
+  std::unique_ptr<Translator> translator_;
 };
 
 }  // namespace kf

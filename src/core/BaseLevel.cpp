@@ -13,6 +13,7 @@
 #include "core/StaticGameObserver.h"
 #include "core/TimeControll.h"
 #include "core/TimerStage.h"
+#include "economy/IChestRewards.h"
 #include "enemies/IEnemies.h"
 #include "narrative/IDialogues.h"
 #include "platform/assets/Instantiate.h"
@@ -50,6 +51,7 @@ IHero* BaseLevel::Hero() const { return player_ ? player_->GetComponent<IHero>()
 void BaseLevel::Awake() {
   ServiceLocator& services = Services();
   hud_ = services.Ref<IHud>();
+  chestRewards_ = services.Ref<IChestRewards>();
   skins_ = services.Ref<ISkins>();
   dialogues_ = services.Ref<IDialogues>();
   enemies_ = services.Ref<IEnemies>();
@@ -157,7 +159,7 @@ void BaseLevel::LoadStage(int num) {
     return;
   }
   if (IHero* hero = Hero()) hero->ResetStageCounters();
-  // Chest reward items lying in the scene are cleared here by the chest subsystem.
+  if (IChestRewards* rewards = chestRewards_.get()) rewards->ClearRewardItems();
   cameraMirrored_ = num == 0 && GetNumLevel() % 2 == 0;
   if (Camera* cam = Camera::main()) cam->mirror = cameraMirrored_;
   Load.Invoke();  // the fade camera listens here

@@ -27,6 +27,7 @@ namespace kf {
 class RandomSource;
 
 class Stage;
+class IChestRewards;
 class IDialogues;
 class IEnemies;
 class IHero;
@@ -69,6 +70,8 @@ class BaseLevel : public Component {
   GameObject* SpawnBoss(const Template* bossPrefab, const glm::vec3& position, const glm::quat& rotation);
   std::vector<StageIconParams> GetStageIconParams() const;
   static std::vector<std::string> GetPrevLevelBosses();
+  // The object name of this level's boss template (empty without one).
+  std::string CurrentBossName() const { return BossName(); }
   static int PrevStageLevelIdx();
   static void SetPrevStageLevelIdx(int value);
 
@@ -116,6 +119,7 @@ class BaseLevel : public Component {
   AssetRef<kf::StageColorScheme> stageColorScheme;
   // What the level reaches in other subsystems (taken in Awake).
   ServiceRef<IHud> hud_;
+  ServiceRef<IChestRewards> chestRewards_;
   ServiceRef<ISkins> skins_;
   ServiceRef<IDialogues> dialogues_;
   ServiceRef<IEnemies> enemies_;

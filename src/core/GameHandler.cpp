@@ -14,6 +14,7 @@
 #include "core/TimerStage.h"
 #include "enemies/IBreakable.h"
 #include "enemies/IEnemies.h"
+#include "economy/IChests.h"
 #include "economy/IInventory.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Fields.h"
@@ -140,6 +141,8 @@ void GameHandler::SetPaused(bool paused) {
 int GameHandler::LevelNumber() const { return Level() ? Level()->GetNumLevel() : 0; }
 int GameHandler::StageIndex() const { return Level() ? Level()->CurrStageNumber() : -1; }
 int GameHandler::StageCount() const { return Level() ? static_cast<int>(Level()->GetStages().size()) : 0; }
+std::string GameHandler::CurrentBossName() const { return Level() ? Level()->CurrentBossName() : ""; }
+std::vector<std::string> GameHandler::PrevLevelBosses() const { return BaseLevel::GetPrevLevelBosses(); }
 std::optional<glm::vec2> GameHandler::StageHeight() const {
   Stage* s = Level() ? Level()->CurrentStage() : nullptr;
   if (!s) return std::nullopt;
@@ -151,6 +154,10 @@ std::vector<IBreakable*> GameHandler::Breakables() const {
     for (IBreakable* b : s->Breakables())
       if (!b->IsBroken()) out.push_back(b);
   return out;
+}
+std::vector<IHeroChest*> GameHandler::StageChests() const {
+  Stage* s = Level() ? Level()->CurrentStage() : nullptr;
+  return s ? s->Chests() : std::vector<IHeroChest*>{};
 }
 Event<>& GameHandler::LevelLoad() { return Level() ? Level()->Load : noLevelLoad_; }
 void GameHandler::StartGameIfNotStarted() {
@@ -218,6 +225,7 @@ void GameHandler::StageComplete(bool skip) {
 }
 
 void GameHandler::OnStageCompleted(bool skip) {
+  stageFinished_.Invoke(skip);
   if (!skip)
     if (IAdPanel* ads = adPanel_.get()) ads->ShowInterstitial("StageComplete");
 }
@@ -234,6 +242,7 @@ void GameHandler::LevelComplete(bool skip) {
 }
 
 void GameHandler::OnLevelCompleted(bool skip) {
+  stageFinished_.Invoke(skip);
   if (!skip)
     if (IAdPanel* ads = adPanel_.get()) ads->ShowInterstitial("StageComplete");
 }
@@ -391,6 +400,11 @@ Routine GameHandler::LeadOnAfterExitRide() {
   while (endRef && endRef->animating() && waited.ElapsedSeconds() < MaxExitRideWait) co_await NextFrame{};
   level = Level();
   if (!level) co_return;
+  // What the stage-complete screen does before the next stage: the strip moves on, the boss bar goes.
+  if (IHud* hud = hud_.get()) {
+    hud->SetStageIcons(level->GetStageIconParams());
+    hud->SetBossBar(nullptr);
+  }
   if (level->CurrStageNumber() < static_cast<int>(level->GetStages().size())) level->LoadNextStage(0);
   else LevelPassedWithDelay(0);
 }

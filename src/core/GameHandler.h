@@ -90,11 +90,15 @@ class GameHandler final : public Component, public ILevelRun {
   bool IsPaused() const override;
   void SetPaused(bool paused) override;
   int LevelNumber() const override;
+  std::string CurrentBossName() const override;
+  std::vector<std::string> PrevLevelBosses() const override;
   int StageIndex() const override;
   int StageCount() const override;
   std::optional<glm::vec2> StageHeight() const override;
   std::vector<IBreakable*> Breakables() const override;
+  std::vector<IHeroChest*> StageChests() const override;
   Event<>& LevelLoad() override;
+  Event<bool>& StageFinished() override { return stageFinished_; }
   kf::PlayerProfile* Profile() const override { return playerProfile_.get(); }
   void CountBoosterUse(BoosterName booster) override { levelFinishStats_.AddBoosterUsage(booster); }
   void CountBoosterPurchase(BoosterName booster) override { levelFinishStats_.AddBoosterPurchase(booster); }
@@ -121,7 +125,8 @@ class GameHandler final : public Component, public ILevelRun {
   std::unique_ptr<GameEventHandler> eventHandler_;
   std::shared_ptr<FailedLevel> failedLevel;
   bool attached_ = false;
-  Event<> noLevelLoad_;  // what LevelLoad gives while there is no level controller
+  Event<> noLevelLoad_;
+  Event<bool> stageFinished_;  // what LevelLoad gives while there is no level controller
 
   // What the run reaches in other subsystems (taken in Awake).
   ServiceRef<IAdPanel> adPanel_;

@@ -6,6 +6,7 @@
 // What must stay true: while no level scene runs, nothing provides it and its
 // consumers carry on (a hero in a test scene never pauses and never reports).
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -16,6 +17,7 @@
 namespace kf {
 
 class IBreakable;
+class IHeroChest;
 class PlayerProfile;
 
 class ILevelRun {
@@ -29,12 +31,21 @@ class ILevelRun {
   virtual int StageIndex() const = 0;
   // How many stages the level has (8 for an authored level; 0 while none runs).
   virtual int StageCount() const = 0;
+  // The level map's road: the boss of this level (its template's object name)
+  // and the bosses of the levels beaten before it, oldest first (at most three).
+  virtual std::string CurrentBossName() const { return ""; }
+  virtual std::vector<std::string> PrevLevelBosses() const { return {}; }
   // The live stage's vertical extent; nothing while no stage is loaded.
   virtual std::optional<glm::vec2> StageHeight() const = 0;
   // The live stage's breakables that are not broken yet.
   virtual std::vector<IBreakable*> Breakables() const = 0;
+  // The chests the live stage collected when it was initialised that still exist.
+  virtual std::vector<IHeroChest*> StageChests() const = 0;
   // Raised whenever a stage is about to be loaded (the camera's fade listens).
   virtual Event<>& LevelLoad() = 0;
+  // Raised when the level controller reports a finished stage or a finished
+  // level, skipped ones included (the flag tells which).
+  virtual Event<bool>& StageFinished() = 0;
 
   // The run's coins and keys.
   virtual PlayerProfile* Profile() const = 0;

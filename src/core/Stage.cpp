@@ -3,6 +3,7 @@
 #include "core/BaseLevel.h"
 #include "core/EventManager.h"
 #include "core/GameHandler.h"
+#include "economy/IChests.h"
 #include "enemies/IBreakable.h"
 #include "enemies/IEnemies.h"
 #include "player/IHero.h"
@@ -59,6 +60,31 @@ std::vector<IBreakable*> Stage::Breakables() const {
   return out;
 }
 
+std::vector<IHeroChest*> Stage::Chests() const {
+  std::vector<IHeroChest*> out;
+  for (auto& c : chests_)
+    if (IHeroChest* p = c.get()) out.push_back(p);
+  return out;
+}
+
+namespace {
+void CollectActiveChests(GameObject& go, std::vector<TargetRef<IHeroChest>>& out) {
+  if (!go.activeInHierarchy() || go.IsDestroying()) return;
+  for (auto& c : go.components())
+    if (!c->IsDestroying())
+      if (auto* t = dynamic_cast<IHeroChest*>(c.get())) out.emplace_back(*c, t);
+  for (Transform* ch : go.transform().children()) CollectActiveChests(ch->gameObject(), out);
+}
+}  // namespace
+
+// Every active chest of the scene, this stage's and any a test or an earlier
+// try left standing (a chest of a destroyed stage is on its way out and skipped).
+void Stage::CollectChests() {
+  chests_.clear();
+  if (Scene* s = scene())
+    for (GameObject* root : s->rootObjects()) CollectActiveChests(*root, chests_);
+}
+
 void Stage::SetLevel(BaseLevel* level) { level_ = Ref<BaseLevel>(level); }
 
 namespace {
@@ -103,6 +129,8 @@ void Stage::InitStage(GameObject* player) {
   // Walls broken on an earlier try leave their debris lying: a new try starts clean.
   ClearBrokenDebris();
   if (GameHandler::Singleton) GameHandler::Singleton->LevelFinishStats()->ClearStats();
+  // Collected before the announcement: the chest controller fills these.
+  CollectChests();
   if (auto* events = Services().FindService<EventManager>()) events->OnStageInited.Invoke(*this);
   playerStage_ = Ref<GameObject>(player);
   if (player) {

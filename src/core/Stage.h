@@ -24,6 +24,7 @@ class BaseLevel;
 class IBreakable;
 class IEnemies;
 class IHero;
+class IHeroChest;
 
 class Stage final : public Component {
  public:
@@ -62,6 +63,8 @@ class Stage final : public Component {
   std::vector<IBreakable*> Breakables() const;
   bool stageCompleted() const { return stageCompleted_; }
   bool enemyOver() const { return enemyOver_; }
+  // The chests collected when the stage was initialised that still exist.
+  std::vector<IHeroChest*> Chests() const;
   // The controller playing this stage (set by it before InitStage).
   void SetLevel(BaseLevel* level);
 
@@ -70,9 +73,11 @@ class Stage final : public Component {
   Ref<BaseLevel> level_;
   IHero* Hero() const;
   void ClearBrokenDebris();
+  void CollectChests();
   void AttachEnemies();
   void DetachEnemies();
   std::vector<TargetRef<IBreakable>> breakables_;
+  std::vector<TargetRef<IHeroChest>> chests_;
   ServiceRef<IEnemies> enemies_;
   IEnemies* attachedEnemies_ = nullptr;  // the list SingletonOnEnemyDead and EnemyKillOnStage hear
   EventToken attachedToken_[2] = {0, 0};

@@ -105,6 +105,8 @@ class Enemy : public Component, public IHeroEnemy {
   void PushRagdoll(const glm::vec3& impulse) override;
   Event<>& OnDie() override { return OnDieEvent; }
   bool IsDead() const override { return isDead_; }
+  int CurrentHealth() const override { return Health; }
+  Event<int>* TakeDamageEvent() override { return &OnTakeDamage; }
   void StartAttack() override { attackTarget.StartAttack(); }
   void StopAttack() override { attackTarget.StopAttack(); }
   void MakeBoss(float attackSpeed) override;

@@ -30,6 +30,10 @@ class IHeroEnemy {
   virtual void PushRagdoll(const glm::vec3& impulse) = 0;
   virtual Event<>& OnDie() = 0;
   virtual bool IsDead() const { return false; }
+  // Health left, and the hits taken (with their damage) as the boss bar follows them;
+  // an enemy without health to show gives 0 and no event.
+  virtual int CurrentHealth() const { return 0; }
+  virtual Event<int>* TakeDamageEvent() { return nullptr; }
   // The attack cycle runs from StartAttack to StopAttack.
   virtual void StartAttack() {}
   virtual void StopAttack() {}

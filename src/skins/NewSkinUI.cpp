@@ -16,6 +16,7 @@
 #include "services/IAnalytics.h"
 #include "skins/ISkinCatalog.h"
 #include "skins/ISkinRewardPanel.h"
+#include "localization/ITranslator.h"
 #include "skins/ISkinService.h"
 #include "skins/Skin.h"
 
@@ -50,6 +51,7 @@ void NewSkinUI::Awake() {
   analytics_ = services.Ref<IAnalytics>();
   hero_ = services.Ref<IHero>();
   rewardPanel_ = services.Ref<ISkinRewardPanel>();
+  translator_ = services.Ref<ITranslator>();
   if (loseItButton) loseItButton->onClick.Add(this, &NewSkinUI::OnLoseIt);
   if (_continueButton) _continueButton->onClick.Add(this, &NewSkinUI::OnContinue);
   if (_getSkinBtn) _getSkinBtn->onClick.Add(this, &NewSkinUI::OnKeepIt);
@@ -154,9 +156,13 @@ void NewSkinUI::UpdatePanel() {
   const float step = span > 0 ? 1.0f / static_cast<float>(span) : 1.0f;
   StopRoutine(progressRoutine_);
   progressRoutine_ = StartRoutine(ProgressAnimation(target - step, target, ProgressAnimationTime));
-  const char* header = currentSkin->IsWeapon() ? "NEW WEAPON" : "NEW HERO";
-  for (auto& t : headersText)
-    if (t) t->SetText(header);
+  const bool weapon = currentSkin->IsWeapon();
+  ITranslator* tr = translator_.get();
+  for (auto& t : headersText) {
+    if (!t) continue;
+    if (tr) tr->ShowPhrase(*t, weapon ? "NewSkin/Weapon" : "NewSkin/Hero", weapon ? "NEW WEAPON" : "NEW HERO");
+    else t->SetText(weapon ? "NEW WEAPON" : "NEW HERO");
+  }
   for (auto& image : skinImages)
     if (image) image->sprite = currentSkin->Sprite;
   if (lockSkinImage) lockSkinImage->sprite = currentSkin->Sprite;
@@ -263,7 +269,11 @@ void NewSkinUI::KeepItReward() {
     if (service) service->SetCurrentCharacterSkin(hero);
   }
   if (IAdPanel* ads = adPanel_.get()) ads->HidePanel();
-  const std::string header = skin->IsWeapon() ? "NEW WEAPON UNLOCK" : "NEW HERO UNLOCK";
+  const bool weapon = skin->IsWeapon();
+  const char* english = weapon ? "NEW WEAPON UNLOCK" : "NEW HERO UNLOCK";
+  ITranslator* tr = translator_.get();
+  const std::string header = tr ? tr->GetTranslationText(nullptr, weapon ? "SkinReward/Weapon" : "SkinReward/Hero", english)
+                                : english;
   SetActive(false);
   ShowOnRewardPanel(header);
 }

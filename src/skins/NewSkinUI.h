@@ -32,6 +32,7 @@ class IHero;
 class ILevelRun;
 class ISkinCatalog;
 class ISkinRewardPanel;
+class ITranslator;
 class ISkinService;
 class ITimeControl;
 
@@ -108,6 +109,7 @@ class NewSkinUI final : public Component, public INewSkinScreen {
   ServiceRef<IAnalytics> analytics_;
   ServiceRef<IHero> hero_;
   ServiceRef<ISkinRewardPanel> rewardPanel_;
+  ServiceRef<ITranslator> translator_;
 };
 
 }  // namespace kf

@@ -1,10 +1,14 @@
 #include "ui/MenuUI.h"
 
+#include <algorithm>
+
+#include "ui/LevelProgressUI.h"
 #include "ui/SkinShopUI.h"
 
 #include "audio/IAudioCues.h"
 #include "core/ILevelRun.h"
 #include "core/ILoadingScreen.h"
+#include "localization/ITranslator.h"
 #include "platform/anim/Animator.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/StateSnapshot.h"
@@ -51,6 +55,7 @@ void MenuUI::Awake() {
   run_ = Services().Ref<ILevelRun>();
   loading_ = Services().Ref<ILoadingScreen>();
   audio_ = Services().Ref<IAudioCues>();
+  translator_ = Services().Ref<ITranslator>();
   // The game camera lives in the scene, outside the menu's template: the one tagged "MainCamera".
   if (!_gameCamera && scene())
     for (auto& go : scene()->objects())
@@ -113,8 +118,14 @@ void MenuUI::LoadingScreenOnShown() {
 void MenuUI::OpenMenu() {
   ILevelRun* run = run_.get();
   const int levelNumber = run ? run->LevelNumber() : 1;
-  // The progress map stands here once it exists; until then the level caption.
-  if (_levelText) _levelText->SetText("LEVEL " + std::to_string(levelNumber));
+  // The level caption over the map, and the map's road to this level's boss.
+  if (LevelProgressUI* map = LevelProgressUI::Singleton)
+    map->UpdateLevelProgress(levelNumber - 1, run ? std::max(run->StageIndex(), 0) : 0);
+  if (Text* t = _levelText.get()) {
+    const TextTokens number{{"N", std::to_string(levelNumber)}};
+    if (ITranslator* tr = translator_.get()) tr->ShowPhrase(*t, "Level/Number", "LEVEL {N}", number);
+    else t->SetText(ReplaceTokens("LEVEL {N}", number));
+  }
 
   if (SkinShopUI* shop = SkinShopUI::Instance) shop->SetActiveShopHeroParent(true);
   if (MenuPanel) MenuPanel->SetActive(true);

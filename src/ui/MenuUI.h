@@ -26,6 +26,7 @@ class Text;
 class IAudioCues;
 class ILevelRun;
 class ILoadingScreen;
+class ITranslator;
 
 class MenuUI final : public Component {
  public:
@@ -44,7 +45,7 @@ class MenuUI final : public Component {
   Ref<Button> _playButton;
   Ref<Button> _openMenuButton;
   Ref<GameObject> _playModeObjects;
-  // The level caption that stands in for the progress map.
+  // The level caption over the level map.
   Ref<Text> _levelText;
 
   void Describe(FieldVisitor& f) override;
@@ -76,6 +77,7 @@ class MenuUI final : public Component {
   ServiceRef<ILevelRun> run_;
   ServiceRef<ILoadingScreen> loading_;
   ServiceRef<IAudioCues> audio_;
+  ServiceRef<ITranslator> translator_;
   Event<>* shownEvent_ = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include "services/IAdPanel.h"
 #include "skins/ISkinCatalog.h"
 #include "skins/ISkinRewardPanel.h"
+#include "localization/ITranslator.h"
 #include "skins/ISkinService.h"
 #include "skins/Skin.h"
 #include "ui/HeroSkinUI.h"
@@ -69,6 +70,7 @@ void SkinCellUI::Awake() {
   run_ = Services().Ref<ILevelRun>();
   adPanel_ = Services().Ref<IAdPanel>();
   rewardPanel_ = Services().Ref<ISkinRewardPanel>();
+  translator_ = Services().Ref<ITranslator>();
   shopScreen_ = Services().Ref<IShopScreen>();
   if (ISkinService* s = skins_.get()) s->OnSkinAdded().Add(this, &SkinCellUI::OnSkinAdded);
   if (skinForAdsButton) skinForAdsButton->onClick.Add(this, &SkinCellUI::OnClickSkinForAds);
@@ -223,7 +225,11 @@ void SkinCellUI::OnUnlockForAds() {
   SkinShopUI* shop = shop_.get();
   if (shop) shop->SetActiveShopHeroParent(false);
   if (panel) {
-    panel->SetHeaderText(IsWeaponCell() ? "NEW WEAPON UNLOCK" : "NEW HERO UNLOCK");
+    const bool weapon = IsWeaponCell();
+    const char* english = weapon ? "NEW WEAPON UNLOCK" : "NEW HERO UNLOCK";
+    ITranslator* tr = translator_.get();
+    panel->SetHeaderText(tr ? tr->GetTranslationText(nullptr, weapon ? "SkinReward/Weapon" : "SkinReward/Hero", english)
+                            : english);
     panel->ShowPanel();
     if (!panelSubscribed_) panel->OnPanelHidden().Add(this, &SkinCellUI::OnPanelHidden);
     panelSubscribed_ = true;

@@ -25,6 +25,7 @@ class ISkinCatalog;
 class ISkinRewardPanel;
 class ISkinService;
 class IShopScreen;
+class ITranslator;
 class Image;
 class PlayerProfile;
 class Skin;
@@ -84,6 +85,7 @@ class SkinCellUI : public Component {
   ServiceRef<IAdPanel> adPanel_;
   ServiceRef<ISkinRewardPanel> rewardPanel_;
   ServiceRef<IShopScreen> shopScreen_;
+  ServiceRef<ITranslator> translator_;
   Ref<SkinShopUI> shop_;
   PlayerProfile* profile_ = nullptr;
   bool selected_ = false;

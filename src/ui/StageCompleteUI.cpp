@@ -6,6 +6,7 @@
 
 #include "core/ILevelRun.h"
 #include "economy/PlayerProfile.h"
+#include "localization/ITranslator.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Fields.h"
 #include "platform/audio/AudioSource.h"
@@ -126,6 +127,7 @@ void StageCompleteUI::Awake() {
   adPanel_ = Services().Ref<IAdPanel>();
   newSkin_ = Services().Ref<INewSkinScreen>();
   hud_ = Services().Ref<IHud>();
+  translator_ = Services().Ref<ITranslator>();
   if (_claimButton) _claimButton->onClick.Add(this, &StageCompleteUI::OnClick_Claim);
   if (_closeBtn) _closeBtn->onClick.Add(this, &StageCompleteUI::OnClick_CloseBtn);
   if (MoneyTransfer* t = _moneyForEnemiesTransfer.get()) {
@@ -202,7 +204,11 @@ Routine StageCompleteUI::Open(float delay) {
   continueTimer_ = StartRoutine(ShowContinueAfter(_continueBtnShowDelay));
   const int stage = run ? run->StageIndex() : 0;
   const int count = run ? run->StageCount() : 0;
-  SetStageCompleteText(stage < count ? "STAGE COMPLETE" : "LEVEL COMPLETE");
+  const bool lastStage = stage >= count;
+  const char* phrase = lastStage ? "StageComplete/LevelTitle" : "StageComplete/Title";
+  const char* english = lastStage ? "LEVEL COMPLETE" : "STAGE COMPLETE";
+  if (ITranslator* t = translator_.get(); t && _stageCompleteText) t->ShowPhrase(*_stageCompleteText, phrase, english);
+  else SetStageCompleteText(english);
   IHero* hero = hero_.get();
   const int kills = hero ? std::max(0, hero->KilledEnemies()) : 0;
   _killsReward = kills * Config().KillReward;
@@ -223,7 +229,7 @@ void StageCompleteUI::LateUpdate() {
   // After the routines: the label names the cell the cursor stands on in this very frame.
   RouletteUI* r = _roulette.get();
   if (RouletteCellUI* cell = r ? r->CurrCell() : nullptr)
-    SetClaimBtnText("CLAIM x" + std::to_string(cell->Multiplier));
+    SetClaimBtnText("x" + std::to_string(cell->Multiplier));  // beside the translated "CLAIM"
 }
 
 void StageCompleteUI::OnClick_Claim() {

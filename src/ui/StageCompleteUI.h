@@ -29,6 +29,7 @@ class IHero;
 class IHud;
 class ILevelRun;
 class INewSkinScreen;
+class ITranslator;
 class MoneyTransfer;
 class PlayerProfile;
 class RouletteUI;
@@ -114,6 +115,7 @@ class StageCompleteUI final : public Component, public IStageCompleteScreen {
   ServiceRef<IAdPanel> adPanel_;
   ServiceRef<INewSkinScreen> newSkin_;
   ServiceRef<IHud> hud_;
+  ServiceRef<ITranslator> translator_;
 };
 
 }  // namespace kf

@@ -194,7 +194,7 @@ TEST_F(EnemiesPlayTest, GlassAndADoorBreakAtATouch) {
   struct Case {
     const char* scene;
     int level, stage;
-  } cases[] = {{"LVL$City$1", 1, 3}, {"LVL$City$1", 1, 4}};  // Location 4 has glass, Location 5 a door
+  } cases[] = {{"LVL$City$1", 1, 3}, {"LVL$City$1", 1, 4}};  // Location 4 has glass, Location 14 a door
   for (auto& c : cases) {
     SCOPED_TRACE(std::string(c.scene) + " stage " + std::to_string(c.stage));
     Fight(c.scene, c.level, c.stage);
@@ -214,7 +214,7 @@ TEST_F(EnemiesPlayTest, GlassAndADoorBreakAtATouch) {
 }
 
 TEST_F(EnemiesPlayTest, AWallBreaksOnlyWhileTheHammerIsActive) {
-  Fight("LVL$Industrial$3", 3, 6);  // Location 11
+  Fight("LVL$Industrial$3", 3, 6);  // Location 17
   auto* wall = Breakable<BreakableWall>();
   ASSERT_TRUE(wall);
   for (Enemy* e : Enemies()) e->StopAttack();

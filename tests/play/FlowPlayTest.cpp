@@ -60,12 +60,14 @@ TEST_F(FlowPlayTest, DeveloperKeysWalkFromLevelOneIntoTheRepeatScene) {
   ASSERT_TRUE(engine->StepUntil([&] { return Level()->CurrentStage() &&
                                               Level()->CurrentStage()->gameObject().name == "Location 2(Clone)"; },
                                 200));
+  // Level 1's floors, as its scene lists them.
+  const int floors[] = {1, 2, 3, 4, 14, 13, 15, 16};
   for (int stage = 2; stage <= 7; ++stage) {
     Press("A");
     EXPECT_EQ(Saved(), (GameFile{1, stage})) << stage;
     // Every stage after the opening one ends on the stage-complete screen.
     ASSERT_TRUE(test::ContinueStageComplete(*engine)) << stage;
-    const std::string next = "Location " + std::to_string(stage + 1) + "(Clone)";
+    const std::string next = "Location " + std::to_string(floors[stage]) + "(Clone)";
     ASSERT_TRUE(engine->StepUntil(
         [&] { return Level()->CurrentStage() && Level()->CurrentStage()->gameObject().name == next; }, 20))
         << next;
@@ -84,36 +86,40 @@ TEST_F(FlowPlayTest, DeveloperKeysWalkFromLevelOneIntoTheRepeatScene) {
   EXPECT_EQ(Level()->GetNumLevel(), 2);
   EXPECT_TRUE(Level()->cameraMirrored());  // even level, opening stage
 
-  Press("D");
-  EXPECT_EQ(Saved(), (GameFile{3, 0}));
-  ASSERT_TRUE(test::ContinueStageComplete(*engine));
-  ASSERT_TRUE(engine->StepUntil([&] { return SceneName() == "LVL$Industrial$3"; }, 10));
-  WaitForStage();
-  Press("D");
-  EXPECT_EQ(Saved(), (GameFile{4, 0}));
-  EXPECT_EQ(Prefs::GetString("PrevLvlBosses"), "BossCity,BossCity,BossIndustrial");
-  EXPECT_EQ(Prefs::GetInt("PrevStageLevelIdx", -1), 2);
-  ASSERT_TRUE(test::ContinueStageComplete(*engine));
+  // Levels 2 to 10 in build order, each finished at once; the previous bosses keep the last three.
+  const char* next[] = {"LVL$Industrial$3", "LVL$Japan$4", "LVL$City$5", "LVL$Industrial$6", "LVL$Japan$7",
+                        "LVL$City$8", "LVL$Industrial$9", "LVL$Japan$10"};
+  for (int level = 2; level <= 10; ++level) {
+    Press("D");
+    EXPECT_EQ(Saved(), (GameFile{level + 1, 0})) << level;
+    ASSERT_TRUE(test::ContinueStageComplete(*engine)) << level;
+    if (level == 10) break;
+    ASSERT_TRUE(engine->StepUntil([&] { return SceneName() == next[level - 2]; }, 10)) << next[level - 2];
+    WaitForStage();
+    EXPECT_EQ(Level()->GetNumLevel(), level + 1);
+  }
+  EXPECT_EQ(Prefs::GetString("PrevLvlBosses"), "BossCity,BossIndustrial,BossJapan");
+  EXPECT_EQ(Prefs::GetInt("PrevStageLevelIdx", -1), 7);
 
-  // Past the last authored level: the repeat scene, counting on from level 4.
+  // Past the last authored level: the repeat scene, counting on from level 11.
   ASSERT_TRUE(engine->StepUntil([&] { return SceneName() == "LVL_REP"; }, 10));
   WaitForStage();
-  EXPECT_EQ(Level()->GetNumLevel(), 4);
+  EXPECT_EQ(Level()->GetNumLevel(), 11);
   ASSERT_TRUE(Prefs::HasKey("StageLevelIdx"));
   ASSERT_TRUE(Prefs::HasKey("BossIdx"));
   const int set = Prefs::GetInt("StageLevelIdx"), boss = Prefs::GetInt("BossIdx");
   EXPECT_LT(set, 2);  // the first draw is never the last set
   Press("D");
-  EXPECT_EQ(Saved(), (GameFile{5, 0}));
+  EXPECT_EQ(Saved(), (GameFile{12, 0}));
   EXPECT_NE(Prefs::GetInt("StageLevelIdx"), set);
   EXPECT_NE(Prefs::GetInt("BossIdx"), boss);
   EXPECT_EQ(Prefs::GetInt("PrevStageLevelIdx"), set);
   ASSERT_TRUE(test::ContinueStageComplete(*engine));
-  // The repeat scene starts again for level 5.
+  // The repeat scene starts again for level 12.
   ASSERT_TRUE(engine->StepUntil([&] { return Level() && !Level()->CurrentStage(); }, 10));
   WaitForStage();
   EXPECT_EQ(SceneName(), "LVL_REP");
-  EXPECT_EQ(Level()->GetNumLevel(), 5);
+  EXPECT_EQ(Level()->GetNumLevel(), 12);
   EXPECT_EQ(log.Errors(), "");
 }
 

@@ -141,10 +141,11 @@ TEST_F(SkinsPlayTest, FinishedStagesFillTheBarAndAKeptSkinIsWornFromTheNextLevel
   EXPECT_FALSE(AfterSkinRewardUI::Instance->PanelShown());
 
   // The rest of the level (the weapon offer at stage 6 is passed by), then the next level's scene.
+  const int floors[] = {1, 2, 3, 4, 14, 13, 15, 16};  // level 1's floors, as its scene lists them
   for (int stage = 4; stage <= 7; ++stage) {
     FinishStage();
     if (screen->Shown()) screen->OnContinue();
-    ASSERT_TRUE(WaitForStageNamed("Location " + std::to_string(stage + 1) + "(Clone)")) << stage;
+    ASSERT_TRUE(WaitForStageNamed("Location " + std::to_string(floors[stage]) + "(Clone)")) << stage;
   }
   FinishStage();  // the boss stage
   ASSERT_TRUE(engine->StepUntil([&] { return SceneName() == "LVL$City$2"; }, 200));

@@ -2,8 +2,8 @@
 # menu's Play button in every level scene): a first run walks level 1
 # (A skips stages, D finishes the level, CONTINUE on the stage-complete screen
 # leads on) into level 2 and quits; a second run in
-# the same data folder starts in level 2 (the save survived) and walks on into
-# the repeat scene. Called by CTest with -DEXE=... -DDIR=... -DWORK=...
+# the same data folder starts in level 2 (the save survived) and walks on through
+# the other authored levels into the repeat scene. Called by CTest with -DEXE=... -DDIR=... -DWORK=...
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 function(run n)
@@ -34,9 +34,9 @@ expect("\"PrevStageLevelIdx\":0")
 
 run(2)
 expect("\"scene\":\"LVL_REP\"")
-expect("\"level\":5")
-expect("\"saveFile\":{\"CurrentLevel\":5,\"CurrentStage\":0}")
-expect("\"PrevLvlBosses\":\"BossCity,BossIndustrial,Boss")
+expect("\"level\":11")
+expect("\"saveFile\":{\"CurrentLevel\":11,\"CurrentStage\":0}")
+expect("\"PrevLvlBosses\":\"BossCity,BossIndustrial,BossJapan\"")
 expect("\"StageLevelIdx\":")
 expect("\"BossIdx\":")
 message(STATUS "walked into the repeat scene: ${state}")

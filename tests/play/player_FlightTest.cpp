@@ -258,7 +258,10 @@ TEST_P(FloorClamp, ADragDownAndSidewaysAimsAlongTheRealFloor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, FloorClamp, ::testing::Values("Location 1", "Location 2", "Location 3", "Location 4",
-                                                                "Location 5", "Location 6", "Location 7"),
+                                                                "Location 5", "Location 6", "Location 7", "Location 13",
+                                                                "Location 14", "Location 15", "Location 16", "Location 17",
+                                                                "Location 18", "Location 19", "Location 20", "Location 21",
+                                                                "Location 22", "Location 23", "Location 24"),
                          [](const auto& info) {
                            std::string n = info.param;
                            n.erase(std::remove(n.begin(), n.end(), ' '), n.end());

@@ -182,10 +182,13 @@ TEST_F(ServicesPlayTest, APlayedLevelWritesExactlyItsAnalyticsEvents) {
   // interstitial (the player closes it, then continues on the stage-complete
   // screen) and steps the difficulty up before stage 3 starts. The stages'
   // soldiers (2 in Location 2, 3 in Location 3) are all alive at each finish.
+  // On the way through stage 2 the hero breaks a chest and takes the shield it
+  // held: a booster got for free.
   ExpectEvents(Analytics(), {
       R"({"event":"level_start","params":{"level":"1.1","location":2,"idSkin":1,"idWeapon":1,"config":2}})",
       R"({"event":"level_finish","params":{"level":"1.1","location":2,"time":1,"result":"lose_skip","config":2,"NonKillEnemy":2,"Balance_hp":100,"Lose_count_hp":0,"EnemiesKills":0}})",
       R"({"event":"level_start","params":{"level":"1.2","location":3,"idSkin":1,"idWeapon":1,"config":2}})",
+      R"({"event":"PerksBuy","params":{"TypePerk":"Shield","TypeBuy":"free","Level":"1.2"}})",
       R"({"event":"level_finish","params":{"level":"1.2","location":3,"time":4,"result":"win","config":2,"NonKillEnemy":3,"Balance_hp":100,"Lose_count_hp":0,"EnemiesKills":0}})",
       R"({"event":"video_ads_available","params":{"ad_type":"interstitial","placement":"StageComplete","result":"success","connection":"True"}})",
       R"({"event":"video_ads_started","params":{"ad_type":"interstitial","placement":"StageComplete","result":"start","connection":"True"}})",
@@ -193,7 +196,7 @@ TEST_F(ServicesPlayTest, APlayedLevelWritesExactlyItsAnalyticsEvents) {
       R"({"event":"level_start","params":{"level":"1.3","location":4,"idSkin":1,"idWeapon":1,"config":3}})",
   });
   // The mediation service's event log got the same events.
-  EXPECT_EQ(root->adMediation().loggedEvents().size(), 8u);
+  EXPECT_EQ(root->adMediation().loggedEvents().size(), 9u);
   EXPECT_FALSE(root->adMediation().showing()) << "the player closed the interstitial to reach the stage-complete screen";
 }
 

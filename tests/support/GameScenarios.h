@@ -25,6 +25,7 @@
 #include "platform/storage/Files.h"
 #include "player/Player.h"
 #include "platform/ui/Button.h"
+#include "ui/LevelProgressUI.h"
 #include "ui/MainThreadDispatcher.h"
 #include "skins/INewSkinScreen.h"
 #include "ui/StageCompleteUI.h"
@@ -38,6 +39,7 @@ inline void FreshApplicationRun() {
   SceneLoad::ResetCache();
   MainThreadDispatcher::ClearQueue();
   Input::Reset();
+  LevelProgressUI::ShowOnLaunch = true;
 }
 
 struct GameWorld : HeadlessEngine {
@@ -126,9 +128,15 @@ struct FakeLevelRun final : ILevelRun {
   int levelFinishes = 0;
   std::map<BoosterName, int> used, bought;
   std::vector<IBreakable*> breakables;
+  std::vector<IHeroChest*> chests;
   Event<> load;
+  Event<bool> finished;
   PlayerProfile* profile = nullptr;
+  std::string boss = "BossCity";
+  std::vector<std::string> beaten;
 
+  std::string CurrentBossName() const override { return boss; }
+  std::vector<std::string> PrevLevelBosses() const override { return beaten; }
   bool IsPaused() const override { return paused; }
   void SetPaused(bool p) override { paused = p; }
   int LevelNumber() const override { return level; }
@@ -136,7 +144,9 @@ struct FakeLevelRun final : ILevelRun {
   int StageCount() const override { return stageCount; }
   std::optional<glm::vec2> StageHeight() const override { return height; }
   std::vector<IBreakable*> Breakables() const override { return breakables; }
+  std::vector<IHeroChest*> StageChests() const override { return chests; }
   Event<>& LevelLoad() override { return load; }
+  Event<bool>& StageFinished() override { return finished; }
   PlayerProfile* Profile() const override { return profile; }
   void CountBoosterUse(BoosterName b) override { ++used[b]; }
   void CountBoosterPurchase(BoosterName b) override { ++bought[b]; }

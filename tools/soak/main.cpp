@@ -56,9 +56,9 @@ constexpr int kSeedCoins = 1234;
 constexpr int kSeedKeys = 2;
 
 // The coins the coin pickups of the content can pay (CoinsPickup components,
-// their CoinsPickupData's "Coins"), nested templates followed. Nothing in the
-// game rolls a pickup's coins at run time yet (a chest would): the authored
-// amount is all a pickup pays.
+// their CoinsPickupData's "Coins"), nested templates followed, and what the
+// wood chests of one stage may drop: the stage's item allowance of the drop
+// table, each item at the table's largest coin amount.
 class ContentCoins {
  public:
   explicit ContentCoins(const fs::path& assets) {
@@ -71,9 +71,9 @@ class ContentCoins {
   }
 
   // The most one stage and its level scene together can pay: the largest stage
-  // template's pickups, and the largest of the level scenes' own.
+  // template's pickups, the largest of the level scenes' own and the chests' drops.
   int MostAStagePays(const fs::path& assets) {
-    int stage = 0, scene = 0;
+    int stage = ChestDrops(), scene = 0;
     std::error_code ec;
     for (auto& e : fs::directory_iterator(assets / "templates" / "stages", ec))
       if (e.path().extension() == ".json") stage = std::max(stage, InTemplate(e.path().stem().string()));
@@ -108,6 +108,25 @@ class ContentCoins {
     if (j.is_structured())
       for (const auto& v : j) coins += In(v);
     return coins;
+  }
+  // The most the chests of one stage drop: over every entry of every drop table,
+  // its allowance times its largest coin amount.
+  int ChestDrops() {
+    int most = 0;
+    for (const auto& [name, path] : configs_) {
+      std::string error;
+      auto j = kf::ReadJsonFile(path.string(), error);
+      if (!j || j->value("type", "") != "ChestItemsDropChanceInGameConfig") continue;
+      for (const auto& level : j->value("ValuesOnLevels", kf::Json::array()))
+        for (const auto& stage : level.value("ValuesOnStages", kf::Json::array())) {
+          const kf::Json value = stage.value("Value", kf::Json::object());
+          int coins = 0;
+          for (const auto& c : value.value("CoinsDropChances", kf::Json::array()))
+            coins = std::max(coins, c.value("Coins", 0));
+          most = std::max(most, std::max(0, value.value("ChestItemsDropsAmount", 0)) * coins);
+        }
+    }
+    return most;
   }
   int DataCoins(const std::string& name) {
     auto c = configs_.find(name);

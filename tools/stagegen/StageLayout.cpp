@@ -59,8 +59,14 @@ bool Support(char c) { return Solid(c) || BreakableChar(c); }
 // Enemy marks are lowercase letters, each declared in the header.
 bool EnemyChar(char c) { return c >= 'a' && c <= 'z'; }
 
+// A wood chest: stands on whatever is below its cell; the chest controller fills it at run time.
+bool ChestChar(char c) { return c == 'C'; }
+// Pickup marks are digits, each declared in the header.
+bool PickupChar(char c) { return c >= '0' && c <= '9'; }
+
 bool GridChar(char c) {
-  return Solid(c) || BreakableChar(c) || c == '.' || c == 'S' || c == 'E' || c == 'B' || c == 'N' || c == 'W';
+  return Solid(c) || BreakableChar(c) || ChestChar(c) || c == '.' || c == 'S' || c == 'E' || c == 'B' || c == 'N' ||
+         c == 'W';
 }
 
 std::string JoinNames(const std::vector<std::string>& names) {
@@ -106,6 +112,25 @@ bool ParseEnemyMark(const std::string& key, const std::string& value, int n, con
   return true;
 }
 
+// "pickup 1: HammerPickup": the mark and the pickup template it places.
+bool ParsePickupMark(const std::string& key, const std::string& value, int n, const std::string& where, Layout& out,
+                     std::string& error) {
+  const std::string mark = Trim(key.substr(6));
+  if (mark.size() != 1 || !PickupChar(mark[0]))
+    return error = At(where, n, "a pickup mark is one digit (\"pickup 1: HammerPickup\"), not \"" + mark + "\""),
+           false;
+  const char c = mark[0];
+  if (auto it = out.pickups.find(c); it != out.pickups.end())
+    return error = At(where, n,
+                      "the pickup mark '" + mark + "' is already declared on line " + std::to_string(it->second.line)),
+           false;
+  const auto& names = PickupTemplates();
+  if (std::find(names.begin(), names.end(), value) == names.end())
+    return error = At(where, n, "pickup \"" + value + "\" is not " + JoinNames(names)), false;
+  out.pickups[c] = PickupMark{value, n};
+  return true;
+}
+
 // The whole value must be a finite number above zero: "6x" or "six" are typing mistakes, not 6 or 0.
 bool ParseDepth(const std::string& value, float& out) {
   if (value.empty()) return false;
@@ -130,8 +155,10 @@ bool ParseHeaderLine(const std::string& t, int n, const std::string& where, std:
   const std::string key = Trim(t.substr(0, colon)), value = Trim(t.substr(colon + 1));
   if (key.rfind("enemy", 0) == 0 && (key.size() == 5 || key[5] == ' ' || key[5] == '\t'))
     return ParseEnemyMark(key, value, n, where, out, error);
+  if (key.rfind("pickup", 0) == 0 && (key.size() == 6 || key[6] == ' ' || key[6] == '\t'))
+    return ParsePickupMark(key, value, n, where, out, error);
   if (key != "name" && key != "env" && key != "depth" && key != "starblink")
-    return error = At(where, n, "unknown key \"" + key + "\" (name, env, depth, starblink or enemy <mark>)"), false;
+    return error = At(where, n, "unknown key \"" + key + "\" (name, env, depth, starblink, enemy <mark> or pickup <mark>)"), false;
   if (auto [it, fresh] = seen.emplace(key, n); !fresh)
     return error = At(where, n, "\"" + key + "\" is already given on line " + std::to_string(it->second)), false;
   if (key == "name") {
@@ -173,12 +200,15 @@ bool CheckGrid(const std::vector<GridLine>& grid, int gridStart, const std::stri
     for (std::size_t i = 0; i < row.text.size(); ++i) {
       const char c = row.text[i];
       if (EnemyChar(c) && layout.enemies.count(c)) continue;
+      if (PickupChar(c) && layout.pickups.count(c)) continue;
       if (!GridChar(c))
         return error = At(where, row.line,
                           "unknown grid character " + Shown(c) + " in column " + std::to_string(i + 1) +
                               (EnemyChar(c) ? " (an enemy mark is declared in the header: \"enemy " +
                                                   std::string(1, c) + ": Soldier Rifle\")"
-                                            : "")),
+                               : PickupChar(c) ? " (a pickup mark is declared in the header: \"pickup " +
+                                                     std::string(1, c) + ": HeartPickup\")"
+                                               : "")),
                false;
       if (c != 'S' && c != 'E' && c != 'B' && c != 'N') continue;
       if (auto [it, fresh] = firstLine.emplace(c, row.line); !fresh)
@@ -207,6 +237,12 @@ bool ValidUtf8(const std::string& s) {
   }
 }
 }  // namespace
+
+const std::vector<std::string>& PickupTemplates() {
+  static const std::vector<std::string> names = {"HeartPickup",  "CoinsPickup",  "CoinsPickupBig",
+                                                 "HammerPickup", "MedKitPickup", "ShieldPickup"};
+  return names;
+}
 
 const std::vector<std::string>& EnemyKinds() {
   static const std::vector<std::string> kinds = {"Soldier"};
@@ -437,27 +473,165 @@ Json Borders(const Grid& g) {
                       border("Top", Vec(0, g.Y(H + 1.0f), 0), Vec(W + 4, 2, depth))});
 }
 
-// The background: a skyline seen through the back wall's windows, seeded by the name so that a
-// stage looks the same on every run.
-Json Skyline(const Grid& g) {
-  const std::string& E = g.layout.env;
-  unsigned seed = 2166136261u;
-  for (char ch : g.layout.name) seed = (seed ^ static_cast<unsigned char>(ch)) * 16777619u;
-  auto next = [&] {
+Json MeshPart(const std::string& name, Json pos, Json scale, const std::string& mat, const std::string& mesh = "Box");
+
+// A seeded sequence in [0, 1), from the layout's name: a stage looks the same on every run.
+struct NameSeed {
+  explicit NameSeed(const std::string& name) {
+    for (char ch : name) seed = (seed ^ static_cast<unsigned char>(ch)) * 16777619u;
+  }
+  float operator()() {
     seed = seed * 1664525u + 1013904223u;
     return (seed >> 8) / 16777216.0f;
-  };
+  }
+  unsigned seed = 2166136261u;
+};
+
+// One prop of assets/templates/props (tools/models/make_props.py), nested where it stands.
+Json PropAt(const std::string& name, const std::string& templ, Json pos, float scale = 1) {
+  Json o = {{"name", name}, {"template", templ}, {"position", std::move(pos)}};
+  if (scale != 1) o["scale"] = Vec(scale, scale, scale);
+  return o;
+}
+
+// The background, seen through the back wall's windows. The city is a skyline of towers; Japan
+// and Industrial get their own outlines (pagodas, torii and cherry trees under a far mountain;
+// chimneys, gas holders and cranes), so a glance through a window names the place. The colour
+// scheme repaints all of it but the haze with the background material: only outlines count here.
+Json Skyline(const Grid& g) {
+  const std::string& E = g.layout.env;
+  NameSeed next(g.layout.name);
   Json skyline = Json::array();
-  for (int i = 0; i < 8; ++i) {
-    const float h = 8 + 18 * next(), w = 4 + 5 * next();
-    skyline.push_back(Box("Building_" + std::to_string(i), "Default",
-                          Vec(g.X(g.W * (i + 0.5f) / 8.0f), h / 2 - 6, 30 + 10 * next()), Vec(w, h, 4),
-                          E + "Background", false));
+  auto across = [&](int i, int n) { return g.X(g.W * (i + 0.5f) / static_cast<float>(n)); };
+  if (E == "Japan") {
+    skyline.push_back(PropAt("Mountain", "JapanMountainFar", Vec(g.X(g.W * next()), -4, 80), 1.6f));
+    const char* kinds[] = {"JapanPagodaFar", "JapanCherryFar", "JapanToriiFar", "JapanCherryFar",
+                           "JapanPagodaFar", "JapanCherryFar"};
+    for (int i = 0; i < 6; ++i) {
+      const std::string k = kinds[(i + static_cast<int>(next() * 2)) % 6];
+      const bool pagoda = k == "JapanPagodaFar";
+      const float scale = pagoda ? 1.1f + 0.3f * next() : k == "JapanToriiFar" ? 2.0f : 1.6f + 0.4f * next();
+      skyline.push_back(PropAt(k.substr(5, k.size() - 8) + "_" + std::to_string(i), k,
+                               Vec(across(i, 6) + 2 * next() - 1, -3, pagoda ? 40 + 6 * next() : 28 + 6 * next()),
+                               scale));
+    }
+  } else if (E == "Industrial") {
+    for (int i = 0; i < 7; ++i) {
+      const int kind = (i + static_cast<int>(next() * 3)) % 3;
+      const float x = across(i, 7), z = 32 + 8 * next();
+      if (kind == 0)
+        skyline.push_back(PropAt("Chimney_" + std::to_string(i), "IndustrialChimneyFar", Vec(x, -6, z), 0.8f + 0.4f * next()));
+      else if (kind == 1)
+        skyline.push_back(PropAt("GasHolder_" + std::to_string(i), "IndustrialGasHolderFar", Vec(x, -4, z + 6), 1.0f));
+      else
+        skyline.push_back(PropAt("Gantry_" + std::to_string(i), "IndustrialGantryFar", Vec(x, -4, z), 0.9f + 0.3f * next()));
+    }
+    for (int i = 0; i < 4; ++i) {
+      const float h = 6 + 8 * next(), w = 6 + 5 * next();
+      skyline.push_back(Box("Shed_" + std::to_string(i), "Default", Vec(across(i, 4), h / 2 - 6, 46 + 6 * next()),
+                            Vec(w, h, 4), E + "Background", false));
+    }
+  } else {
+    for (int i = 0; i < 8; ++i) {
+      const float h = 8 + 18 * next(), w = 4 + 5 * next();
+      skyline.push_back(Box("Building_" + std::to_string(i), "Default", Vec(across(i, 8), h / 2 - 6, 30 + 10 * next()),
+                            Vec(w, h, 4), E + "Background", false));
+    }
   }
   skyline.push_back({{"name", "SmokeWhiteSoft"}, {"position", Vec(0, 2, 24)}, {"scale", Vec(g.W * 1.5f, 3, 0.1f)},
                      {"components", Json::array({{{"type", "MeshRenderer"}, {"mesh", "Box"},
                                                   {"materials", Json::array({"StageSmoke"})}}})}});
   return skyline;
+}
+
+// True when cells c0..c1 of rows r0..r1 hold nothing a prop behind them would clash with: no
+// solid block, window, breakable or elevator, and no enemy, chest or pickup (whose outline must
+// stand clear).
+bool ClearBehind(const Grid& g, int c0, int c1, int r0, int r1) {
+  for (int c = std::max(c0, 0); c <= std::min(c1, g.W - 1); ++c)
+    for (int r = std::max(r0, 0); r <= std::min(r1, g.H - 1); ++r) {
+      const char ch = g.At(c, r);
+      if (Support(ch) || ChestChar(ch) || ch == 'W' || ch == 'S' || ch == 'E' || (ch >= 'a' && ch <= 'z') ||
+          (ch >= '0' && ch <= '9'))
+        return false;
+    }
+  return c0 >= 1 && c1 <= g.W - 2;
+}
+
+// True when no enemy stands in columns c0..c1: seen from the camera, a picture on the back wall
+// slides a few cells off the enemy standing in front of it, so it keeps that much away.
+bool NoEnemyNear(const Grid& g, int c0, int c1) {
+  for (int c = std::max(c0, 0); c <= std::min(c1, g.W - 1); ++c)
+    for (int r = 0; r < g.H; ++r)
+      if (g.layout.enemies.count(g.At(c, r))) return false;
+  return true;
+}
+
+// A band of hazard stripes, yellow and black, along the front face of a block's top edge.
+void AddHazardBand(const Grid& g, float left, float right, float top, int& n, Json& out) {
+  const float z = -g.layout.depth / 2 - 0.02f;
+  int k = 0;
+  for (float x = left; x + 0.25f <= right; x += 0.5f, ++k)
+    out.push_back(MeshPart("Hazard_" + std::to_string(n++), Vec(x + 0.25f, top - 0.2f, z), Vec(0.5f, 0.3f, 0.04f),
+                           k % 2 ? "PropHazardBlack" : "PropHazardYellow"));
+}
+
+// The room's own props, under "Props": scenery in front of the back wall (and, for Industrial,
+// hazard bands on the platforms' faces). No colour scheme repaints them and none has a collider,
+// so they never change a flight.
+Json RoomProps(const Grid& g) {
+  const std::string& E = g.layout.env;
+  Json out = Json::array();
+  const float back = g.layout.depth / 2;
+  const float ceiling = static_cast<float>(g.H - 2);
+  if (E == "City") {
+    // Offices: light panels under the ceiling, pictures between the windows, plants and a vending
+    // machine along the floor.
+    for (int c = 3, i = 0; c < g.W - 3; c += 6)
+      if (ClearBehind(g, c - 1, c + 1, g.H - 2, g.H - 2))
+        out.push_back(PropAt("Light_" + std::to_string(i++), "CityLight", Vec(g.X(c + 0.5f), ceiling - 0.07f, back - 1.6f)));
+    for (int c = 8, i = 0; c < g.W - 3; c += 8)
+      if (ClearBehind(g, c - 1, c + 1, g.H - 6, g.H - 5) && NoEnemyNear(g, c - 4, c + 4))
+        out.push_back(PropAt("Picture_" + std::to_string(i++), "CityPicture", Vec(g.X(c + 0.5f), ceiling - 4.0f, back - 0.05f)));
+    bool vending = false;
+    for (int c = 6, i = 0; c < g.W - 5; c += 5)
+      if (ClearBehind(g, c - 1, c + 1, 1, 3)) {
+        const bool machine = !vending && c > g.W / 2;
+        vending = vending || machine;
+        out.push_back(PropAt((machine ? "Vending_" : "Plant_") + std::to_string(i++), machine ? "CityVending" : "CityPlant",
+                             Vec(g.X(c + 0.5f), 0, back - 0.6f)));
+        c += 4;
+      }
+  } else if (E == "Japan") {
+    // Vermilion beams under the ceiling, the lanterns hanging between them, shoji along the floor.
+    for (int c = 1, i = 0; c + 8 <= g.W - 1; c += 9, ++i)
+      out.push_back(PropAt("Beam_" + std::to_string(i), "JapanBeam", Vec(g.X(c + 4.0f), ceiling - 0.2f, back - 0.45f)));
+    for (int c = 4, i = 0; c < g.W - 3; c += 5)
+      if (ClearBehind(g, c - 1, c + 1, g.H - 4, g.H - 2))
+        out.push_back(PropAt("Lantern_" + std::to_string(i++), "JapanLantern",
+                             Vec(g.X(c + 0.5f), ceiling - 1.5f, back - 1.3f)));
+    for (int c = 5, i = 0; c < g.W - 4; c += 4)
+      if (ClearBehind(g, c - 1, c + 1, 1, 3)) {
+        out.push_back(PropAt("Shoji_" + std::to_string(i++), "JapanShoji", Vec(g.X(c + 0.5f), 0, back - 0.2f)));
+        c += 3;  // screens stand in pairs at most, with wall between
+      }
+  } else if (E == "Industrial") {
+    for (int c = 1, i = 0; c + 8 <= g.W - 1; c += 8, ++i) {
+      out.push_back(PropAt("Girder_" + std::to_string(i), "IndustrialGirder", Vec(g.X(c + 4.0f), ceiling - 0.55f, back - 0.7f)));
+      if (ClearBehind(g, c, c + 7, 1, 3))
+        out.push_back(PropAt("Pipes_" + std::to_string(i), "IndustrialPipes", Vec(g.X(c + 4.0f), 1.4f, back - 0.4f)));
+    }
+    for (int c = 6, i = 0; c < g.W - 6; c += 6)
+      if (ClearBehind(g, c - 1, c + 1, 1, 4)) {
+        out.push_back(PropAt("Tank_" + std::to_string(i++), "IndustrialTank", Vec(g.X(c + 0.5f), 0, back - 1.4f)));
+        c += 6;
+      }
+    int n = 0;
+    AddHazardBand(g, g.X(1), g.X(g.W - 1.0f), 0, n, out);
+    for (auto& rc : MergeCells(g, [](char ch) { return ch == '='; }))
+      AddHazardBand(g, g.X(static_cast<float>(rc.c0)), g.X(rc.c1 + 1.0f), g.Y(rc.r1 + 1.0f), n, out);
+  }
+  return out;
 }
 
 // ---- breakables and enemies ----
@@ -471,7 +645,7 @@ Span SpanOf(const Grid& g, const Rect& rc) {
           static_cast<float>(rc.r1 - rc.r0 + 1)};
 }
 
-Json MeshPart(const std::string& name, Json pos, Json scale, const std::string& mat, const std::string& mesh = "Box") {
+Json MeshPart(const std::string& name, Json pos, Json scale, const std::string& mat, const std::string& mesh) {
   return {{"name", name},
           {"position", std::move(pos)},
           {"scale", std::move(scale)},
@@ -614,6 +788,37 @@ Json Enemies(const Grid& g, float startX) {
   return out;
 }
 
+// One wood chest per 'C', standing on what is below it, in reading order from the bottom.
+Json Chests(const Grid& g) {
+  Json out = Json::array();
+  int n = 0;
+  for (int r = 0; r < g.H; ++r)
+    for (int c = 0; c < g.W; ++c) {
+      if (!ChestChar(g.At(c, r))) continue;
+      int floorRow = r;
+      while (floorRow > 0 && !Support(g.At(c, floorRow - 1))) --floorRow;
+      out.push_back({{"name", "Chest_" + std::to_string(n++)},
+                     {"template", "WoodChest"},
+                     {"position", Vec(g.X(c + 0.5f), g.Y(static_cast<float>(floorRow)), 0)}});
+    }
+  return out;
+}
+
+// One pickup per declared digit, floating at the middle of its cell.
+Json Pickups(const Grid& g) {
+  Json out = Json::array();
+  int n = 0;
+  for (int r = 0; r < g.H; ++r)
+    for (int c = 0; c < g.W; ++c) {
+      auto it = g.layout.pickups.find(g.At(c, r));
+      if (it == g.layout.pickups.end()) continue;
+      out.push_back({{"name", "Pickup_" + std::to_string(n++)},
+                     {"template", it->second.pickup},
+                     {"position", Vec(g.X(c + 0.5f), g.Y(r + 0.5f), 0)}});
+    }
+  return out;
+}
+
 // The root's Stage component: its size, its elevators, the object lists and its events.
 Json StageComponent(const Grid& g, const Json& lists) {
   Json stage = Json::object();
@@ -655,9 +860,12 @@ Json BuildTemplate(const Layout& L) {
       {{"name", "Places"}, {"children", Places(g, elevators)}},
       {{"name", "Background"}, {"children", Skyline(g)}},
   });
+  if (Json p = RoomProps(g); !p.empty()) children.push_back({{"name", "Props"}, {"children", p}});
   if (Json b = Breakables(g); !b.empty()) children.push_back({{"name", "Breakables"}, {"children", b}});
   if (Json e = Enemies(g, elevators[0]["position"][0].get<float>()); !e.empty())
     children.push_back({{"name", "Enemies"}, {"children", e}});
+  if (Json c = Chests(g); !c.empty()) children.push_back({{"name", "Chests"}, {"children", c}});
+  if (Json p = Pickups(g); !p.empty()) children.push_back({{"name", "Pickups"}, {"children", p}});
   if (L.starBlink) children.push_back({{"name", "StarBlink"}, {"position", Vec(0, g.Y(g.H - 2.0f), g.BackZ() - 0.6f)}});
   Json root = {{"name", L.name}, {"components", StageComponents(g, lists)}, {"children", children}};
   return Json{{"//", "made by tools/stagegen from layouts/" + L.name + ".stage: edit the layout, not this file"},

@@ -19,6 +19,16 @@ struct EnemyMark {
   std::string Template() const { return kind + weapon; }
 };
 
+// A pickup mark declared in the header ("pickup 1: HammerPickup"): the digit stands for one
+// pickup of that template, floating in its cell.
+struct PickupMark {
+  std::string pickup;  // HeartPickup, CoinsPickup, CoinsPickupBig, HammerPickup, MedKitPickup, ShieldPickup
+  int line = 0;
+};
+
+// The pickup templates a pickup mark may name.
+const std::vector<std::string>& PickupTemplates();
+
 // The kinds and weapons an enemy mark may name.
 const std::vector<std::string>& EnemyKinds();
 const std::vector<std::string>& EnemyWeapons();
@@ -30,6 +40,7 @@ struct Layout {
   float depth = 6.0f;          // widthStage: the depth along z
   bool starBlink = false;      // adds the "StarBlink" object
   std::map<char, EnemyMark> enemies;  // the enemy marks, by grid character
+  std::map<char, PickupMark> pickups;  // the pickup marks, by grid character (a digit)
   std::vector<std::string> rows;  // top row first
 };
 

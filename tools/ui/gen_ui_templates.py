@@ -65,9 +65,14 @@ def image(sprite=None, color=WHITE, sliced=False, raycast=True, enabled=True, as
     return c
 
 
-def text(s, size, color=WHITE, font=BOLD, align="MiddleCenter"):
-    return {"type": "Text", "text": s, "font": font, "fontSize": size, "alignment": align, "color": color,
-            "wrap": False, "bestFit": True, "fontSizeMin": size * 0.5, "fontSizeMax": size}
+def text(s, size, color=WHITE, font=BOLD, align="MiddleCenter", code=False):
+    """A one-line caption. `code`: the game sets its words (through its translator), so the
+    template only marks it as translated text for the font changer."""
+    t = {"type": "Text", "text": s, "font": font, "fontSize": size, "alignment": align, "color": color,
+         "wrap": False, "bestFit": True, "fontSizeMin": size * 0.5, "fontSizeMax": size}
+    if code:
+        t[CODE_SET] = True
+    return t
 
 
 def obj(name, comps, children=None, active=True):
@@ -80,12 +85,13 @@ def obj(name, comps, children=None, active=True):
     return o
 
 
-def label(name, s, size, pos=(0, 0), box=(600, 120), color=WHITE, anchor=(0.5, 0.5), font=BOLD, shadow=True):
+def label(name, s, size, pos=(0, 0), box=(600, 120), color=WHITE, anchor=(0.5, 0.5), font=BOLD, shadow=True,
+          code=False):
     kids = []
     if shadow:
         kids.append(obj(name + "Shadow", [rect(anchor, (pos[0] + 4, pos[1] - 6), box),
-                                           text(s, size, [0, 0, 0, 0.35], font)]))
-    kids.append(obj(name, [rect(anchor, pos, box), text(s, size, color, font)]))
+                                           text(s, size, [0, 0, 0, 0.35], font, code=code)]))
+    kids.append(obj(name, [rect(anchor, pos, box), text(s, size, color, font, code=code)]))
     return kids
 
 
@@ -101,17 +107,132 @@ def button(name, anchor, pos, size, color, children, sprite="button", active=Tru
     return obj(name, comps, children, active)
 
 
-def empty_panel(name, title, body, openers):
-    """A screen that a later part of the game fills: a dimmed backdrop, a card, its title and a close button."""
-    path = "MenuPanel/" + name
-    SWITCHES.append({"type": "PanelSwitch", "panel": path, "closeButton": path + "/Card/Close",
-                     "openButtons": openers})
-    return obj(name, [stretch()], [
+# The level map's bosses, in catalogue order (its first two also stand for the coming bosses).
+MAP_BOSSES = [("BossCity", "boss_city"), ("BossIndustrial", "boss_industrial"), ("BossJapan", "boss_japan")]
+MAP_STEP = 300  # the authored line width: the distance between two icons
+MAP_TINTS = [[0.24, 0.36, 0.72, 0.55], [0.78, 0.44, 0.2, 0.55]]
+
+
+def boss_map_icon(boss, portrait):
+    """One boss on the map, 200 units round: a dim ring with a lock while it is to come, a gold
+    ring around the portrait while it is the current one, a grey portrait struck through once beaten."""
+    return {"objects": [obj("MapIcon_" + boss, [
+        rect(size=(200, 200)),
+        {"type": "BossProgressIcon", "BossImage": "Boss", "DeadBossImage": "DeadBoss",
+         "CirclePrevBossImage": "CirclePrev", "CircleCurrBossImage": "CircleCurr",
+         "CircleNextBossImage": "CircleNext", "KilledImage": "Killed", "StageProgressPanel": "Stage",
+         "StageProgressText": "Stage/Text"}], [
+        obj("CircleNext", [rect(size=(170, 170)), image("disc", [0.16, 0.19, 0.38, 1], raycast=False)],
+            [icon("Lock", "lock", (0, 0), 70, [0.55, 0.6, 0.85, 1])]),
+        obj("CirclePrev", [rect(size=(170, 170)), image("disc", [0.22, 0.23, 0.32, 1], raycast=False)]),
+        obj("CircleCurr", [rect(size=(210, 210)), image("disc", GOLD, raycast=False)]),
+        obj("Boss", [rect(size=(180, 180)), image(portrait, WHITE, raycast=False, aspect=True)]),
+        obj("DeadBoss", [rect(size=(150, 150)), image(portrait, [0.5, 0.5, 0.56, 0.85], raycast=False, aspect=True)]),
+        obj("Killed", [rect(size=(110, 110)), image("close", RED, raycast=False, aspect=True)]),
+        obj("Stage", [rect(pos=(0, -128), size=(130, 58)), image("card", INK, sliced=True, raycast=False)],
+            [obj("Text", [rect(size=(120, 54)), text("0/7", 40)])]),
+    ])]}
+
+
+def map_line():
+    return {"objects": [obj("MapLine", [rect(size=(MAP_STEP, 16)), image(None, [0.85, 0.88, 1, 0.55], raycast=False)])]}
+
+
+def level_map(path):
+    """The boss road over the location strip, clipped to its card. The road's first slot sits
+    150 units in from the left edge; the map moves the road and the strip itself."""
+    return obj("Map", [rect(pos=(0, 110), size=(1500, 290)),
+                       image("card", [0.08, 0.1, 0.22, 0.9], sliced=True, raycast=False), {"type": "RectMask2D"},
+                       {"type": "LevelProgressUI", "LocationProgressPanel": path + "/Locations",
+                        "BossProgressPanel": path + "/Road/Bosses",
+                        "Locations": [path + "/Locations/Location%d" % k for k in range(len(MAP_TINTS))],
+                        "BossIcons": [{"Boss": b, "Icon": "MapIcon_" + b} for b, _ in MAP_BOSSES],
+                        "Line": "MapLine", "ScrollTime": 2.0}], [
+        obj("Locations", [rect((0, 0.5), (0, 0), (0, 290), pivot=(0, 0.5))], [
+            obj("Location%d" % k, [rect((0, 0.5), (1920 * k, 0), (1920, 290), pivot=(0, 0.5)),
+                                   image(None, tint, raycast=False)])
+            for k, tint in enumerate(MAP_TINTS)]),
+        obj("Road", [rect((0, 0.5), (150, 12), (0, 0), pivot=(0, 0.5))], [
+            obj("Bosses", [rect((0, 0.5), (0, 0), (0, 0), pivot=(0, 0.5))])]),
+    ])
+
+
+def dev_input(path, hint, x):
+    return obj(path.rsplit("/", 1)[-1], [rect((0, 0.5), (x, 0), (120, 96)), image("card", [1, 1, 1, 0.9], sliced=True),
+                                         {"type": "InputField", "textComponent": path + "/Text",
+                                          "placeholder": path + "/Hint"}], [
+        obj("Text", [rect(size=(110, 90)), text("", 44, INK, REG)]),
+        obj("Hint", [rect(size=(110, 90)), text(hint, 30, [0.4, 0.4, 0.5, 1], REG)]),
+    ])
+
+
+def dev_level_panel(path):
+    """The developer level switch (--dev): a level number and its button, a stage index and its."""
+    return obj("DevLevel", [rect((1, 1), (-330, -230), (560, 120)), image("card", [0, 0, 0, 0.55], sliced=True),
+                            {"type": "ChangedLevel", "goLevel": path + "/GoLevel", "goStage": path + "/GoStage",
+                             "levelInput": path + "/Level", "stageInput": path + "/Stage"}], [
+        dev_input(path + "/Level", "level", 75),
+        button("GoLevel", (0, 0.5), (200, 0), (110, 96), STEEL, [obj("Caption", [rect(size=(100, 90)), text("GO", 44)])]),
+        dev_input(path + "/Stage", "stage", 350),
+        button("GoStage", (0, 0.5), (475, 0), (110, 96), STEEL, [obj("Caption", [rect(size=(100, 90)), text("GO", 44)])]),
+    ])
+
+
+def diagnostics():
+    """The frame counter and the error list (--dev only), over everything."""
+    return obj("Diagnostics", [stretch(), {"type": "Canvas", "sortingOrder": 900}], [
+        obj("Fps", [rect((1, 1), (-760, -50), (260, 60)),
+                    {"type": "Text", "text": "", "font": BOLD, "fontSize": 36, "alignment": "MiddleRight",
+                     "color": [0.5, 1, 0.6, 1], "wrap": False},
+                    {"type": "DiagnosticUI", "fpsText": "Diagnostics/Fps"}]),
+        obj("Errors", [rect((0.5, 0), (0, 150), (1400, 260)),
+                       {"type": "Text", "text": "", "font": REG, "fontSize": 28, "alignment": "LowerLeft",
+                        "color": [1, 0.45, 0.45, 1], "wrap": True},
+                       {"type": "ErrorLogUI", "text": "Diagnostics/Errors"}]),
+    ])
+
+
+def settings_panel(opener):
+    """The settings card: the sound, music and vibration switches (a full disc when on, a
+    ring with a dimmed icon when off), the two language toggles and the privacy link."""
+    path = "MenuPanel/SettingsPanel"
+    card = path + "/Card/"
+    SWITCHES.append({"type": "PanelSwitch", "panel": path, "closeButton": card + "Close", "openButtons": [opener]})
+
+    def switch(name, sprite_icon, caption, x):
+        return obj(name + "Slot", [rect(pos=(x, 120), size=(300, 300))], [
+            button(name, (0.5, 0.5), (0, 40), (190, 190), STEEL, [icon("Icon", sprite_icon, (0, 0), 104)],
+                   sprite="circle"),
+            *label("Caption", caption, 44, (0, -110), (300, 64), shadow=False),
+        ])
+
+    def language(name, caption, x):
+        p = card + "Languages/" + name
+        return obj(name, [rect(pos=(x, 0), size=(380, 120)), image("button", STEEL, sliced=True),
+                          {"type": "CanvasGroup"},
+                          {"type": "Toggle", "graphic": p + "/Check", "group": card + "Languages",
+                           "pressedColor": [0.75, 0.75, 0.75, 1]},
+                          {"type": "LocalizedToggle", "_checkmark": p + "/Check", "_canvasGroup": p,
+                           "_disabledToggleCanvasAlpha": 0.45}], [
+            icon("Check", "check", (-140, 0), 64, GOLD),
+            obj("Caption", [rect(pos=(30, 0), size=(270, 90)), text(caption, 52)]),
+        ])
+
+    return obj("SettingsPanel", [stretch()], [
         obj("Dim", [stretch(), image(None, [0.03, 0.04, 0.1, 0.75])]),
-        obj("Card", [rect(size=(1240, 780)), image("card", NIGHT, sliced=True)], [
-            *label("Title", title, 84, (0, 280), (1000, 130), GOLD),
-            obj("Body", [rect(pos=(0, -20), size=(1000, 300)), text(body, 52, [0.85, 0.88, 1, 1], REG)]),
-            button("Close", (0.5, 0.5), (560, 330), (170, 170), RED, [icon("Icon", "close", (0, 4), 96)],
+        obj("Card", [rect(size=(1240, 800)), image("card", NIGHT, sliced=True)], [
+            *label("Title", "SETTINGS", 84, (0, 310), (900, 120), GOLD),
+            switch("Sounds", "sound", "SOUND", -360),
+            switch("Music", "music", "MUSIC", 0),
+            switch("Vibro", "vibro", "VIBRATION", 360),
+            icon("Globe", "globe", (-480, -110), 84, [0.85, 0.88, 1, 1]),
+            obj("Languages", [rect(pos=(40, -110), size=(820, 120)), {"type": "ToggleGroup"}], [
+                language("English", "ENGLISH", -205),
+                language("Russian", "РУССКИЙ", 205),
+            ]),
+            button("Privacy", (0.5, 0.5), (0, -285), (620, 110), [0.2, 0.24, 0.45, 1],
+                   [obj("Caption", [rect(size=(580, 90)), text("PRIVACY POLICY", 48, [0.75, 0.85, 1, 1])])]),
+            button("Close", (0.5, 0.5), (560, 340), (170, 170), RED, [icon("Icon", "close", (0, 4), 96)],
                    sprite="circle"),
         ]),
     ], active=False)
@@ -190,9 +311,9 @@ SWITCHES = []  # the panels' switches live on the (active) menu panel
 def level_menu():
     content = [
         *label("Title", "KESTREL FALL", 120, (0, -130), (1500, 170), GOLD, anchor=(0.5, 1)),
-        obj("Level", [rect((0.5, 0.5), (0, 120), (820, 150)), image("card", [0.08, 0.1, 0.22, 0.85], sliced=True,
-                                                                        raycast=False)],
-            [obj("LevelText", [rect(size=(780, 130)), text("LEVEL 1", 88)])]),
+        obj("Level", [rect((0.5, 0.5), (0, 300), (700, 90))],
+            [obj("LevelText", [rect(size=(700, 90)), text("LEVEL 1", 64, code=True)])]),
+        level_map("MenuPanel/Content/Map"),
         button("Play", (0.5, 0), (0, 250), (640, 210), GREEN, [
             icon("Icon", "play", (-200, 4), 120),
             *label("Caption", "PLAY", 110, (50, 0), (380, 150)),
@@ -215,7 +336,7 @@ def level_menu():
     menu_panel = obj("MenuPanel", [stretch(), {"type": "Animator", "controller": "LevelMenu", "updateMode": "UnscaledTime"}], [
         obj("Backdrop", [stretch(), image("gradient", [1, 1, 1, 1])]),
         obj("Content", [stretch()], content),
-        empty_panel("SettingsPanel", "SETTINGS", "Music, sound and vibration\nswitches live here.", [c + "Settings"]),
+        settings_panel(c + "Settings"),
         skin_window,
         shop,
     ])
@@ -232,7 +353,7 @@ def level_menu():
         boosters,
         button("PauseButton", (0, 1), (120, -120), (160, 160), [0.1, 0.12, 0.26, 0.8],
                [icon("Icon", "pause", (0, 4), 84)], sprite="circle"),
-        obj("DevDifficulty", [rect((1, 1), (-330, -90), (560, 120)), image("card", [0, 0, 0, 0.55], sliced=True),
+        obj("DevDifficulty", [rect((1, 1), (-330, -230), (560, 120)), image("card", [0, 0, 0, 0.55], sliced=True),
                               {"type": "ChangeDifficulty", "set": "PlayMode/DevDifficulty/Set",
                               "difficultyInputField": "PlayMode/DevDifficulty/Input"}], [
             obj("Input", [rect((0, 0.5), (170, 0), (300, 96)), image("card", [1, 1, 1, 0.9], sliced=True),
@@ -243,9 +364,11 @@ def level_menu():
             ]),
             button("Set", (1, 0.5), (-110, 0), (190, 96), STEEL, [obj("Caption", [rect(size=(180, 90)), text("SET", 44)])]),
         ]),
+        dev_level_panel("PlayMode/DevLevel"),
     ], active=False)
-    arrow = obj("Arrow", [rect((0.5, 0.5), (0, 300), (170, 170)), image("arrow", [1, 0.9, 0.4, 1], raycast=False, enabled=False),
+    arrow = obj("Arrow", [rect((0.5, 0.5), (0, 120), (170, 170)), image("arrow", [1, 0.9, 0.4, 1], raycast=False, enabled=False),
                           {"type": "ArrowToElevator", "arrow": "Arrow", "arrowSprite": "Arrow"}])
+    S = "MenuPanel/SettingsPanel/Card/"
     first_launch_hidden = ["MenuPanel/Content/Settings", "MenuPanel/Content/Skins", "MenuPanel/Content/Shop",
                            "MenuPanel/Content/Boosters"]
     root = obj("LevelMenu", [
@@ -255,6 +378,12 @@ def level_menu():
          "_openMenuButton": "PlayMode/PauseButton", "_playModeObjects": "PlayMode",
          "_levelText": "MenuPanel/Content/Level/LevelText"},
         {"type": "WindowChange"},
+        {"type": "SettingsUI", "settingsButton": c + "Settings", "settingsButtonImage": c + "Settings",
+         "settingsPanel": "MenuPanel/SettingsPanel", "soundsButton": S + "SoundsSlot/Sounds",
+         "musicButton": S + "MusicSlot/Music", "vibroButton": S + "VibroSlot/Vibro",
+         "buttonSprite": "loop/circle", "buttonFrameSprite": "loop/ring",
+         "_enLangToggle": S + "Languages/English", "_ruLangToggle": S + "Languages/Russian",
+         "privacyButton": S + "Privacy", "_privacy": "PrivacySettings"},
         {"type": "BoostersUI", "_panel": "PlayMode/Boosters", "_medKitBtns": [b + "MedKit"],
          "_hammerBtn": b + "Hammer", "_shieldBtn": b + "Shield", "_gameConfig": "GameConfig",
          "_fingerFtue": None, "_boostersPriceConfig": "BoostersPriceConfig"},
@@ -271,9 +400,10 @@ def failure_panel():
         icon("Icon", "medkit", (-240, 4), 130),
         *label("Caption", "CONTINUE", 78, (60, 0), (460, 120)),
         button("ForSoft", (0.5, 0.5), (0, 0), (720, 200), ORANGE, [
-            icon("Coin", "coin", (-250, 4), 110),
-            obj("Price", [rect(pos=(-120, 0), size=(170, 110)), text("80", 70)]),
-            *label("Caption", "CONTINUE", 70, (120, 0), (400, 110)),
+            # The price and the word are two captions with a gap, never one run of text.
+            icon("Coin", "coin", (-285, 4), 100),
+            obj("Price", [rect(pos=(-175, 0), size=(110, 110)), text("80", 70)]),
+            *label("Caption", "CONTINUE", 66, (125, 0), (430, 110)),
         ], active=False),
         button("ForAds", (0.5, 0.5), (0, 0), (720, 200), PURPLE, [
             icon("Video", "video", (-240, 4), 120),
@@ -326,7 +456,7 @@ def roulette_cell(i, multiplier, color):
                                "MultiplierText": path + "/Value", "Shadow": path + "/Glow"}], [
         obj("Glow", [rect(size=(CELL_W + 28, 148)), image("card", GOLD, sliced=True, raycast=False)]),
         obj("Face", [rect(size=(CELL_W, 120)), image("card", color, sliced=True, raycast=False)]),
-        obj("Value", [rect(size=(CELL_W - 20, 100)), text("x%d" % multiplier, 64)]),
+        obj("Value", [rect(size=(CELL_W - 20, 100)), dict(text("x%d" % multiplier, 64), _setFromCode=True)]),
     ])
 
 
@@ -337,7 +467,8 @@ def reward_row(name, y, left_icon, left_text, left_size):
                        "_receiverMoneyText": "Panel/Coins/Count", "_targetRect": "Panel/Coins/Icon",
                        "_transferTime": 1.2, "_animTime": 0.4}], [
         icon("Icon", left_icon, (-430, 0), 96, [1, 0.92, 0.85, 1]),
-        obj("Left", [rect(pos=(-230, 0), size=(300, 110)), text(left_text, left_size)]),
+        obj("Left", [rect(pos=(-230, 0), size=(300, 110)),
+                     dict(text(left_text, left_size), _setFromCode=not any(ch.isalpha() for ch in left_text[1:]))]),
         icon("Coin", "coin", (150, 0), 96),
         obj("Reward", [rect(pos=(340, 0), size=(280, 110)), text("+0", 72, GOLD)]),
     ])
@@ -358,13 +489,14 @@ def stage_complete_screen():
     ])
     card = obj("Card", [rect(size=(1240, 940)), image("card", NIGHT, sliced=True)], [
         # One text object (no painted shadow copy): the screen rewrites the title.
-        obj("Title", [rect(pos=(0, 362), size=(1100, 140)), text("STAGE COMPLETE", 100, GOLD)]),
+        obj("Title", [rect(pos=(0, 362), size=(1100, 140)), dict(text("STAGE COMPLETE", 100, GOLD), _setFromCode=True)]),
         reward_row("Kills", 205, "skull", "x0", 70),
         reward_row("Finish", 55, "check", "FINISH", 56),
         roulette,
         button("Claim", (0.5, 0.5), (0, -275), (640, 150), PURPLE, [
             icon("Video", "video", (-240, 2), 100),
-            obj("Caption", [rect(pos=(50, 0), size=(440, 110)), text("CLAIM x2", 66)]),
+            obj("Caption", [rect(pos=(-10, 0), size=(260, 110)), text("CLAIM", 66)]),
+            obj("Multiplier", [rect(pos=(190, 0), size=(140, 110)), dict(text("x2", 66), _setFromCode=True)]),
         ]),
         obj("ContinuePanel", [rect(pos=(0, -400), size=(480, 110))], [
             button("Continue", (0.5, 0.5), (0, 0), (480, 110), STEEL, [
@@ -380,7 +512,7 @@ def stage_complete_screen():
         stretch(), {"type": "Canvas", "sortingOrder": 22},
         {"type": "StageCompleteUI", "_stageCompletePanel": "Panel", "_finalStageDelay": 1.2,
          "_roulette": "Panel/Card/Roulette", "_claimButton": "Panel/Card/Claim",
-         "_claimBtnText": "Panel/Card/Claim/Caption", "_closeBtn": "Panel/Card/ContinuePanel/Continue",
+         "_claimBtnText": "Panel/Card/Claim/Multiplier", "_closeBtn": "Panel/Card/ContinuePanel/Continue",
          "_stageCompleteText": "Panel/Card/Title", "_moneyForEnemiesTransfer": "Panel/Card/Kills",
          "_moneyForFinishTransfer": "Panel/Card/Finish", "_killedEnemiesCountText": "Panel/Card/Kills/Left",
          "_killsRewardText": "Panel/Card/Kills/Reward", "_finishRewardText": "Panel/Card/Finish/Reward",
@@ -506,7 +638,7 @@ def new_skin_screen():
                sprite=None, active=False),
     ], active=False)
     card = obj("Card", [rect(size=(1180, 1000)), image("card", NIGHT, sliced=True)], [
-        *label("Header", "NEW HERO", 96, (0, 400), (1000, 140), GOLD),
+        *label("Header", "NEW HERO", 96, (0, 400), (1000, 140), GOLD, code=True),
         skin_frame, bar, in_progress, available,
     ])
     root = obj("NewSkinScreen", [
@@ -552,7 +684,7 @@ def skin_reward_panel():
              "children": [rig, shadow, camera]}
     card = obj("Card", [rect(size=(1180, 960)), image("card", NIGHT, sliced=True)], [
         obj("Glow", [rect(pos=(0, 50), size=(640, 640)), image("circle", [0.32, 0.36, 0.75, 0.55], raycast=False)]),
-        *label("Header", "NEW HERO UNLOCK", 90, (0, 390), (1080, 130), GOLD),
+        *label("Header", "NEW HERO UNLOCK", 90, (0, 390), (1080, 130), GOLD, code=True),
         button("Continue", (0.5, 0), (0, 115), (560, 160), GREEN, [*label("Caption", "GREAT!", 76, (0, 0), (480, 120))]),
     ])
     slot = "RewardHero/Hero/" + make_skins.DISPLAY_SLOT
@@ -589,8 +721,17 @@ def skin_portraits():
                                   "weaponStand": "SkinPortraits/Studio/WeaponStand/Upright"}], [studio])
 
 
+# The fonts of each language, style for style (regular, bold): Russian words run
+# longer, so Russian captions use the condensed cut of the same family.
+LANGUAGE_FONTS = [{"Language": "English", "Fonts": [REG, BOLD]},
+                  {"Language": "Russian", "Fonts": ["DejaVuSansCondensed", "DejaVuSansCondensed-Bold"]}]
+
+
 def game_services():
     return {"objects": [obj("GameServices", [], [
+        # The scene's translated texts: their fonts per language, and the way to a phrase.
+        obj("Localization", [{"type": "LocalizedFontChanger", "_languageFonts": LANGUAGE_FONTS},
+                             {"type": "LocalizationWrapper"}]),
         obj("DifficultyRepository", [{"type": "DifficultyRepository", "_settings": "DifficultySettings"}]),
         obj("MainThreadDispatcher", [{"type": "MainThreadDispatcher"}]),
         # Kept across scene loads: the first level scene's copies stay, later ones go.
@@ -601,6 +742,11 @@ def game_services():
         # The developer panel (--dev, F1): the boosters it adds are the shipped ones.
         obj("Dev", [{"type": "Dev", "_hammerData": "Hammer", "_medKitData": "MedKit", "_shieldData": "Shield"}]),
         obj("SkinRepository", [{"type": "SkinRepository", "_catalogue": "SkinCatalogue"}]),
+        # The wood chests: the opened-chests record (kept across loads) and the stage's filling.
+        obj("ChestsRepository", [{"type": "ChestsRepository"}]),
+        obj("StageChestController", [{"type": "StageChestController", "KeyChestItemPrefab": "KeyChestItem",
+                                      "ChestItemsDropChanceConfig": "ChestItemsDropChanceConfig"}]),
+        diagnostics(),
         dict(skin_portraits(), position=[0, -800, 0]),
     ])]}
 
@@ -1015,16 +1161,70 @@ def purchase_dialog():
     return {"objects": [root]}
 
 
+# Translation. Every caption with words gets a LocalizedText naming its phrase in the
+# tables (assets/resources/Localization/<Language>.json), found by its English wording;
+# a caption the game sets from code is marked DynamicTranslated instead. A new caption
+# needs one line in each table, then a run of this script.
+TABLES = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "resources", "Localization"))
+CODE_SET = "_setFromCode"
+# The outside services' own windows (the test advertisement, the test store's
+# dialog) stand for screens the phone's services draw; the game does not translate them.
+UNTRANSLATED = {"AdView", "PurchaseDialog"}
+
+
+def phrase_names():
+    with open(os.path.join(TABLES, "English.json"), encoding="utf-8") as f:
+        table = json.load(f)
+    names = {}
+    for name, english in table.items():
+        names.setdefault(english, name)
+    return names
+
+
+def localize(template, objects, names, path=""):
+    for o in objects:
+        where = path + o["name"]
+        comps = o.get("components", [])
+        for i, c in enumerate(list(comps)):
+            if c.get("type") != "Text":
+                continue
+            code = c.pop(CODE_SET, False)
+            if template in UNTRANSLATED or not any(ch.isalpha() for ch in c["text"]):
+                continue
+            if code:
+                comps.insert(comps.index(c) + 1, {"type": "DynamicTranslated"})
+                continue
+            name = names.get(c["text"])
+            if name is None:
+                sys.exit(f"{template}: {where}: \"{c['text']}\" has no phrase in {shown_tables()}/English.json")
+            comps.insert(comps.index(c) + 1, {"type": "LocalizedText", "Term": name})
+        localize(template, o.get("children", []), names, where + "/")
+    return objects
+
+
+def shown_tables():
+    return generated.shown(TABLES)
+
+
+def localized(name, data, names):
+    localize(name, data["objects"], names)
+    return data
+
+
 def outputs(_args=None):
     # level_menu() collects the panels' switches as it makes them; start from none.
     SWITCHES.clear()
-    return {os.path.join(OUT, name + ".json"): json.dumps(data, indent=1) + "\n"
+    names = phrase_names()
+    return {os.path.join(OUT, name + ".json"): json.dumps(localized(name, data, names), indent=1) + "\n"
             for name, data in (("LevelMenu", level_menu()), ("FailurePanel", failure_panel()),
                                ("NewSkinScreen", new_skin_screen()), ("SkinRewardPanel", skin_reward_panel()),
                                ("GameServices", game_services()), ("ConsentWindow", consent_window()),
                                ("AdView", ad_view()), ("PurchaseDialog", purchase_dialog()),
                                ("StageCompleteScreen", stage_complete_screen()),
                                ("AimHint", aim_hint()))} | {
+        os.path.join(OUT, "map", "MapIcon_" + b + ".json"): json.dumps(boss_map_icon(b, portrait), indent=1) + "\n"
+        for b, portrait in MAP_BOSSES} | {
+        os.path.join(OUT, "map", "MapLine.json"): json.dumps(map_line(), indent=1) + "\n"} | {
         CATALOGUE: json.dumps(product_catalogue(), indent=1) + "\n"}
 
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "core/BaseLevel.h"
 #include "core/GameHandler.h"
@@ -20,6 +21,7 @@
 #include "enemies/Shell.h"
 #include "enemies/ShellController.h"
 #include "enemies/Weapon.h"
+#include "platform/physics/Collider.h"
 #include "platform/assets/JsonFile.h"
 #include "platform/assets/Template.h"
 #include "platform/log/Log.h"
@@ -56,6 +58,19 @@ class Checker {
     return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
   }
   static std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+  static std::string EnvName(EnvVisualType e) {
+    const int i = static_cast<int>(e);
+    return i >= 0 && i < EnumNames<EnvVisualType>::count ? EnumNames<EnvVisualType>::names[i] : std::to_string(i);
+  }
+  // The environment a level scene's name gives between its two "$" (LVL$Japan$4), if it names one.
+  static std::optional<EnvVisualType> EnvOfLevelName(const Level& level) {
+    const std::string comment = level.FullName.substr(
+        static_cast<std::size_t>(level.StartIndexComent) + 1,
+        static_cast<std::size_t>(level.EndIndexComent - level.StartIndexComent - 1));
+    for (int i = 0; i < EnumNames<EnvVisualType>::count; ++i)
+      if (comment == EnumNames<EnvVisualType>::names[i]) return static_cast<EnvVisualType>(i);
+    return std::nullopt;
+  }
 
  private:
   std::map<std::string, std::string> texts_;  // the files read for line numbers
@@ -116,6 +131,20 @@ class Checker {
                                           std::to_string(MaxFightEnemies));
   }
 
+  // Scenery is for the eye only: the skyline under the stage's Background and the room's Props.
+  // A collider there would stop flights and shots on something the player reads as backdrop.
+  void CheckScenery(const std::string& stageFile, const std::string& at, const Stage& stage) {
+    std::vector<const GameObject*> roots;
+    if (const GameObject* b = stage.Background.get()) roots.push_back(b);
+    for (const Transform* c : stage.gameObject().transform().children())
+      if (c->gameObject().name == "Props") roots.push_back(&c->gameObject());
+    for (const GameObject* r : roots)
+      for (const Collider* c : r->GetComponentsInChildren<Collider>(true))
+        FailAt(stageFile, Quoted(c->gameObject().name),
+               at + ": scenery \"" + c->gameObject().name + "\" under \"" + r->name +
+                   "\" has a collider; scenery must never stop a flight");
+  }
+
   void CheckBoss(const std::string& file, const std::string& where, const Template& boss) {
     const Enemy* e = boss.root() ? boss.root()->GetComponent<Enemy>() : nullptr;
     const std::string bossFile = AssetDatabase::PathOf("template", boss.assetName());
@@ -124,7 +153,10 @@ class Checker {
   }
 
   // `file` is the scene or stage-set file that lists the stages.
-  void CheckStages(const std::string& file, const std::string& where, const std::vector<AssetRef<Template>>& stages) {
+  // A stage's own props and skyline are built for one environment; under another environment's
+  // colour scheme the floor would show, say, pagodas through an office window.
+  void CheckStages(const std::string& file, const std::string& where, const std::vector<AssetRef<Template>>& stages,
+                   const StageColorScheme* scheme) {
     if (stages.size() != BaseLevel::StageCountOnLevel)
       FailAt(file, "\"stages\"", where + " has " + std::to_string(stages.size()) + " stage templates, not 8");
     for (std::size_t i = 0; i < stages.size(); ++i) {
@@ -153,6 +185,11 @@ class Checker {
       if (!s->BossPlace || !s->NarrativeBossPlace)
         FailAt(stageFile, "\"type\": \"Stage\"", at + ": \"" + name + "\" lacks a boss place");
       if (!s->Background) FailAt(stageFile, "\"type\": \"Stage\"", at + ": \"" + name + "\" has no background");
+      if (scheme && s->EnvVisualType != scheme->envVisualType)
+        FailAt(stageFile, "\"EnvVisualType\"",
+               at + ": \"" + name + "\" is a " + EnvName(s->EnvVisualType) + " stage under the " +
+                   EnvName(scheme->envVisualType) + " colour scheme " + scheme->assetName());
+      CheckScenery(stageFile, at, *s);
       // Stages 1 to 6 are the fights; the opening and the boss stage may hold enemies but need none.
       CheckFight(stageFile, at, *stages[i], i >= 1 && i + 1 < stages.size());
     }
@@ -192,11 +229,25 @@ class Checker {
       const auto level = SceneLoad::ParseLevelName(name);
       if (level) numbers.push_back(level->NumerLevel);
       const bool repeat = name.find("REP") != std::string::npos;
+      // The build lists the authored levels in play order and then the repeat scene, which the game
+      // plays for every level past them: a level behind it is a scene list edited by mistake.
+      if (level && repeats > 0)
+        FailAt(buildFile, Quoted(name), "level scene " + name + " is listed after the repeat scene; the repeat scene comes last");
       repeats += repeat;
       if (auto* lc = FindIn<LevelControll>(*t)) {
         if (!level) FailAt(sceneFile, "LevelControll", "scene " + name + " has a level controller but its name is no level name");
-        CheckStages(sceneFile, "level scene " + name, lc->GetStages());
-        CheckScheme("level scene " + name, lc->StageColorScheme().get());
+        const StageColorScheme* scheme = lc->StageColorScheme().get();
+        if (!scheme) FailAt(sceneFile, "LevelControll", "level scene " + name + " has no colour scheme");
+        CheckStages(sceneFile, "level scene " + name, lc->GetStages(), scheme);
+        CheckScheme("level scene " + name, scheme);
+        if (level) {
+          const auto env = EnvOfLevelName(*level);
+          if (!env)
+            FailAt(buildFile, Quoted(name), "level scene " + name + " names no environment between its \"$\" (City, Industrial or Japan)");
+          else if (scheme && scheme->envVisualType != *env)
+            FailAt(sceneFile, "StageColorScheme", "level scene " + name + " is a " + EnvName(*env) + " level but its colour scheme " +
+                                                      scheme->assetName() + " is " + EnvName(scheme->envVisualType));
+        }
         if (!lc->bossPrefab()) FailAt(sceneFile, "LevelControll", "level scene " + name + " has no boss template");
         else CheckBoss(sceneFile, "level scene " + name, *lc->bossPrefab());
       }
@@ -214,7 +265,8 @@ class Checker {
             FailAt(sceneFile, "LevelRepeat", "repeat scene " + name + ": stage set " + std::to_string(k) + " is missing");
             continue;
           }
-          CheckStages(AssetDatabase::PathOf("config", set->assetName()), "repeat stage set " + set->assetName(), set->Stages);
+          CheckStages(AssetDatabase::PathOf("config", set->assetName()), "repeat stage set " + set->assetName(), set->Stages,
+                      set->StageColorScheme.get());
           CheckScheme("repeat stage set " + set->assetName(), set->StageColorScheme.get());
         }
         for (auto& b : lr->Bosses()) {
@@ -231,6 +283,8 @@ class Checker {
       }
     if (numbers.empty()) FailAt(buildFile, "\"scenes\"", "the build has no level scenes");
     if (repeats < 1) FailAt(buildFile, "\"scenes\"", "the build has no repeat scene (a name containing \"REP\")");
+    if (repeats > 1)
+      FailAt(buildFile, "REP", "the build has " + std::to_string(repeats) + " repeat scenes; the game plays one");
     if (!AssetDatabase::Exists("config", "Japan3ColorScheme"))
       Fail(dir + ": there is no Japan3ColorScheme colour scheme");
   }

@@ -129,7 +129,7 @@ TEST_F(StageCompleteTest, ContinueCreditsWhatTheScreenOffersExactlyOnce) {
     if (c.multiplier) {
       StopOn(*s, c.multiplier);
       Step();
-      EXPECT_EQ(TextOf(s->_claimBtnText), "CLAIM x" + std::to_string(c.multiplier));
+      EXPECT_EQ(TextOf(s->_claimBtnText), "x" + std::to_string(c.multiplier));
       s->_claimButton->Press();
       ASSERT_EQ(ads.placements, (std::vector<std::string>{"RewardCoinX" + std::to_string(c.multiplier)}));
       Step(70);  // the count-up takes one second

@@ -7,6 +7,7 @@
 #include "platform/log/Log.h"
 #include "platform/services/LocalLocale.h"
 #include "platform/services/SeededRandom.h"
+#include "platform/storage/Prefs.h"
 
 namespace kf {
 namespace {
@@ -54,6 +55,7 @@ TEST(LocaleTest, TheLanguageComesFromTheCommandLineElseEnglish) {
     const char* language;
     bool error;
   } cases[] = {{"ru", "Russian", false}, {"en", "English", false}, {"", "English", false}, {"de", "English", true}};
+  Prefs::DeleteKey(LocalLocale::kLanguageKey);  // no choice kept from an earlier run
   for (const auto& c : cases) {
     SCOPED_TRACE(c.option);
     LogCapture log;
@@ -77,6 +79,52 @@ TEST(LocaleTest, SwitchingRaisesTheEventOnceAndRefusesOtherLanguages) {
   EXPECT_TRUE(log.Contains("not made in", LogLevel::Error));
   EXPECT_EQ(locale.CurrentLanguage(), "Russian");
   EXPECT_EQ(changes, std::vector<std::string>{"Russian"});
+}
+
+TEST(LocaleTest, ThePlayersChoiceIsKeptAndOnlyTheCommandLineOutranksIt) {
+  Prefs::DeleteKey(LocalLocale::kLanguageKey);
+  {
+    LocalLocale first("", false);
+    ASSERT_TRUE(first.SetLanguage("Russian"));
+  }
+  EXPECT_EQ(Prefs::GetString(LocalLocale::kLanguageKey), "Russian");
+  struct Case {
+    const char* kept;
+    const char* option;
+    const char* language;
+    bool error;
+  } cases[] = {{"Russian", "", "Russian", false}, {"Russian", "en", "English", false},
+               {"English", "ru", "Russian", false}, {"Elvish", "", "English", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.kept) + " --lang " + c.option);
+    Prefs::SetString(LocalLocale::kLanguageKey, c.kept);
+    LogCapture log;
+    LocalLocale next(c.option, false);  // the next start of the game
+    EXPECT_EQ(next.CurrentLanguage(), c.language);
+    EXPECT_EQ(!log.Errors().empty(), c.error);
+  }
+  Prefs::DeleteKey(LocalLocale::kLanguageKey);
+}
+
+TEST(LocaleTest, ABrokenTableLeavesThePhrasesAsAuthoredAndSaysWhere) {
+  struct Case {
+    const char* text;
+    bool parses;
+    std::size_t phrases;
+    const char* error;
+  } cases[] = {{R"({"Menu/Play": "ИГРАТЬ", "Menu/Shop": "МАГАЗИН"})", true, 2, nullptr},
+               {R"({"Menu/Play": "ИГРАТЬ", "Menu/Shop": 5})", true, 1, "\"Menu/Shop\" is not a text"},
+               {R"({"Menu/Play": "ИГРАТЬ",)", false, 0, "Russian.json:1"},
+               {R"(["ИГРАТЬ"])", false, 0, "Russian.json"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    LogCapture log;
+    std::map<std::string, std::string> table{{"stale", "x"}};
+    EXPECT_EQ(LocalLocale::ParseTable(c.text, "Russian.json", table), c.parses);
+    EXPECT_EQ(table.size(), c.phrases);
+    if (c.error) EXPECT_TRUE(log.Contains(c.error, LogLevel::Error)) << c.error;
+    else EXPECT_TRUE(log.Errors().empty());
+  }
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+#include "ui/GameplayUI.h"
+
+#include "core/ILevelRun.h"
+#include "economy/PlayerProfile.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/Fields.h"
+#include "platform/scene/Objects.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/BossUI.h"
+#include "ui/CoinsUI.h"
+#include "ui/LevelInfoUI.h"
+
+namespace kf {
+
+KF_REGISTER_COMPONENT(GameplayUI);
+
+GameplayUI* GameplayUI::Instance = nullptr;
+
+void GameplayUI::Describe(FieldVisitor& f) {
+  f("_coinsUi", _coinsUi);
+  f("MoneyPanelCoinImage", MoneyPanelCoinImage);
+  f("_levelInfo", _levelInfo);
+  f("_bossUi", _bossUi);
+}
+
+void GameplayUI::Awake() {
+  SingletonOverwrite(Instance, this);
+  run_ = Services().Ref<ILevelRun>();
+}
+
+void GameplayUI::Start() {
+  ILevelRun* run = run_.get();
+  _playerProfile = run ? run->Profile() : nullptr;
+  if (CoinsUI* coins = _coinsUi.get())
+    coins->gameObject().SetActive(_playerProfile && _playerProfile->WasFirstSoftCoinsDeposit());
+  if (_playerProfile)
+    coinsToken_ = _playerProfile->OnSoftCoinsChanged.Add([this](int c, int p) { PlayerProfileOnSoftCoinsChanged(c, p); });
+}
+
+void GameplayUI::OnDestroy() {
+  if (ILevelRun* run = run_.get(); run && _playerProfile && run->Profile() == _playerProfile)
+    _playerProfile->OnSoftCoinsChanged.Remove(coinsToken_);
+  _playerProfile = nullptr;
+  SingletonClear(Instance, this);
+}
+
+void GameplayUI::ShowCoinsIfDeposited() {
+  if (CoinsUI* coins = _coinsUi.get(); coins && _playerProfile && _playerProfile->WasFirstSoftCoinsDeposit())
+    coins->gameObject().SetActive(true);
+}
+
+void GameplayUI::PlayerProfileOnSoftCoinsChanged(int, int) { ShowCoinsIfDeposited(); }
+
+void GameplayUI::SetNameLevel(int level) {
+  if (LevelInfoUI* info = _levelInfo.get()) info->SetNameLevel(level);
+}
+
+void GameplayUI::SetLevelAndStageText(int level, int stage) {
+  if (LevelInfoUI* info = _levelInfo.get()) info->SetCurrLvlAndStageText(level, stage);
+}
+
+void GameplayUI::SetDifficultyText(int difficulty) {
+  if (LevelInfoUI* info = _levelInfo.get()) info->SetCurrConfigText(difficulty);
+}
+
+void GameplayUI::SetStageIcons(const std::vector<StageIconParams>& icons) {
+  if (LevelInfoUI* info = _levelInfo.get()) info->SetParamsLevelIcon(icons);
+}
+
+void GameplayUI::SetStageCountPanelVisible(bool visible) {
+  if (LevelInfoUI* info = _levelInfo.get()) {
+    info->SetActiveStagesCountPanel(visible);
+    info->SetActiveLevelText(visible);
+  }
+}
+
+void GameplayUI::SetBossBar(GameObject* boss) {
+  BossUI* bar = _bossUi.get();
+  if (!bar) return;
+  bar->SetActive(false);
+  bar->SetBoss(boss);
+  // Nothing else in the flow shows the bar: a bound boss brings it up.
+  if (boss) bar->SetActive(true);
+}
+
+void GameplayUI::ShowStageProgressPanel() {
+  if (LevelInfoUI* info = _levelInfo.get()) info->AnimShowStageProgressPanel(0);
+}
+
+void GameplayUI::HideStageProgressPanel(float delay) {
+  if (LevelInfoUI* info = _levelInfo.get()) info->AnimHideStageProgressPanel(delay);
+}
+
+glm::vec2 GameplayUI::CoinIconScreenPoint() const {
+  if (const Image* icon = MoneyPanelCoinImage.get())
+    if (const RectTransform* rt = RectTransform::Of(icon->gameObject())) return rt->screenCenter();
+  return {0, 0};
+}
+
+}  // namespace kf

@@ -1,0 +1,60 @@
+#pragma once
+// The in-level HUD's root, as the rest of the game reaches it: the level flow
+// fills the level title, the stage strip, the numbers and the boss bar through
+// it (IHud), and coins fly to its coin icon (IHudTargets). It shows the coin
+// counter once the player has received coins for the first time.
+//
+// What must stay true: the coin counter, once shown, is never hidden again;
+// binding a boss shows the boss bar, a new boss replaces the old one.
+#include "platform/events/Event.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/ServiceLocator.h"
+#include "ui/IHud.h"
+#include "ui/IHudTargets.h"
+
+namespace kf {
+
+class BossUI;
+class CoinsUI;
+class ILevelRun;
+class Image;
+class LevelInfoUI;
+class PlayerProfile;
+
+class GameplayUI final : public Component, public IHud, public IHudTargets {
+ public:
+  static GameplayUI* Instance;
+
+  Ref<CoinsUI> _coinsUi;
+  Ref<Image> MoneyPanelCoinImage;
+  Ref<LevelInfoUI> _levelInfo;
+  Ref<BossUI> _bossUi;
+
+  void Describe(FieldVisitor& f) override;
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  void PlayerProfileOnSoftCoinsChanged(int coins, int prevCoins);
+
+  // IHud.
+  void SetNameLevel(int level) override;
+  void SetLevelAndStageText(int level, int stage) override;
+  void SetDifficultyText(int difficulty) override;
+  void SetStageIcons(const std::vector<StageIconParams>& icons) override;
+  void SetStageCountPanelVisible(bool visible) override;
+  void SetBossBar(GameObject* boss) override;
+  void ShowStageProgressPanel() override;
+  void HideStageProgressPanel(float delay) override;
+  // IHudTargets.
+  glm::vec2 CoinIconScreenPoint() const override;
+
+ private:
+  void ShowCoinsIfDeposited();
+  ServiceRef<ILevelRun> run_;
+  PlayerProfile* _playerProfile = nullptr;
+  EventToken coinsToken_ = 0;
+};
+
+}  // namespace kf

@@ -1,0 +1,376 @@
+// The shipped in-level HUD against the real hero and a stand-in run: the
+// health bar's slide and its truncation, the hearts above the hero, the key
+// slots, the coin counter's first appearance, the level texts and the stage
+// strip, the boss bar, and a layout where long Russian texts fit and nothing
+// overlaps at 16:9 and at 20:9.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/player/HeroFixture.h"
+#include "economy/PlayerProfile.h"
+#include "platform/render/Camera.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Shadow.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "ui/BossUI.h"
+#include "ui/CoinsUI.h"
+#include "ui/GameplayUI.h"
+#include "ui/HealthUI.h"
+#include "ui/HeartbreakUI.h"
+#include "ui/HeartsUI.h"
+#include "ui/IHud.h"
+#include "ui/KeyUI.h"
+#include "ui/KeysUI.h"
+#include "ui/LevelInfoUI.h"
+#include "ui/StageIconUI.h"
+
+namespace kf::test {
+namespace {
+
+// A boss with health to show and the hits it takes.
+class FakeBoss final : public Component, public IHeroEnemy {
+ public:
+  int health = 10;
+  Event<> die;
+  Event<int> hit;
+  Component& EnemyComponent() override { return *this; }
+  glm::vec3 ColliderCenter() const override { return transform().position(); }
+  void StartMove() override {}
+  void StopMove() override {}
+  void TakeDamage(int d) override {
+    health -= d;
+    hit.Invoke(d);
+  }
+  void PushRagdoll(const glm::vec3&) override {}
+  Event<>& OnDie() override { return die; }
+  int CurrentHealth() const override { return health; }
+  Event<int>* TakeDamageEvent() override { return &hit; }
+};
+
+class HudTest : public HeroTest {
+ protected:
+  void SetUp() override {
+    HeroTest::SetUp();
+    run.profile = &profile;
+    GameObject* cam = Create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform().SetPosition(Vec3(0, 2, -18));
+    cam->AddComponent<Camera>();
+  }
+  void TearDown() override {
+    Screen::SetSize(1280, 720);
+    HeroTest::TearDown();
+  }
+  GameObject* Spawn(const std::string& name) {
+    auto t = AssetDatabase::Load<Template>(name);
+    EXPECT_TRUE(t) << name;
+    return t ? Instantiate(*t) : nullptr;
+  }
+  void MakeHud() {
+    hud = Spawn("Hud");
+    ASSERT_TRUE(hud);
+    Step();
+  }
+  template <class T>
+  T* At(const std::string& path) {
+    Transform* t = hud->transform().Find(path);
+    EXPECT_TRUE(t) << path;
+    return t ? t->gameObject().GetComponent<T>() : nullptr;
+  }
+  std::string BarText() { return At<Text>("Health/Bar/Value")->text; }
+  float BarValue() { return At<Slider>("Health/Bar")->value(); }
+
+  PlayerProfile profile;
+  GameObject* hud = nullptr;
+};
+
+TEST_F(HudTest, TheHealthBarSlidesInRealTimeShowingTheTruncatedValue) {
+  MakeHud();
+  EXPECT_EQ(BarText(), "100/100");
+  // A fall of one: the routine's first step still shows the old value, every later one the new.
+  hero->SetHealth(99);
+  Step();
+  EXPECT_EQ(BarText(), "100/100");
+  Step();
+  EXPECT_EQ(BarText(), "99/100");
+  EXPECT_TRUE(HealthUI::Instance->Animating());
+  Step(12);
+  EXPECT_EQ(BarText(), "99/100");
+  Step(12);
+  EXPECT_FALSE(HealthUI::Instance->Animating());
+  EXPECT_EQ(BarValue(), 99);
+
+  // A rise of one shows the new value only at the end; slow motion does not hold it up.
+  Time::SetTimeScale(0.1f);
+  hero->SetHealth(50);
+  Step(30);
+  hero->SetHealth(51);
+  for (int i = 0; i < 20; ++i) {
+    Step();
+    EXPECT_EQ(BarText(), "50/100") << "frame " << i;
+  }
+  Step(5);
+  EXPECT_EQ(BarText(), "51/100");
+  Time::SetTimeScale(1.0f);
+
+  // A new change cancels the running slide and starts from where the bar stands.
+  hero->SetHealth(100);
+  Step(11);  // about half way from 51 to 100
+  const float halfway = BarValue();
+  EXPECT_GT(halfway, 60);
+  EXPECT_LT(halfway, 90);
+  hero->SetHealth(40);
+  EXPECT_EQ(BarValue(), halfway);
+  Step(40);
+  EXPECT_EQ(BarText(), "40/100");
+
+  // A slide of no length jumps at once.
+  HealthUI::Instance->_healthbarAnimTime = 0;
+  hero->SetHealth(10);
+  Step();
+  EXPECT_EQ(BarText(), "10/100");
+}
+
+TEST_F(HudTest, TheHeartsBreakOneByOneAndHideRecentredOnWhatIsLeft) {
+  GameObject* row = Spawn("HeroHearts");
+  ASSERT_TRUE(row);
+  auto* hearts = row->GetComponent<HeartsUI>();
+  hearts->HealthPerHeart = 34;  // the hero's 100 are three hearts
+  Step();
+  ASSERT_EQ(hearts->Heartbreaks().size(), 3u);
+  std::vector<HeartbreakUI*> before;
+  for (auto& h : hearts->Heartbreaks()) before.push_back(h.get());
+  for (HeartbreakUI* h : before) EXPECT_FALSE(h->gameObject().activeSelf());
+
+  hero->SetHealth(66);
+  for (HeartbreakUI* h : before) EXPECT_TRUE(h->gameObject().activeSelf());
+  // The first heart broke and went to the end of the list.
+  EXPECT_FALSE(before[0]->IsVisible());
+  EXPECT_EQ(hearts->Heartbreaks().back().get(), before[0]);
+  EXPECT_EQ(hearts->VisibleHeartsCount(), 2);
+  // The row follows the hero.
+  EXPECT_NEAR(row->transform().position().y, hero->transform().position().y + hearts->offsetFromHero.y, 1e-3);
+
+  Step(80);  // 1.3 s of game time
+  for (HeartbreakUI* h : before) EXPECT_FALSE(h->gameObject().activeSelf());
+  EXPECT_FLOAT_EQ(hearts->Heartbreaks()[0]->transform().localPosition().x, -2.5f);
+  EXPECT_FLOAT_EQ(hearts->Heartbreaks()[1]->transform().localPosition().x, 2.5f);
+
+  // A change that keeps the count of hearts breaks none; a heal fills the row.
+  hero->SetHealth(67);
+  EXPECT_EQ(hearts->VisibleHeartsCount(), 2);
+  hero->SetHealth(100);
+  EXPECT_EQ(hearts->VisibleHeartsCount(), 3);
+  // A loss of two hearts breaks two.
+  hero->SetHealth(30);
+  EXPECT_EQ(hearts->VisibleHeartsCount(), 1);
+}
+
+TEST_F(HudTest, WithTheHandlerOffTheHeartsNeverShow) {
+  GameObject* row = Spawn("HeroHearts");
+  auto* hearts = row->GetComponent<HeartsUI>();
+  hearts->OnHealthChangedHandlerActive = false;
+  Step();
+  hero->SetHealth(40);
+  Step(5);
+  for (auto& h : hearts->Heartbreaks()) EXPECT_FALSE(h->gameObject().activeInHierarchy());
+  EXPECT_EQ(hearts->VisibleHeartsCount(), 2);
+}
+
+TEST_F(HudTest, TheKeySlotsShowTheKeysAfterTheirDelayOrAtOnceWhenHidden) {
+  MakeHud();
+  auto* keys = At<KeysUI>("Health/Keys");
+  ASSERT_TRUE(keys);
+  auto slot = [&](int i) { return At<KeyUI>("Health/Keys/Key" + std::to_string(i)); };
+  auto filled = [&](int i) {
+    KeyUI* k = slot(i);
+    const bool colour = k->image->color == k->keyColor;
+    EXPECT_EQ(colour, !k->_noKeyEffect->enabled()) << "slot " << i << ": the empty look is on exactly while empty";
+    return colour;
+  };
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(filled(i));
+  profile.SetKeysCount(2);
+  EXPECT_FALSE(filled(0));  // a key shows after the burst of its chest
+  Step(static_cast<int>(keys->updateStateDelay * 60) + 2);
+  EXPECT_TRUE(filled(0));
+  EXPECT_TRUE(filled(1));
+  EXPECT_FALSE(filled(2));
+  // The slots hidden: a change shows at once.
+  keys->gameObject().SetActive(false);
+  profile.SetKeysCount(3);
+  EXPECT_TRUE(filled(2));
+}
+
+TEST_F(HudTest, TheCoinCounterAppearsWithTheFirstCoinsAndStays) {
+  MakeHud();
+  auto* coins = At<CoinsUI>("Coins");
+  ASSERT_TRUE(coins);
+  EXPECT_FALSE(coins->gameObject().activeSelf());
+  profile.SetSoftCoins(0);
+  EXPECT_FALSE(coins->gameObject().activeSelf());
+  profile.SetSoftCoins(25);
+  EXPECT_TRUE(coins->gameObject().activeSelf());
+  EXPECT_EQ(At<Text>("Coins/Count")->text, "25");
+  profile.SetSoftCoins(0);
+  EXPECT_TRUE(coins->gameObject().activeSelf());
+  EXPECT_EQ(At<Text>("Coins/Count")->text, "0");
+  // Coins fly to the counter's icon.
+  auto* targets = services().FindService<IHudTargets>();
+  ASSERT_TRUE(targets);
+  EXPECT_EQ(targets->CoinIconScreenPoint(), RectTransform::Of(At<Image>("Coins/Icon")->gameObject())->screenCenter());
+}
+
+TEST_F(HudTest, AProfileThatHasCoinsShowsTheCounterFromTheStart) {
+  profile.SetSoftCoins(40);
+  MakeHud();
+  EXPECT_TRUE(At<CoinsUI>("Coins")->gameObject().activeSelf());
+  EXPECT_EQ(At<Text>("Coins/Count")->text, "40");
+}
+
+TEST_F(HudTest, TheLevelFlowFillsTheTextsAndTheStrip) {
+  MakeHud();
+  IHud* h = services().FindService<IHud>();
+  ASSERT_TRUE(h);
+  h->SetNameLevel(7);
+  h->SetLevelAndStageText(12, 3);
+  h->SetDifficultyText(4);
+  EXPECT_EQ(At<Text>("Level/Title")->text, "LEVEL 7");
+  EXPECT_EQ(At<Text>("Level/LevelStage")->text, "12.3");
+  EXPECT_EQ(At<Text>("Level/Config")->text, "4");
+
+  std::vector<StageIconParams> icons(7);
+  icons[0].Completed = true;
+  icons[1].Current = true;
+  icons[3].Skin = true;
+  icons[6].Boss = icons[6].Skin = true;
+  h->SetStageIcons(icons);
+  Step();
+  h->SetStageIcons(icons);  // a rebuild replaces the strip
+  Step();
+  Transform* strip = hud->transform().Find("Level/StagesCount/Progress/Icons");
+  ASSERT_EQ(strip->children().size(), 7u);
+  auto* info = At<LevelInfoUI>("Level");
+  auto icon = [&](int i) { return strip->children()[static_cast<std::size_t>(i)]->gameObject().GetComponent<StageIconUI>(); };
+  EXPECT_EQ(icon(0)->progressImage->color, icon(0)->completedColor);
+  EXPECT_EQ(icon(1)->progressImage->color, icon(1)->currentColor);
+  EXPECT_EQ(icon(2)->progressImage->color, icon(2)->incompletedColor);
+  EXPECT_FALSE(icon(0)->additionalIcon->gameObject().activeSelf());
+  EXPECT_TRUE(icon(0)->progressImage->sprite == icon(0)->progressLongSprite);
+  // The skin wins over the boss, with the short segment.
+  EXPECT_TRUE(icon(6)->additionalIcon->gameObject().activeSelf());
+  EXPECT_TRUE(icon(6)->additionalIcon->sprite == icon(6)->skinSprite);
+  EXPECT_TRUE(icon(6)->progressImage->sprite == icon(6)->progressShortSprite);
+  StageIconParams boss;
+  boss.Boss = true;
+  icon(5)->SetParams(boss);
+  EXPECT_TRUE(icon(5)->additionalIcon->sprite == icon(5)->bossSprite);
+  StageIconParams done = boss;
+  done.Completed = true;
+  icon(5)->SetParams(done);
+  EXPECT_FALSE(icon(5)->additionalIcon->gameObject().activeSelf());
+  EXPECT_TRUE(icon(5)->progressImage->sprite == icon(5)->progressLongSprite);
+
+  // The failure panel hides the strip and the title; the continue brings them back.
+  h->SetStageCountPanelVisible(false);
+  EXPECT_FALSE(info->stagesCountPanel->activeSelf());
+  EXPECT_FALSE(info->levelInfo->gameObject().activeSelf());
+  h->SetStageCountPanelVisible(true);
+  EXPECT_TRUE(info->stagesCountPanel->activeSelf());
+  EXPECT_TRUE(info->levelInfo->gameObject().activeSelf());
+}
+
+TEST_F(HudTest, TheBossBarFollowsTheBoundBossAndGoesWithIt) {
+  MakeHud();
+  auto* bar = At<BossUI>("Boss");
+  ASSERT_TRUE(bar);
+  EXPECT_FALSE(bar->IsActive());
+  GameObject* boss = Create("Boss");
+  auto* b = boss->AddComponent<FakeBoss>();
+  services().FindService<IHud>()->SetBossBar(boss);
+  EXPECT_TRUE(bar->IsActive());
+  Image* fill = bar->HealthbarImage.get();
+  EXPECT_FLOAT_EQ(fill->fillAmount, 1.0f);
+  b->TakeDamage(3);
+  EXPECT_FLOAT_EQ(fill->fillAmount, 0.7f);
+  b->TakeDamage(30);
+  EXPECT_FLOAT_EQ(fill->fillAmount, 0.0f);
+  // A second boss replaces the first, at its own full health.
+  GameObject* second = Create("Boss2");
+  auto* b2 = second->AddComponent<FakeBoss>();
+  b2->health = 4;
+  services().FindService<IHud>()->SetBossBar(second);
+  EXPECT_FLOAT_EQ(fill->fillAmount, 1.0f);
+  b->TakeDamage(1);
+  EXPECT_FLOAT_EQ(fill->fillAmount, 1.0f);
+  b2->TakeDamage(1);
+  EXPECT_FLOAT_EQ(fill->fillAmount, 0.75f);
+  // The boss went with its stage: the bar goes too.
+  Destroy(second);
+  Step(2);
+  EXPECT_FALSE(bar->IsActive());
+}
+
+// Every widget's rect on the screen, and whether two of them meet.
+struct ScreenBox {
+  std::string name;
+  glm::vec2 min, max;
+};
+ScreenBox BoxOf(const std::string& name, const RectTransform& rt) {
+  glm::vec2 c[4];
+  rt.GetScreenCorners(c);
+  ScreenBox b{name, c[0], c[0]};
+  for (auto& p : c) b.min = glm::min(b.min, p), b.max = glm::max(b.max, p);
+  return b;
+}
+bool Meet(const ScreenBox& a, const ScreenBox& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+TEST_F(HudTest, LongRussianTextsFitAndNothingOverlapsOnPhonesOfBothShapes) {
+  MakeHud();
+  GameObject* menu = Spawn("LevelMenu");
+  ASSERT_TRUE(menu);
+  Step();
+  // The longest texts a Russian player sees: a three-digit level, a full coin purse.
+  At<Text>("Level/Title")->SetText("УРОВЕНЬ 100");
+  At<Text>("Coins/Count")->SetText("9999999");
+  At<Text>("Health/Bar/Value")->SetText("100/100");
+  At<Text>("Level/LevelStage")->SetText("100.8");
+  At<Text>("Level/Config")->SetText("10");
+  for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080)}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    Screen::SetSize(size.x, size.y);
+    Step();
+    for (const char* path : {"Level/Title", "Coins/Count", "Health/Bar/Value", "Level/LevelStage", "Level/Config"}) {
+      Text* t = At<Text>(path);
+      const UiRect r = RectTransform::Of(t->gameObject())->rect();
+      const TextLayoutResult& l = t->Layout(r, 1.0f);
+      EXPECT_LE(l.textSize.x, r.size.x + 0.5f) << path << ": \"" << t->text << "\" is cut";
+      EXPECT_LE(l.textSize.y, r.size.y + 0.5f) << path;
+      EXPECT_GE(l.usedFontSize, t->fontSizeMin) << path;
+      EXPECT_EQ(l.lineCount, 1) << path;
+    }
+    std::vector<ScreenBox> boxes;
+    for (const char* path : {"Health/Portrait", "Health/Bar", "Health/Keys", "Coins", "Level/Title", "Level/StagesCount",
+                             "Boss/Panel", "Level/LevelStage", "Level/Config"})
+      boxes.push_back(BoxOf(path, *RectTransform::Of(hud->transform().Find(path)->gameObject())));
+    for (const char* path : {"PlayMode/PauseButton", "PlayMode/Boosters/Hammer", "PlayMode/Boosters/MedKit",
+                             "PlayMode/Boosters/Shield", "Arrow"})
+      boxes.push_back(BoxOf(path, *RectTransform::Of(menu->transform().Find(path)->gameObject())));
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      EXPECT_GE(boxes[i].min.x, 0) << boxes[i].name << " leaves the screen";
+      EXPECT_LE(boxes[i].max.x, static_cast<float>(size.x)) << boxes[i].name;
+      EXPECT_GE(boxes[i].min.y, 0) << boxes[i].name;
+      EXPECT_LE(boxes[i].max.y, static_cast<float>(size.y)) << boxes[i].name;
+      for (std::size_t j = i + 1; j < boxes.size(); ++j)
+        EXPECT_FALSE(Meet(boxes[i], boxes[j])) << boxes[i].name << " meets " << boxes[j].name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kf::test
