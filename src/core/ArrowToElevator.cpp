@@ -1,9 +1,12 @@
 #include "core/ArrowToElevator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Objects.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
@@ -40,6 +43,22 @@ void ArrowToElevator::SetPositionAndDirect(const glm::vec3& direction) {
   if (!arrow || (direction.x == 0 && direction.y == 0)) return;
   const float degrees = glm::degrees(std::atan2(direction.y, direction.x));
   arrow->SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, degrees));
+}
+
+void ArrowToElevator::PlaceOver(const glm::vec3& world, const glm::vec3& otherwise) {
+  Camera* cam = Camera::main();
+  RectTransform* rt = arrowSprite ? arrowSprite->rectTransform() : nullptr;
+  if (!cam || !rt) return;
+  const Canvas* canvas = rt->rootCanvas();
+  const float half = 0.5f * std::max(rt->sizeDelta.x, rt->sizeDelta.y) * (canvas ? canvas->EffectiveScale() : 1.0f);
+  const glm::vec2 screen = Canvas::ScreenSize();
+  glm::vec3 s = cam->WorldToScreenPoint(world);
+  if (s.y + half > screen.y || s.y - half < 0) s = cam->WorldToScreenPoint(otherwise);
+  if (s.z <= 0) return;
+  // Kept whole on the screen sideways too.
+  const float x = screen.x > 2 * half ? std::clamp(s.x, half, screen.x - half) : s.x;
+  const float y = screen.y > 2 * half ? std::clamp(s.y, half, screen.y - half) : s.y;
+  rt->SetScreenPosition(glm::vec2(x, y));
 }
 
 void ArrowToElevator::SetAlpha(float a) {

@@ -27,6 +27,10 @@ class ArrowToElevator final : public Component {
   void Hide();
   // Turns the arrow so that its local right axis points along `direction` (x, y on screen).
   void SetPositionAndDirect(const glm::vec3& direction);
+  // Puts the arrow's centre on the screen point of `world` (through the main
+  // camera), or of `otherwise` when the whole arrow would not fit on the
+  // screen there; nothing moves without a camera or for a point behind it.
+  void PlaceOver(const glm::vec3& world, const glm::vec3& otherwise);
   // Keeps the colour, replaces its alpha.
   void SetAlpha(float alpha);
   void SetSize(float width, float height);

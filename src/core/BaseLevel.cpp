@@ -115,7 +115,8 @@ Routine BaseLevel::StageScriptWithoutDialogue(int num) {
   if (!stage->endElevator) co_return;
   const float targetX = stage->endElevator->position().x;
   if (IHero* hero = Hero()) {
-    hero->Control().PlayerDirection(1.0f);
+    // Toward the end car, at +x: direction -1 turns the model to face +x (as a launch to the right does).
+    hero->Control().PlayerDirection(-1.0f);
     hero->Control().PlayerRun();
   }
   // Until the stage sees the hero at its end elevator, which then takes over.

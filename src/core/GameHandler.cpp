@@ -148,6 +148,10 @@ std::optional<glm::vec2> GameHandler::StageHeight() const {
   if (!s) return std::nullopt;
   return s->hegihtStage;
 }
+std::optional<glm::vec2> GameHandler::StageSpan() const {
+  Stage* s = Level() ? Level()->CurrentStage() : nullptr;
+  return s ? s->HorizontalSpan() : std::nullopt;
+}
 std::vector<IBreakable*> GameHandler::Breakables() const {
   std::vector<IBreakable*> out;
   if (Stage* s = Level() ? Level()->CurrentStage() : nullptr)

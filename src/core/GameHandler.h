@@ -95,6 +95,7 @@ class GameHandler final : public Component, public ILevelRun {
   int StageIndex() const override;
   int StageCount() const override;
   std::optional<glm::vec2> StageHeight() const override;
+  std::optional<glm::vec2> StageSpan() const override;
   std::vector<IBreakable*> Breakables() const override;
   std::vector<IHeroChest*> StageChests() const override;
   Event<>& LevelLoad() override;

@@ -37,6 +37,9 @@ class ILevelRun {
   virtual std::vector<std::string> PrevLevelBosses() const { return {}; }
   // The live stage's vertical extent; nothing while no stage is loaded.
   virtual std::optional<glm::vec2> StageHeight() const = 0;
+  // The live stage's horizontal extent in world x (the inner faces of its side
+  // borders); nothing while no stage is loaded or the stage has no borders.
+  virtual std::optional<glm::vec2> StageSpan() const = 0;
   // The live stage's breakables that are not broken yet.
   virtual std::vector<IBreakable*> Breakables() const = 0;
   // The chests the live stage collected when it was initialised that still exist.

@@ -1,5 +1,7 @@
 #include "core/Stage.h"
 
+#include <cmath>
+
 #include "core/BaseLevel.h"
 #include "core/EventManager.h"
 #include "core/GameHandler.h"
@@ -168,6 +170,16 @@ float Stage::GetDistToEnd() const {
 glm::vec2 Stage::GetWidth() const {
   const float z = transform().position().z;
   return {z - widthStage / 2, z + widthStage / 2};
+}
+
+std::optional<glm::vec2> Stage::HorizontalSpan() const {
+  const Transform* left = transform().Find("Borders/Left");
+  const Transform* right = transform().Find("Borders/Right");
+  if (!left || !right) return std::nullopt;
+  const float l = left->position().x + std::fabs(left->lossyScale().x) * 0.5f;
+  const float r = right->position().x - std::fabs(right->lossyScale().x) * 0.5f;
+  if (!(l < r)) return std::nullopt;
+  return glm::vec2(l, r);
 }
 
 void Stage::Update() {

@@ -5,6 +5,7 @@
 // is dead and the hero stands within 2.3 units of the end elevator.
 //
 // What must stay true: StageComplete is raised at most once per stage instance.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ class Stage final : public Component {
   bool IsBossDead() const;
   float GetDistToEnd() const;
   glm::vec2 GetWidth() const;
+  // World x of the inner faces of the stage's "Borders/Left" and "Borders/Right"
+  // (the building's side walls); nothing for a stage made without them.
+  std::optional<glm::vec2> HorizontalSpan() const;
   void SingletonOnEnemyDead();
   void EnemyKillOnStage();
 

@@ -11,6 +11,12 @@
 #include "platform/assets/ComponentRegistry.h"
 
 namespace kf {
+namespace {
+// The arrow's centre above the hero's centre: above his head (0.95 up) by more
+// than the arrow's half length at full size (170 canvas units, about 0.7 of a
+// unit through the level camera), so no turn lays it over him.
+constexpr float kArrowAboveHero = 2.0f;
+}  // namespace
 
 KF_REGISTER_COMPONENT(StageArrowToElevator);
 
@@ -67,6 +73,10 @@ void StageArrowToElevator::CallLateUpdateStage() {
   if (!bossDown && _checkpointSystem)
     if (Checkpoint* next = _checkpointSystem->NextCheckpoint()) direction = next->transform().position() - hero;
   arrow->SetPositionAndDirect(direction);
+  // Over the hero's head, clear of him whichever way it turns: a fixed spot on
+  // the screen crossed his body wherever the camera held him off-centre.
+  // Under his feet when he flies so high that it would not fit above.
+  arrow->PlaceOver(hero + glm::vec3(0.0f, kArrowAboveHero, 0.0f), hero - glm::vec3(0.0f, kArrowAboveHero, 0.0f));
   arrow->Show();
 }
 

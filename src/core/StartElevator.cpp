@@ -117,11 +117,10 @@ Routine StartElevator::Entry() {
     if (IBoosterButtons* b = boosterButtons_.get()) b->ShowPickedUpBoosterButtons();
   }
 
-  if (_liftDoor) _liftDoor->OpenDoor();
-  co_await WaitRealtime{kDoorOpenWait};
-
-  // Rise. The fraction is taken before the time step, so the floor ends one
-  // frame short of the top, as the walk out starts from wherever it is.
+  // Rise behind the closed doors (they face the camera in front of the car),
+  // then open them: the hero arrives in the car, not up through the floor.
+  // The fraction is taken before the time step, so the floor ends one frame
+  // short of the top, as the walk out starts from wherever it is.
   for (float t = 0; t < _liftUpTime;) {
     const float k = _liftUpTime > 0 ? std::clamp(t / _liftUpTime, 0.0f, 1.0f) : 1.0f;
     if (_floor) _floor->SetLocalPosition(glm::mix(startElevatorPosLocal, endElevatorPosLocal, k));
@@ -129,6 +128,9 @@ Routine StartElevator::Entry() {
     t += Time::deltaTime();
     co_await NextFrame{};
   }
+
+  if (_liftDoor) _liftDoor->OpenDoor();
+  co_await WaitRealtime{kDoorOpenWait};
 
   while (Pause::IsPause) co_await NextFrame{};
 

@@ -1,5 +1,6 @@
 #include "player/CameraControll.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/assets/ComponentRegistry.h"
@@ -49,7 +50,17 @@ void CameraControll::SetPosition(const Vec3& pos) {
   if (!stage) return;
   h *= std::fabs(distZ - (pos.z + BiasCamera.z));
   const float y = ClampedHeight(pos.y + BiasCamera.y, h, *stage);
-  cam->transform().SetPosition(Vec3(pos.x + BiasCamera.x, y, distZ));
+  float x = pos.x + BiasCamera.x;
+  // Sideways the view keeps inside the building's side walls, so a floor never
+  // opens on the sky outside; a stage narrower than the view is centred.
+  if (const auto span = run_->StageSpan()) x = ClampedSideways(x, h * cam->aspect(), *span);
+  cam->transform().SetPosition(Vec3(x, y, distZ));
+}
+
+float CameraControll::ClampedSideways(float x, float halfVisibleWidth, const glm::vec2& span) {
+  const float lower = span.x + halfVisibleWidth, upper = span.y - halfVisibleWidth;
+  if (lower > upper) return (span.x + span.y) * 0.5f;
+  return std::clamp(x, lower, upper);
 }
 
 Vec3 CameraControll::CameraRight() const {

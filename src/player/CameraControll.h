@@ -1,7 +1,8 @@
 #pragma once
-// The game camera: follows a point sideways without limit and vertically only
-// as far as the stage's height allows, so the view never shows above or below
-// the stage; and turns a screen-space drag into a world vector in the play plane.
+// The game camera: follows a point, vertically only as far as the stage's
+// height allows and sideways only as far as the building's side walls, so the
+// view never shows the sky around the floor; and turns a screen-space drag
+// into a world vector in the play plane.
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/ServiceLocator.h"
@@ -37,6 +38,8 @@ class CameraControll final : public Component {
 
   // The camera height for a followed point in a stage of the given vertical extent.
   static float ClampedHeight(float y, float halfVisibleHeight, const glm::vec2& stageHeight);
+  // The camera x for a followed x in a stage of the given horizontal extent.
+  static float ClampedSideways(float x, float halfVisibleWidth, const glm::vec2& stageSpan);
 
  private:
   ServiceRef<ILevelRun> run_;  // the live stage's height

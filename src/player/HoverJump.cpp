@@ -84,8 +84,8 @@ void HoverJump::Disable() {
 
 void HoverJump::AimStep(const AimFrameInput& in) {
   const glm::vec3 worldUp(0.0f, 1.0f, 0.0f);
-  // 1-2. The drag in pixels, lengthened by the minimum force along itself.
-  glm::vec2 d = in.pointer - _mouseStartPos;
+  // 1-2. The drag in reference pixels, lengthened by the minimum force along itself.
+  glm::vec2 d = (in.pointer - _mouseStartPos) * in.pixelScale;
   d += SafeNormalize(d) * minForce;
   // 3. Into the play plane: camera right for x, world up for y.
   _currDirFly = in.cameraRight * d.x + worldUp * d.y;
@@ -123,6 +123,7 @@ void HoverJump::AimStep(const AimFrameInput& in) {
 AimFrameInput HoverJump::GatherInput(Player& player) const {
   AimFrameInput in;
   in.pointer = Input::mousePosition();
+  if (Screen::height() > 0) in.pixelScale = ReferenceHeight / static_cast<float>(Screen::height());
   if (CameraControll::Singleton) in.cameraRight = CameraControll::Singleton->CameraRight();
   in.contactNormal = player.PlayerPhysics().CurrentContactNormal();
   in.heroPosition = player.transform().position();

@@ -1,6 +1,6 @@
 #pragma once
 // The hero's aim: one press anywhere on the play area, a drag in screen pixels
-// turned into a launch velocity in the play plane, the trajectory points of
+// (measured against a 1080-line screen) turned into a launch velocity in the play plane, the trajectory points of
 // that launch, and the two assists (the contact clamp and the pull toward a
 // breakable wall the flight line crosses).
 //
@@ -21,6 +21,9 @@ class IHeroEnemy;
 // What one aiming frame reads from the world.
 struct AimFrameInput {
   glm::vec2 pointer{0.0f};                 // screen pixels
+  // Reference pixels per screen pixel: the drag is measured against the 1080-line height the
+  // interface is laid out on, so one gesture launches alike on every screen (1 at 1080 lines).
+  float pixelScale = 1.0f;
   glm::vec3 cameraRight{1.0f, 0.0f, 0.0f};  // the game camera's right axis
   std::optional<glm::vec3> contactNormal;   // first contact of the current collision
   // The previous path's chord against "Breakable": not tested when there is no
@@ -38,6 +41,8 @@ class HoverJump {
   static constexpr float ForceToVelocity = 0.05f;
   static constexpr float MinAimLength = 4.0f;
   static constexpr float PathDrop = 0.25f;
+  // The screen height the drag is measured against (the interface's reference height).
+  static constexpr float ReferenceHeight = 1080.0f;
 
   explicit HoverJump(float wallAimAssistSpeed = 2000.0f);
 

@@ -69,8 +69,11 @@ void MenuUI::Awake() {
 }
 
 void MenuUI::Start() {
-  // The scene opens in menu mode: nothing plays until Play.
+  // The scene opens in menu mode: nothing plays until Play. The stage to be
+  // played is loaded at once behind the menu (the pause holds its start
+  // elevator), so the menu stands over the lit floor, not over an empty sky.
   OpenMenu();
+  if (ILevelRun* run = run_.get()) run->StartGameIfNotStarted();
   ILoadingScreen* loading = loading_.get();
   if (!loading || loading->WasShown()) {
     LoadingScreenOnShown();

@@ -216,7 +216,9 @@ TEST_P(PlayerFlight, DragReleaseFlyCollideSlideAndRestInARealStage) {
 // A flat skim across the floor (it slides on) and a steep throw that meets the ceiling and
 // drops onto a platform, where it stops dead.
 INSTANTIATE_TEST_SUITE_P(Launches, PlayerFlight,
-                         ::testing::Values(Launch{"skim", {160, 20}, true}, Launch{"steep", {110, 120}, false}),
+                         // The skim is a low launch that lands and slides on short of the floor's
+                         // chest (x = -1.5); a drag counts 1.5 times its pixels in this 720-line window.
+                         ::testing::Values(Launch{"skim", {80, 10}, true}, Launch{"steep", {110, 120}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // On the main floor of every stage, the physics engine's contact normal is not

@@ -120,6 +120,7 @@ struct FakeLevelRun final : ILevelRun {
   int level = 1;
   int stage = 1;
   std::optional<glm::vec2> height = glm::vec2(0, 9);
+  std::optional<glm::vec2> span;  // no side walls: the camera follows sideways without limit
   int deaths = 0;
   int continues = 0;
   int starts = 0;
@@ -143,6 +144,7 @@ struct FakeLevelRun final : ILevelRun {
   int StageIndex() const override { return stage; }
   int StageCount() const override { return stageCount; }
   std::optional<glm::vec2> StageHeight() const override { return height; }
+  std::optional<glm::vec2> StageSpan() const override { return span; }
   std::vector<IBreakable*> Breakables() const override { return breakables; }
   std::vector<IHeroChest*> StageChests() const override { return chests; }
   Event<>& LevelLoad() override { return load; }

@@ -282,7 +282,10 @@ bool ParseLayout(const std::string& text, const std::string& where, Layout& out,
     return error = At(where, std::max(n, 1), "no \"--\" line: the grid follows the header after \"--\""), false;
   if (out.name.empty()) return error = At(where, gridStart, "the header has no \"name:\" line"), false;
   if (!CheckGrid(grid, gridStart, where, out, error)) return false;
-  for (GridLine& row : grid) out.rows.push_back(std::move(row.text));
+  for (GridLine& row : grid) {
+    out.rows.push_back(std::move(row.text));
+    out.rowLines.push_back(row.line);
+  }
   return true;
 }
 
@@ -432,7 +435,7 @@ Json Elevators(const Grid& g, Json& lists) {
     const bool start = ch == 'S';
     e["template"] = start ? "StartElevator" : "EndElevator";
     if (start)
-      e["set"] = {{"StartElevator", {{"moveToPos", Vec(x + 2.5f, y + 0.95f, 0)}}}};
+      e["set"] = {{"StartElevator", {{"moveToPos", Vec(x + HeroStepOut, y + 0.95f, 0)}}}};
     else
       e["set"] = {{"EndElevator", {{"zoneZ", Json::array({Num(x - 2.6f), Num(x + 2.0f)})}, {"posZoneY", Num(y + 0.95f)}}},
                   {"Arrow:StageArrowToElevator", {{"localPositionElevator", Vec(x, y + 0.95f, 0)}}}};

@@ -19,6 +19,9 @@ struct EnemyMark {
   std::string Template() const { return kind + weapon; }
 };
 
+// How far the hero walks out of the start elevator, in units (one unit is one cell).
+constexpr float HeroStepOut = 2.5f;
+
 // A pickup mark declared in the header ("pickup 1: HammerPickup"): the digit stands for one
 // pickup of that template, floating in its cell.
 struct PickupMark {
@@ -42,6 +45,7 @@ struct Layout {
   std::map<char, EnemyMark> enemies;  // the enemy marks, by grid character
   std::map<char, PickupMark> pickups;  // the pickup marks, by grid character (a digit)
   std::vector<std::string> rows;  // top row first
+  std::vector<int> rowLines;      // the file line of each row, for messages
 };
 
 // False with a message "where:line: what is wrong" when the text is not a layout; never throws.

@@ -334,7 +334,8 @@ def level_menu():
     skin_window, skin_shop, skin_stand = skin_shop_window()
     shop, shop_items = shop_window()
     menu_panel = obj("MenuPanel", [stretch(), {"type": "Animator", "controller": "LevelMenu", "updateMode": "UnscaledTime"}], [
-        obj("Backdrop", [stretch(), image("gradient", [1, 1, 1, 1])]),
+        # Translucent: the floor about to be played stands lit behind the menu.
+        obj("Backdrop", [stretch(), image("gradient", [1, 1, 1, 0.62])]),
         obj("Content", [stretch()], content),
         settings_panel(c + "Settings"),
         skin_window,
@@ -388,10 +389,24 @@ def level_menu():
          "_hammerBtn": b + "Hammer", "_shieldBtn": b + "Shield", "_gameConfig": "GameConfig",
          "_fingerFtue": None, "_boostersPriceConfig": "BoostersPriceConfig"},
         skin_shop,
-    ], [arrow, play_mode, menu_panel, skin_stand,
+    ], [arrow, play_mode, aim_hint(), menu_panel, skin_stand,
         # The in-app store: every shop item of the scene, granted through it.
         obj("Store", [{"type": "StorePurchaser", "_shopItems": shop_items}])])
     return {"objects": [root]}
+
+
+def aim_hint():
+    """The sign that control has passed to the player: shown by the start elevator the moment the
+    hero steps out (a drag before then is not taken), hidden again after a few seconds. High in the
+    middle, under the HUD's top row: the hero steps out on the ground floor, low on the screen,
+    and the pause button and the enemy markers keep to the corners."""
+    panel = obj("Panel", [rect((0.5, 1), (0, -340), (900, 190)), image("card", [0.08, 0.1, 0.22, 0.82], sliced=True,
+                                                                       raycast=False)], [
+        icon("Arrow", "arrow", (-340, 0), 130, GOLD),
+        *label("Title", "DRAG TO AIM", 76, (70, 32), (640, 96), GOLD),
+        *label("Body", "release to launch", 50, (70, -44), (640, 70), WHITE, font=REG, shadow=False),
+    ], active=False)
+    return obj("AimHint", [stretch(), {"type": "DragToAim", "uiObject": "AimHint/Panel"}], [panel])
 
 
 def failure_panel():

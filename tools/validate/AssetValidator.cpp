@@ -1,8 +1,12 @@
 #include "AssetValidator.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <optional>
+
+#include "StageLayout.h"
+#include "StageRules.h"
 
 #include "core/BaseLevel.h"
 #include "core/GameHandler.h"
@@ -195,9 +199,29 @@ class Checker {
     }
   }
 
+  // Every floor layout keeps the rules that make it fair to play from a standstill. A layout
+  // stagegen cannot read is stagegen's to report (its own test names it); here it is skipped.
+  void CheckLayouts(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<fs::path> layouts;
+    for (auto it = fs::directory_iterator(fs::path(dir) / "templates" / "stages" / "layouts", ec);
+         !ec && it != fs::directory_iterator(); it.increment(ec))
+      if (it->path().extension() == ".stage") layouts.push_back(it->path());
+    std::sort(layouts.begin(), layouts.end());
+    for (const fs::path& p : layouts) {
+      const auto text = Files::ReadAll(p.string());
+      stagegen::Layout layout;
+      std::string error;
+      if (!text || !stagegen::ParseLayout(*text, p.string(), layout, error)) continue;
+      for (std::string& m : stagegen::CheckPlayRules(layout, p.string())) problems.push_back(std::move(m));
+    }
+  }
+
   void Run(const std::string& dir) {
     root = dir;
     AssetDatabase::SetRoot(dir);
+    CheckLayouts(dir);
     const std::string buildFile = dir + "/build.json";
     if (!Files::Exists(buildFile)) return Fail("no build.json in " + dir);
     std::string error;

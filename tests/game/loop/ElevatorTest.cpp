@@ -6,7 +6,13 @@
 #include "core/LiftDoor.h"
 #include "enemies/Enemy.h"
 #include "core/StageArrowToElevator.h"
+#include "player/AnimationMaterial.h"
+#include "player/DragToAim.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace kf::test {
 namespace {
@@ -17,8 +23,16 @@ TEST_F(LoopTest, TheHeroRisesWalksOutAndIsReleased) {
   LoadStage(3);
   start->PlayerExitFromElevatorEvent.Add([&] { ++exits; });
   EXPECT_TRUE(hero->StateController().PlayerControll()) << "held from the load";
-  EXPECT_LT(HeroPos().y, 0.0f) << "on the sunk floor";
-  ASSERT_TRUE(StepUntil([&] { return exits > 0; }, 300));
+  EXPECT_LT(HeroPos().y, 0.5f) << "on the sunk car floor, under where he stands on the stage floor";
+  // The car rises behind its closed doors; they open only once it is up (else he is seen
+  // climbing out of the stage floor).
+  int openWhileRising = 0;
+  ASSERT_TRUE(StepUntil([&] {
+    const char* t = start->LiftDoor()->lastTrigger();
+    if (HeroPos().y < 0.9f && t && std::string(t) == "Open") ++openWhileRising;
+    return exits > 0;
+  }, 300));
+  EXPECT_EQ(openWhileRising, 0);
   // The walk stops one frame short of its end, as every timed move of the flow does.
   EXPECT_NEAR(HeroPos().x, -7.5f, 0.1f);
   EXPECT_NEAR(HeroPos().y, 0.95f, 0.05f);
@@ -59,7 +73,7 @@ TEST_F(LoopTest, TheEntryDoesNotStartWhilePausedAndWaitsAtTheTopWhilePaused) {
   start->PlayerExitFromElevatorEvent.Add([&] { ++exits; });
   engine->StepFrames(30);
   EXPECT_FALSE(start->started());
-  EXPECT_LT(HeroPos().y, 0.0f);
+  EXPECT_LT(HeroPos().y, 0.5f);
 
   Pause::OffPause();
   // Rise to the top, then pause at once: the hero stays on the raised floor.
@@ -86,6 +100,30 @@ TEST_F(LoopTest, OnTheOpeningAndBossStagesTheHeroStaysHeld) {
     level->UnloadStage(stage);
     engine->StepFrames(1);
   }
+}
+
+// The opening stage walks the hero out of the start car, across the floor and into the end car,
+// all toward +x: on every frame he moves, his model faces the way he goes, not back over his
+// shoulder (a model turned to (0, +90, 0) faces +x).
+TEST_F(LoopTest, OnTheOpeningStageEveryScriptedWalkFacesTheWayItGoes) {
+  BuildLevel();
+  LoadStage(0);
+  Transform* model = hero->animationMaterial ? hero->animationMaterial->PlayerSkin.get() : nullptr;
+  ASSERT_TRUE(model) << "the hero's turning model";
+  int moving = 0, backwards = 0;
+  float x = HeroPos().x;
+  for (int i = 0; i < 900 && !(end->started() && !end->animating()); ++i) {
+    engine->StepFrames(1);
+    const float now = HeroPos().x;
+    if (now > x + 1e-3f) {
+      ++moving;
+      if (model->forward().x < 0.9f) ++backwards;
+    }
+    x = now;
+  }
+  EXPECT_TRUE(end->started()) << "the hero reached the end car";
+  EXPECT_GT(moving, 60) << "walk out, walk across, walk in";
+  EXPECT_EQ(backwards, 0) << "frames walking toward +x facing elsewhere";
 }
 
 TEST_F(LoopTest, AStandingHeroInTheZoneIsTakenInAndLiftedOut) {
@@ -189,6 +227,66 @@ TEST_F(LoopTest, TheArrowPointsAtTheElevatorAndHidesWhenTheExitStarts) {
   ASSERT_TRUE(StepUntil([&] { return end->started(); }, 60));
   engine->StepFrames(1);
   EXPECT_FALSE(arrow->shown()) << "hidden once the hero starts the exit";
+}
+
+// The way arrow rides above the hero's head wherever the camera holds him on the screen: at a
+// wall, in the middle of the floor, up at a ceiling. It never covers his head or his chest.
+TEST_F(LoopTest, TheWayArrowStaysAboveTheHerosHead) {
+  BuildLevel(R"(,{"name":"Menu","template":"LevelMenu"},
+    {"name":"Main Camera","tag":"MainCamera","components":[{"type":"Camera","fieldOfView":28}]},
+    {"name":"CameraControll","components":[{"type":"CameraControll","GameCamera":"Main Camera"}]})");
+  ArrowToElevator* arrow = ArrowToElevator::Singleton;
+  Camera* cam = Camera::main();
+  ASSERT_TRUE(arrow && cam);
+  engine->StepFrames(1);
+  Pause::OffPause();
+  LoadStage(2);
+  ASSERT_TRUE(StepUntil([&] { return start->heroReleased(); }, 300));
+  RectTransform* rt = arrow->arrowSprite->rectTransform();
+  const Vec3 places[] = {{-7.5f, 0.95f, 0}, {0, 0.95f, 0}, {6, 0.95f, 0}, {0, 7.5f, 0}};
+  for (const Vec3& p : places) {
+    hero->PlayerTeleport(p);
+    engine->StepFrames(2);
+    ASSERT_TRUE(arrow->shown());
+    for (float up : {0.0f, 0.5f, 0.9f}) {  // chest, neck, the top of the head
+      const glm::vec3 s = cam->WorldToScreenPoint(HeroPos() + Vec3(0, up, 0));
+      EXPECT_FALSE(rt->ContainsScreenPoint(glm::vec2(s))) << "hero at " << p.x << "," << p.y << ", " << up << " up";
+    }
+    const glm::vec3 head = cam->WorldToScreenPoint(HeroPos() + Vec3(0, 0.95f, 0));
+    const glm::vec2 centre = rt->screenCenter();
+    if (p.y < 5) EXPECT_GT(centre.y, head.y) << "above him, at " << p.x << "," << p.y;
+    else EXPECT_LT(centre.y, head.y) << "under him at the ceiling, where above is off the screen";
+    EXPECT_NEAR(centre.x, head.x, 2.0f);
+    glm::vec2 corners[4];
+    rt->GetScreenCorners(corners);
+    for (const glm::vec2& c : corners) {
+      EXPECT_GE(c.y, -1.0f);
+      EXPECT_LE(c.y, Canvas::ScreenSize().y + 1.0f);
+    }
+  }
+}
+
+// A drag is not taken while the start elevator holds the hero: the level menu's drag hint
+// appears on the very frame control passes to the player, not before, and goes after a while.
+TEST_F(LoopTest, TheDragHintAppearsTheMomentTheHeroIsReleased) {
+  BuildLevel(R"(,{"name":"Menu","template":"LevelMenu"})");
+  DragToAim* hint = DragToAim::Singleton;
+  ASSERT_TRUE(hint && hint->uiObject) << "the level menu carries the hint";
+  engine->StepFrames(1);
+  Pause::OffPause();
+  LoadStage(3);
+  int heldFramesShown = 0;
+  for (int i = 0; i < 600 && !start->heroReleased(); ++i) {
+    ASSERT_TRUE(hero->StateController().PlayerControll());
+    heldFramesShown += hint->uiObject->activeSelf();
+    engine->StepFrames(1);
+  }
+  ASSERT_TRUE(start->heroReleased());
+  EXPECT_EQ(heldFramesShown, 0) << "no hint while a drag would be dropped";
+  EXPECT_TRUE(hint->uiObject->activeSelf()) << "shown as control begins";
+  EXPECT_FALSE(hero->StateController().PlayerControll());
+  engine->StepFrames(60 * 3 + 10);
+  EXPECT_FALSE(hint->uiObject->activeSelf()) << "gone after its few seconds";
 }
 
 }  // namespace

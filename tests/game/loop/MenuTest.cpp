@@ -50,6 +50,23 @@ TEST_F(MenuTest, TheFirstLaunchShowsOnlyPlayAndTheNextMenuShowsEverything) {
   EXPECT_EQ(level->CurrentStage(), first) << "a later Play only resumes";
 }
 
+// The menu stands over the floor about to be played, not over an empty scene; the floor waits
+// (the hero held in the start elevator, nothing reported) until Play.
+TEST_F(MenuTest, TheStageToBePlayedStandsBehindTheMenuAndWaitsForPlay) {
+  Build();
+  engine->StepFrames(30);
+  ASSERT_TRUE(menu->inMenu());
+  Stage* behind = level->CurrentStage();
+  ASSERT_TRUE(behind) << "loaded behind the menu";
+  auto* start = behind->gameObject().transform().Find("Elevators/Start")->gameObject().GetComponent<StartElevator>();
+  ASSERT_TRUE(start);
+  EXPECT_FALSE(start->started()) << "the ride waits for Play";
+  EXPECT_TRUE(hero->StateController().PlayerControll());
+  menu->Play();
+  EXPECT_EQ(level->CurrentStage(), behind) << "Play plays the floor that stood behind the menu";
+  ASSERT_TRUE(StepUntil([&] { return start->started(); }, 5));
+}
+
 TEST_F(MenuTest, ALaterLaunchShowsTheWholeMenuAtOnce) {
   Prefs::SetString("IsFirstLaunch", "False");
   Build();

@@ -55,6 +55,34 @@ TEST_F(HeroTest, TapLaunchesStraightUpAtMinimumForceAndQuickTapReusesTheLastForc
   EXPECT_EQ(hero->hoverJump().GetTrajectory(), f);
 }
 
+// A drag is measured against the 1080-line screen the interface is laid out on: the same
+// gesture (the same share of the screen's height) launches alike in a 720-line window and on a
+// 1080- or 1440-line phone, and at 1080 lines a pixel is a pixel.
+TEST_F(HeroTest, TheSameGestureLaunchesAlikeOnEveryScreenHeight) {
+  struct Screen_ {
+    int w, h;
+  };
+  const glm::vec2 share(0.09f, 0.06f);  // of the screen height: a short drag, below the maximum force
+  std::vector<Vec3> forces;
+  for (const Screen_ s : {Screen_{1280, 720}, Screen_{1920, 1080}, Screen_{3200, 1440}}) {
+    Screen::SetSize(s.w, s.h);
+    hero->PlayerTeleport(Vec3(0, 0.9f, 0));
+    Step(30);
+    forces.push_back(DragAndRelease(share * static_cast<float>(s.h)));
+  }
+  Screen::SetSize(1280, 720);
+  const float s = HoverJump::ForceToVelocity;
+  // At 1080 lines: (97.2, 64.8) px, 116.8 long, plus the minimum along it.
+  const float len = glm::length(share * 1080.0f) + hero->forceJumpMin();
+  EXPECT_NEAR(forces[1].x, len * 0.83205f * s, 0.01f);
+  EXPECT_NEAR(forces[1].y, len * 0.5547f * s, 0.01f);
+  EXPECT_LT(len, hero->forceJumpMax()) << "the case stays below the clamp";
+  for (const Vec3& f : forces) {
+    EXPECT_NEAR(f.x, forces[1].x, 1e-3f);
+    EXPECT_NEAR(f.y, forces[1].y, 1e-3f);
+  }
+}
+
 TEST_F(HeroTest, FacingFollowsLaunchesOnceReleasedFromScriptedControl) {
   int rotations = 0;
   hero->PlayerPhysics().PlayerRotate.Add([&](float) { ++rotations; });

@@ -112,6 +112,28 @@ TEST_F(CameraTest, FollowsSidewaysAndClampsToTheStageHeight) {
   EXPECT_NEAR(camera->transform().position().y, 30 - h, 1e-4f);
 }
 
+TEST_F(CameraTest, KeepsInsideTheSideWallsAndCentresANarrowStage) {
+  run.height = glm::vec2(0, 30);
+  const float w = std::tan(glm::radians(30.0f)) * 18.0f * camera->aspect();  // half the visible width
+  ASSERT_GT(w, 1.0f);
+  struct Case {
+    const char* what;
+    glm::vec2 span;
+    float heroX, cameraX;
+  };
+  const Case cases[] = {
+      {"beside the left wall", {-40, 40}, -39, -40 + w},
+      {"beside the right wall", {-40, 40}, 39, 40 - w},
+      {"in the middle", {-40, 40}, 3, 3},
+      {"a stage narrower than the view", {10, 10 + w}, 11, 10 + w / 2},
+  };
+  for (const Case& c : cases) {
+    run.span = c.span;
+    control->SetPosition(Vec3(c.heroX, 5, 0));
+    EXPECT_NEAR(camera->transform().position().x, c.cameraX, 1e-3f) << c.what;
+  }
+}
+
 TEST_F(CameraTest, DragTurnsIntoTheCameraRightAndWorldUp) {
   camera->transform().SetEulerAngles(Vec3(20, 0, 0));  // pitched: up stays the world's
   const Vec3 v = control->TransformFromCameraToWorld({3, 4});
