@@ -115,8 +115,8 @@ TEST_F(FlowPlayTest, DeveloperKeysWalkFromLevelOneIntoTheRepeatScene) {
   EXPECT_NE(Prefs::GetInt("BossIdx"), boss);
   EXPECT_EQ(Prefs::GetInt("PrevStageLevelIdx"), set);
   ASSERT_TRUE(test::ContinueStageComplete(*engine));
-  // The repeat scene starts again for level 12.
-  ASSERT_TRUE(engine->StepUntil([&] { return Level() && !Level()->CurrentStage(); }, 10));
+  // The repeat scene starts again for level 12 (by the time the screen has led on, its floor may be loaded).
+  ASSERT_TRUE(engine->StepUntil([&] { return Level() && Level()->GetNumLevel() == 12; }, 60));
   WaitForStage();
   EXPECT_EQ(SceneName(), "LVL_REP");
   EXPECT_EQ(Level()->GetNumLevel(), 12);

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the interface templates into assets/templates/ui: LevelMenu.json,
-FailurePanel.json, StageCompleteScreen.json, AimHint.json, NewSkinScreen.json, SkinRewardPanel.json, GameServices.json
+FailurePanel.json, StageCompleteScreen.json, NewSkinScreen.json, SkinRewardPanel.json, GameServices.json
 (with the advertising waiting panel, the sound manager, the skin catalogue and
 the skin portraits' studio), ConsentWindow.json, AdView.json (the local ad
 service's full-screen test advertisement) and PurchaseDialog.json (the local
@@ -540,23 +540,6 @@ def stage_complete_screen():
             card, coins,
         ], active=False)])
     return {"objects": [root]}
-
-
-def aim_hint():
-    """The drag hint shown as the hero steps out of the start elevator: a touch
-    mark pulled back along a dashed arrow, and its caption. Nothing in it takes a touch,
-    so the drag it teaches goes through to the game."""
-    hint = obj("Hint", [rect((0.5, 0), (0, 300), (900, 420))], [
-        obj("Trail", [rect(pos=(-60, 40), size=(420, 40)), image("bar", [1, 1, 1, 0.35], sliced=False, raycast=False)]),
-        obj("Arrow", [rect(pos=(210, 40), size=(110, 110)), image("arrow", [1, 1, 1, 0.9], raycast=False, aspect=True)]),
-        obj("Touch", [rect(pos=(-290, 40), size=(150, 150)), image("ring", WHITE, raycast=False, aspect=True)], [
-            obj("Dot", [rect(size=(80, 80)), image("disc", WHITE, raycast=False, aspect=True)])]),
-        *label("Caption", "DRAG TO AIM", 72, (0, -120), (860, 110)),
-    ], active=False)
-    return {"objects": [obj("AimHint", [
-        stretch(), {"type": "Canvas", "sortingOrder": 5},
-        {"type": "DragToAim", "uiObject": "Hint"},
-    ], [hint])]}
 
 
 def wrapped(s, size, color=WHITE, font=REG, align="MiddleCenter"):
@@ -1235,8 +1218,7 @@ def outputs(_args=None):
                                ("NewSkinScreen", new_skin_screen()), ("SkinRewardPanel", skin_reward_panel()),
                                ("GameServices", game_services()), ("ConsentWindow", consent_window()),
                                ("AdView", ad_view()), ("PurchaseDialog", purchase_dialog()),
-                               ("StageCompleteScreen", stage_complete_screen()),
-                               ("AimHint", aim_hint()))} | {
+                               ("StageCompleteScreen", stage_complete_screen()))} | {
         os.path.join(OUT, "map", "MapIcon_" + b + ".json"): json.dumps(boss_map_icon(b, portrait), indent=1) + "\n"
         for b, portrait in MAP_BOSSES} | {
         os.path.join(OUT, "map", "MapLine.json"): json.dumps(map_line(), indent=1) + "\n"} | {
