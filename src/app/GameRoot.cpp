@@ -13,8 +13,11 @@
 #include "economy/InventoryStore.h"
 #include "enemies/EnemyControll.h"
 #include "enemies/ShellController.h"
-#include "localization/Translator.h"
 #include "localization/LocalizedFontChanger.h"
+#include "localization/Translator.h"
+#include "narrative/DialogueDataController.h"
+#include "narrative/DialogueUI.h"
+#include "player/CameraControll.h"
 #include "platform/log/Log.h"
 #include "platform/scene/EngineModule.h"
 #include "platform/scene/ServiceLocator.h"
@@ -54,6 +57,8 @@ GameRoot::GameRoot(ServiceLocator& services) : services_(services) {
   // application behaves as a new one per level scene would.
   skinService_ = std::make_unique<PlayerSkinService>(services_.Ref<ISkinCatalog>());
   skinFlow_ = std::make_unique<SkinFlow>(services_);
+  // The dialogue data is read once per run of the application, on first use.
+  dialogues_ = std::make_unique<DialogueDataController>();
   translator_ = std::make_unique<Translator>(services_);
   // Services that live as long as the application.
   services_.AddService<LocalAdMediation, AdMediation>(adMediation_.get());
@@ -68,6 +73,7 @@ GameRoot::GameRoot(ServiceLocator& services) : services_(services) {
   services_.AddService<InventoryStore, IInventoryStore>(inventoryStore_.get());
   services_.AddService<PlayerSkinService, ISkinService>(skinService_.get());
   services_.AddService<SkinFlow, ISkins>(skinFlow_.get());
+  services_.AddService<DialogueDataController, IDialogues>(dialogues_.get());
   // Texts set from code, in the player's language.
   services_.AddService<Translator, ITranslator>(translator_.get());
   OfferSceneComponents();
@@ -79,7 +85,8 @@ GameRoot::~GameRoot() {
                         static_cast<const void*>(random_.get()), static_cast<const void*>(device_.get()),
                         static_cast<const void*>(analytics_.get()), static_cast<const void*>(adMediation_.get()),
                         static_cast<const void*>(inventoryStore_.get()), static_cast<const void*>(skinService_.get()),
-                        static_cast<const void*>(skinFlow_.get()), static_cast<const void*>(translator_.get())})
+                        static_cast<const void*>(skinFlow_.get()), static_cast<const void*>(dialogues_.get()),
+                        static_cast<const void*>(translator_.get())})
     services_.RemoveService(s);
 }
 
@@ -134,6 +141,7 @@ void GameRoot::OfferSceneComponents() {
   // The hero; enemies aim at it.
   services_.Offer<Player, IHero, IHeroTarget>();
   services_.Offer<DragToAim, IAimHint>();
+  services_.Offer<CameraControll, ICameraControl>();
   // Economy.
   services_.Offer<BoostersUI, IBoosterButtons>();
   // The stage's wood chests (one controller per level scene) and the opened-chests record (kept across loads).
@@ -145,7 +153,7 @@ void GameRoot::OfferSceneComponents() {
   services_.Offer<AfterSkinRewardUI, ISkinRewardPanel>();
   // The stage's enemies and their shells (one of each per stage, on its root).
   services_.Offer<EnemyControll, IEnemies>();
-  services_.Offer<ShellController>();
+  services_.Offer<ShellController, IShells>();
   // Screens; the in-level HUD (its root fills the level's texts and the boss bar, coins fly to it).
   services_.Offer<SkipLevelUI, IFailurePanel>();
   services_.Offer<StageCompleteUI, IStageCompleteScreen>();
@@ -153,6 +161,8 @@ void GameRoot::OfferSceneComponents() {
   services_.Offer<HealthUI, IHealthBar>();
   services_.Offer<ShopUI, IShopScreen>();
   services_.Offer<SkinShopUI, ISkinShop>();
+  // The dialogue screen (one per level scene).
+  services_.Offer<DialogueUI, IDialoguePanel>();
   // Advertising and analytics (kept across scene loads).
   services_.Offer<AdsComp, IAdvertising>();
   services_.Offer<AdLoadingPanel, IAdPanel>();

@@ -28,6 +28,7 @@ class Vibration;
 class InventoryStore;
 class PlayerSkinService;
 class SkinFlow;
+class DialogueDataController;
 class Translator;
 
 class GameRoot {
@@ -62,6 +63,7 @@ class GameRoot {
   std::unique_ptr<InventoryStore> inventoryStore_;
   std::unique_ptr<PlayerSkinService> skinService_;
   std::unique_ptr<SkinFlow> skinFlow_;
+  std::unique_ptr<DialogueDataController> dialogues_;
   std::unique_ptr<Translator> translator_;
 };
 

@@ -15,14 +15,19 @@
 #include "core/TimerStage.h"
 #include "economy/IChestRewards.h"
 #include "enemies/IEnemies.h"
+#include "core/EndElevator.h"
+#include "core/LiftDoor.h"
+#include "narrative/DialogueData.h"
+#include "narrative/IDialoguePanel.h"
 #include "narrative/IDialogues.h"
+#include "player/IAimHint.h"
+#include "player/ICameraControl.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/render/Camera.h"
 #include "player/IHero.h"
 #include "player/IHeroControl.h"
 #include "skins/ISkins.h"
 #include "ui/IHud.h"
-#include "platform/assets/Instantiate.h"
 #include "platform/assets/Fields.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -32,6 +37,7 @@
 #include "platform/scene/Objects.h"
 #include "platform/storage/Prefs.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Canvas.h"
 
 namespace kf {
 
@@ -44,6 +50,9 @@ void BaseLevel::Describe(FieldVisitor& f) {
   f("LevelMenuBackground", LevelMenuBackground);
   f("LevelMenuColor", LevelMenuColor);
   f("bossFadeTime", bossFadeTime);
+  f("canvas", canvas);
+  f("playerReplicaUiPrefab", playerReplicaUiPrefab);
+  f("bossReplicaUiPrefab", bossReplicaUiPrefab);
 }
 
 IHero* BaseLevel::Hero() const { return player_ ? player_->GetComponent<IHero>() : nullptr; }
@@ -54,7 +63,10 @@ void BaseLevel::Awake() {
   chestRewards_ = services.Ref<IChestRewards>();
   skins_ = services.Ref<ISkins>();
   dialogues_ = services.Ref<IDialogues>();
+  dialoguePanel_ = services.Ref<IDialoguePanel>();
   enemies_ = services.Ref<IEnemies>();
+  aimHint_ = services.Ref<IAimHint>();
+  camera_ = services.Ref<ICameraControl>();
   int level = 1, stage = 0;
   IHero* hero = Hero();
   // The hero died and the application was left before a new try: back to stage 0.
@@ -94,43 +106,6 @@ Routine BaseLevel::EnemiesStartAttack(float delay) {
   Stage* stage = currentStage_.get();
   if (!stage) co_return;
   if (IEnemies* enemies = enemies_.get()) enemies->StartAttacks();
-}
-
-Routine BaseLevel::StageScriptWithoutDialogue(int num) {
-  Ref<Stage> stage = currentStage_;
-  if (!stage || !player_) co_return;
-  Ref<StartElevator> start;
-  if (stage->startElevator) start = Ref<StartElevator>(stage->startElevator->gameObject().GetComponent<StartElevator>());
-  co_await WaitSeconds{1.5f};  // when the dialogue would start
-  // The hero rides in first; a stage without a start elevator goes on at once.
-  // (A plain loop: a capturing lambda inside a co_await expression is destroyed twice by GCC 12.)
-  while (start && !(start->started() && !start->entryRunning())) co_await NextFrame{};
-  co_await WaitWhile{[] { return Pause::IsPause; }};
-  if (!stage || !player_) co_return;
-  if (num != 0) {
-    if (IHero* hero = Hero()) hero->Control().EndControll();
-    co_await EnemiesStartAttack(0);
-    co_return;
-  }
-  if (!stage->endElevator) co_return;
-  const float targetX = stage->endElevator->position().x;
-  if (IHero* hero = Hero()) {
-    // Toward the end car, at +x: direction -1 turns the model to face +x (as a launch to the right does).
-    hero->Control().PlayerDirection(-1.0f);
-    hero->Control().PlayerRun();
-  }
-  // Until the stage sees the hero at its end elevator, which then takes over.
-  while (stage && player_ && !stage->stageCompleted()) {
-    IHero* hero = Hero();
-    glm::vec3 p = hero ? hero->Position() : player_->transform().position();
-    if (p.x >= targetX) break;
-    p.x = std::min(targetX, p.x + RunSpeed * Time::deltaTime());
-    if (hero) hero->Control().SetPosition(p);
-    else player_->transform().SetPosition(p);
-    co_await NextFrame{};
-  }
-  if (player_)
-    if (IHero* hero = Hero()) hero->Control().PlayerStay();
 }
 
 Routine BaseLevel::BossFade(float time, GameObject* bossObject) {
@@ -188,14 +163,7 @@ void BaseLevel::LoadStage(int num) {
   }
   if (stageColorScheme) stageColorScheme->Apply(*stage);
 
-  IDialogues* dialogues = dialogues_.get();
-  if (!dialogues || !dialogues->StartStageDialogue(*this, *stage)) {
-    // These two stages hand control over in their dialogue; without one they would never move on.
-    if (num == 0 || num == static_cast<int>(list.size()) - 1)
-      StartRoutine(StageScriptWithoutDialogue(num));
-    else
-      StartRoutine(EnemiesStartAttack(0.5f));
-  }
+  StartStageDialogue(num, *stage);
 
   if (num == static_cast<int>(list.size()) - 1) {
     if (bossPrefab_ && stage->BossPlace) {
@@ -342,6 +310,226 @@ int BaseLevel::GetCyclicValue(int repeatFromValue, int value, int valueCount) {
   const int n = valueCount - repeatFromValue + 1;
   if (n <= 0) return repeatFromValue;
   return repeatFromValue + (value - repeatFromValue) % n;
+}
+
+}  // namespace kf
+
+namespace kf {
+
+// ---- the dialogue scenes of the opening and the boss stage ----
+
+const StageDialogueData* BaseLevel::FindStageDialogue(const DialogueData& data, int level, int stageIndex) {
+  const int n = static_cast<int>(data.StagesDialogueData.size());
+  const int h = n / 2;
+  int lvlMod = level;
+  if (n >= 2) {
+    lvlMod = level % h;
+    if (lvlMod == 0) lvlMod = h;
+  }
+  for (const StageDialogueData& e : data.StagesDialogueData)
+    if (e.Level == lvlMod && e.Stage == stageIndex + 1) return &e;
+  return nullptr;
+}
+
+void BaseLevel::StartStageDialogue(int num, Stage& stage) {
+  const int last = static_cast<int>(GetStages().size()) - 1;
+  IDialogues* dialogues = dialogues_.get();
+  const StageDialogueData* entry = dialogues ? FindStageDialogue(dialogues->Data(), GetNumLevel(), num) : nullptr;
+  // The opening and the boss stage hand the hero over in their scene: they play it even without lines.
+  const bool scripted = num == 0 || num == last;
+  if (!entry && !scripted) {
+    StartRoutine(EnemiesStartAttack(0.5f));
+    return;
+  }
+  if (!entry)
+    Log::Error("level ", GetNumLevel(), ": the dialogue data has no dialogue for stage ", num + 1,
+               "; the stage plays its scene without the talk");
+  // 1.
+  TargetRef<IDialogue> dialogue;
+  if (entry)
+    if (IDialogue* d = dialogues->AddDialogue(gameObject(), *entry, DelayBetweenReplicas))
+      dialogue = TargetRef<IDialogue>(d->DialogueComponent(), d);
+  // 2. The talking boss; it leaves with the stage if the stage goes first.
+  GameObject* boss = nullptr;
+  if (bossPrefab_ && stage.NarrativeBossPlace)
+    boss = SpawnBoss(bossPrefab_.get(), stage.NarrativeBossPlace->position(), QuatFromEuler(Vec3(0, NarrativeBossYaw, 0)));
+  if (boss) boss->transform().SetParent(&stage.transform());
+  // 3.
+  if (num == 0 && boss) {
+    if (IHeroEnemy* e = EnemyOn(boss)) {
+      e->SetNeedUpdateTarget(false);
+      if (boss->name != ShoulderWeaponBoss) {
+        e->SetActiveIKFabrics(false);
+        e->PutWeaponInHand(Vec3(0.00029f, -0.00103f, 0.0f), QuatFromEuler(Vec3(-85.619f, -118.397f, 28.02f)));
+      }
+      e->KeepLoosePartsOn();
+    }
+    if (ICameraControl* cam = camera_.get())
+      cam->SetPosition(boss->transform().position() + Vec3(0, 1, 0) + 0.8f * Vec3(1, 0, 0));
+  }
+  // 4.
+  StartRoutine(ShowDialogueProcess(DialogueStartDelay, dialogue, Ref<GameObject>(boss)));
+}
+
+void BaseLevel::DropDialogue() {
+  if (IDialogue* d = currentDialogue_.get()) d->SkipDialogue();
+  currentDialogue_ = TargetRef<IDialogue>();
+  if (IDialoguePanel* p = dialoguePanel_.get()) p->SetActive(false);
+}
+
+namespace {
+
+// A half turn about the vertical axis over `time`: the fraction is taken before
+// the frame's time is, so the turn ends one step short of the half.
+Routine TurnAround(Ref<GameObject> who, float time) {
+  if (!who) co_return;
+  const Vec3 start = who->transform().eulerAngles();
+  for (float t = time; t > 0;) {
+    if (!who) co_return;
+    const float k = 1.0f - t / time;
+    who->transform().SetEulerAngles(Vec3(start.x, start.y + 180.0f * k, start.z));
+    t -= Time::deltaTime();
+    co_await NextFrame{};
+  }
+}
+
+// Raises (or lowers, with a negative height) `what` by `height` over `time`, one step short as above.
+Routine Lift(Ref<Transform> what, Ref<Transform> rider, float height, float time, IHeroControl* heroRider) {
+  if (!what) co_return;
+  const Vec3 from = what->position();
+  const Vec3 riderFrom = rider ? rider->position() : Vec3(0.0f);
+  for (float t = time; t > 0;) {
+    if (!what) co_return;
+    const float k = std::clamp(1.0f - t / time, 0.0f, 1.0f);
+    what->SetPosition(from + Vec3(0, height * k, 0));
+    if (rider) {
+      const Vec3 p = riderFrom + Vec3(0, height * k, 0);
+      if (heroRider) heroRider->SetPosition(p);
+      else rider->SetPosition(p);
+    }
+    t -= Time::deltaTime();
+    co_await NextFrame{};
+  }
+}
+
+}  // namespace
+
+Routine BaseLevel::ShowDialogueProcess(float delay, TargetRef<IDialogue> dialogue, Ref<GameObject> boss) {
+  const bool talks = dialogue.get() != nullptr;
+  const Ref<Stage> stage = currentStage_;
+  const int num = currStageNumber_;
+  // 1.
+  co_await WaitSeconds{delay};
+  // The stage went meanwhile (the level restarted, a stage was skipped): nothing is left to play.
+  if (!stage || currentStage_.get() != stage.get()) co_return;
+  if (talks && !dialogue) co_return;
+  // 2.
+  if (num == 0)
+    if (IHero* hero = Hero()) hero->Control().BeginControll();
+  // 3-4.
+  if (IDialogue* d = dialogue.get()) {
+    currentDialogue_ = dialogue;
+    d->ResetDialogueState();
+    std::vector<AuthorReplicaUI> authors;
+    authors.push_back({"Player", playerReplicaUiPrefab.shared(), player_ ? &player_->transform() : nullptr,
+                       PlayerBubbleOffset});
+    authors.push_back({"Boss", bossReplicaUiPrefab.shared(), boss ? &boss->transform() : nullptr, BossBubbleOffset});
+    IDialoguePanel* panel = dialoguePanel_.get();
+    d->Prepare(canvas.get(), panel ? panel->ReplicasContainer() : nullptr, std::move(authors));
+    d->ShowDialog();
+    if (panel) panel->SetActive(true);
+    for (;;) {
+      IDialogue* cur = dialogue.get();
+      if (!cur || cur->IsShowed() || !stage || currentStage_.get() != stage.get()) break;
+      co_await NextFrame{};
+    }
+    if (IDialoguePanel* p = dialoguePanel_.get()) p->SetActive(false);
+    if (!stage || currentStage_.get() != stage.get()) {
+      DropDialogue();
+      co_return;
+    }
+  }
+
+  // 5. The boss stage: the talking boss fades, and the fight begins.
+  if (num != 0) {
+    if (boss) co_await BossFade(bossFadeTime, boss.get());
+    if (boss) Destroy(boss.get());
+    co_await WaitSeconds{0.1f};
+    currentDialogue_ = TargetRef<IDialogue>();
+    if (!stage || currentStage_.get() != stage.get()) co_return;
+    // The hero is let go once the start elevator has set it down, never in the middle of the ride.
+    StartElevator* start = stage->startElevator ? stage->startElevator->gameObject().GetComponent<StartElevator>() : nullptr;
+    for (Ref<StartElevator> s(start); s && (!s->started() || s->entryRunning());) co_await NextFrame{};
+    if (!stage || currentStage_.get() != stage.get()) co_return;
+    if (IHero* hero = Hero()) hero->Control().EndControll();
+    if (IEnemies* enemies = enemies_.get()) enemies->StartAttacks();
+    if (IAimHint* hint = aimHint_.get()) {
+      hint->Show();
+      hint->Hide(AimHintSeconds);
+    }
+    co_return;
+  }
+
+  // 6. The opening: the boss leaves by the end elevator and the hero follows.
+  co_await WaitSeconds{0.1f};
+  currentDialogue_ = TargetRef<IDialogue>();
+  if (!stage || currentStage_.get() != stage.get() || !stage->endElevator) co_return;
+  const Ref<Transform> endPlace = stage->endElevator;
+  const Ref<EndElevator> end(endPlace->gameObject().GetComponent<EndElevator>());
+  const Ref<Transform> car = end && end->elevator ? end->elevator : endPlace;
+  const float targetX = endPlace->position().x;
+  ICameraControl* cam = camera_.get();
+  if (boss) {
+    IHeroEnemy* e = EnemyOn(boss.get());
+    // 7.
+    co_await TurnAround(boss, TurnTime);
+    // 8.
+    if (boss && e) e->RunAnim();
+    if (end && end->LiftDoor()) end->LiftDoor()->OpenDoor();
+    // 9. A boss turned away from the car (a broken turn) must not walk on for ever.
+    while (boss && boss->transform().position().x < targetX && boss->transform().forward().x > 0.1f) {
+      boss->transform().SetPosition(boss->transform().position() + boss->transform().forward() * RunSpeed * Time::deltaTime());
+      if ((cam = camera_.get())) cam->SetPosition(boss->transform().position());
+      co_await NextFrame{};
+    }
+    // 10.
+    if (boss && (e = EnemyOn(boss.get()))) e->IdleAnim();
+    co_await TurnAround(boss, TurnTime);
+    // 11.
+    if (boss) co_await Lift(car, Ref<Transform>(&boss->transform()), LiftHeight, LiftTime, nullptr);
+    // 12.
+    if (boss) Destroy(boss.get());
+    co_await Lift(car, Ref<Transform>(), -LiftHeight, LiftTime, nullptr);
+  }
+  if (!stage || currentStage_.get() != stage.get()) co_return;
+  // 13. The hero walks to the car. The end elevator takes it in once it reaches the car's
+  // zone; only a stage without one is finished here.
+  if (IHero* hero = Hero()) hero->Control().PlayerRun();
+  for (;;) {
+    IHero* hero = player_ ? Hero() : nullptr;
+    if (!hero || (end && end->started()) || !stage || currentStage_.get() != stage.get()) break;
+    Vec3 p = hero->Position();
+    if (p.x >= targetX) break;
+    p.x = std::min(targetX, p.x + RunSpeed * Time::deltaTime());
+    hero->Control().SetPosition(p);
+    if ((cam = camera_.get())) cam->SetPosition(p);
+    co_await NextFrame{};
+  }
+  if (!(end && end->started())) {
+    if (IHero* hero = player_ ? Hero() : nullptr) {
+      Vec3 p = hero->Position();
+      p.x = targetX;
+      hero->Control().SetPosition(p);
+      hero->Control().PlayerStay();
+      if (end && end->LiftDoor()) end->LiftDoor()->CloseDoor();
+      // 14.
+      co_await Lift(car, Ref<Transform>(&hero->HeroObject().transform()), LiftHeight, LiftTime, &hero->Control());
+    }
+  }
+  // 15.
+  if (IDialoguePanel* p = dialoguePanel_.get()) p->SetActive(false);
+  if (TimeControll::Singleton) TimeControll::Singleton->UnpauseTimeControl();
+  Time::SetTimeScale(1.0f);
 }
 
 }  // namespace kf

@@ -21,14 +21,22 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/ServiceLocator.h"
+#include "platform/scene/TargetRef.h"
 
 namespace kf {
 
 class RandomSource;
 
+class Canvas;
 class Stage;
+class IAimHint;
+class ICameraControl;
+class IDialogue;
+class IDialoguePanel;
 class IChestRewards;
 class IDialogues;
+struct DialogueData;
+struct StageDialogueData;
 class IEnemies;
 class IHero;
 class IHud;
@@ -40,6 +48,19 @@ class BaseLevel : public Component {
   static constexpr const char* PrevLevelBossesKey = "PrevLvlBosses";
   static constexpr const char* PrevStageLevelIdxKey = "PrevStageLevelIdx";
   static constexpr float NarrativeBossYaw = -90.0f;
+  // The dialogue scene: when it starts, the pause between lines, the end
+  // elevator's lift, the walks and the turns.
+  static constexpr float DialogueStartDelay = 1.5f;
+  static constexpr float DelayBetweenReplicas = 0.5f;
+  static constexpr float LiftHeight = 7.5f;
+  static constexpr float LiftTime = 1.0f;
+  static constexpr float TurnTime = 0.2f;
+  static constexpr float AimHintSeconds = 3.0f;
+  // Where the bubbles stand from their speakers, in canvas units.
+  static inline const glm::vec2 PlayerBubbleOffset{-124.0f, 103.0f};
+  static inline const glm::vec2 BossBubbleOffset{152.84f, 282.35f};
+  // How a talking boss holds its weapon in its right hand (the bazooka boss keeps it on its shoulder).
+  static constexpr const char* ShoulderWeaponBoss = "BossBazooka(Clone)";
 
   Event<bool> StageComplete;
   Event<bool> LevelComplete;
@@ -49,6 +70,10 @@ class BaseLevel : public Component {
   glm::vec4 LevelMenuColor{1.0f};
   std::string LevelMenuBackground;
   float bossFadeTime = 1.0f;
+  // The dialogue bubbles: the canvas they are placed on and the two speakers' templates.
+  Ref<kf::Canvas> canvas;
+  AssetRef<Template> playerReplicaUiPrefab;
+  AssetRef<Template> bossReplicaUiPrefab;
 
   void Describe(FieldVisitor& f) override;
   void Awake() override;
@@ -82,6 +107,11 @@ class BaseLevel : public Component {
   GameObject* player() const { return player_.get(); }
   const AssetRef<kf::StageColorScheme>& StageColorScheme() const { return stageColorScheme; }
   const Template* bossPrefab() const { return bossPrefab_.get(); }
+  // The dialogue being shown, or null.
+  IDialogue* CurrentDialogue() const { return currentDialogue_.get(); }
+  // The entry of `data` for `stageIndex` (0-based) of level `level`: levels
+  // cycle through the dialogue levels the data holds (a pair of entries each).
+  static const StageDialogueData* FindStageDialogue(const DialogueData& data, int level, int stageIndex);
   // The horizontal mirroring the main camera was last given.
   bool cameraMirrored() const { return cameraMirrored_; }
 
@@ -92,10 +122,12 @@ class BaseLevel : public Component {
   // The timed routines.
   Routine LoadNextStageWithDelay(float delay);
   Routine EnemiesStartAttack(float delay);
-  // Until the dialogues exist: the opening and the boss stage without their
-  // dialogue. The opening walks the hero into the end elevator; the boss stage
-  // hands the hero control and lets the enemies attack.
-  Routine StageScriptWithoutDialogue(int num);
+  // The opening or boss stage's scene: after `delay` the dialogue plays on the
+  // dialogue panel (with no dialogue, the scene plays without the talk); then
+  // on the opening stage the boss turns, walks into the end elevator and rides
+  // up, and the hero walks after it; on the boss stage the talking boss fades,
+  // and the hero is released to fight.
+  Routine ShowDialogueProcess(float delay, TargetRef<IDialogue> dialogue, Ref<GameObject> boss);
   // Fades the narrative boss out over `time` seconds ("_Fade" from 1 towards 0 on
   // every material that has it), then hands its "FadeEffect" child to the stage
   // and plays it. Used after the boss dialogue.
@@ -122,13 +154,21 @@ class BaseLevel : public Component {
   ServiceRef<IChestRewards> chestRewards_;
   ServiceRef<ISkins> skins_;
   ServiceRef<IDialogues> dialogues_;
+  ServiceRef<IDialoguePanel> dialoguePanel_;
   ServiceRef<IEnemies> enemies_;
+  ServiceRef<IAimHint> aimHint_;
+  ServiceRef<ICameraControl> camera_;
 
  private:
   int currStageNumber_ = 0;
   Ref<Stage> currentStage_;
   Ref<GameObject> boss_;
+  TargetRef<IDialogue> currentDialogue_;
   bool cameraMirrored_ = false;
+  // Starts this stage's dialogue scene (the opening and the boss stage).
+  void StartStageDialogue(int num, Stage& stage);
+  // Ends a dialogue the scene leaves early (its stage went): bubbles and panel hidden.
+  void DropDialogue();
 };
 
 }  // namespace kf

@@ -148,6 +148,16 @@ std::optional<glm::vec2> GameHandler::StageHeight() const {
   if (!s) return std::nullopt;
   return s->hegihtStage;
 }
+std::optional<glm::vec2> GameHandler::StageDepth() const {
+  Stage* s = Level() ? Level()->CurrentStage() : nullptr;
+  if (!s) return std::nullopt;
+  return s->GetWidth();
+}
+std::string GameHandler::ColorSchemeName() const {
+  const BaseLevel* level = Level();
+  return level && level->StageColorScheme() ? level->StageColorScheme()->assetName() : std::string();
+}
+IDialogue* GameHandler::CurrentDialogue() const { return Level() ? Level()->CurrentDialogue() : nullptr; }
 std::optional<glm::vec2> GameHandler::StageSpan() const {
   Stage* s = Level() ? Level()->CurrentStage() : nullptr;
   return s ? s->HorizontalSpan() : std::nullopt;

@@ -95,6 +95,9 @@ class GameHandler final : public Component, public ILevelRun {
   int StageIndex() const override;
   int StageCount() const override;
   std::optional<glm::vec2> StageHeight() const override;
+  std::optional<glm::vec2> StageDepth() const override;
+  std::string ColorSchemeName() const override;
+  IDialogue* CurrentDialogue() const override;
   std::optional<glm::vec2> StageSpan() const override;
   std::vector<IBreakable*> Breakables() const override;
   std::vector<IHeroChest*> StageChests() const override;

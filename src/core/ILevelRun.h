@@ -17,6 +17,7 @@
 namespace kf {
 
 class IBreakable;
+class IDialogue;
 class IHeroChest;
 class PlayerProfile;
 
@@ -37,6 +38,12 @@ class ILevelRun {
   virtual std::vector<std::string> PrevLevelBosses() const { return {}; }
   // The live stage's vertical extent; nothing while no stage is loaded.
   virtual std::optional<glm::vec2> StageHeight() const = 0;
+  // The live stage's depth range along z (ragdolls stay inside it); nothing while no stage is loaded.
+  virtual std::optional<glm::vec2> StageDepth() const = 0;
+  // The name of the level's stage colour scheme ("CityColorScheme"); empty without one.
+  virtual std::string ColorSchemeName() const = 0;
+  // The dialogue being shown (the dialogue panel's skip button ends it), or null.
+  virtual IDialogue* CurrentDialogue() const = 0;
   // The live stage's horizontal extent in world x (the inner faces of its side
   // borders); nothing while no stage is loaded or the stage has no borders.
   virtual std::optional<glm::vec2> StageSpan() const = 0;

@@ -95,7 +95,7 @@ void AttackTarget::UpdateTarget(IHeroTarget* target, float dt) {
   v = enemymath::SafeNormalize(v);
   if (e->SpineDirToEnemy) {
     if (e->spineAim && v != Vec3(0.0f)) e->spineAim->SetRotation(enemymath::LookRotation(v));
-  } else if (_needSetWeaponDir) {
+  } else if (_needSetWeaponDir && e->TurnsWeaponToHero()) {
     w->SetDirection(v);
   }
   // 3.

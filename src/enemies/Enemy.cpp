@@ -215,6 +215,16 @@ void Enemy::PushRagdoll(const glm::vec3& impulse) {
     if (b) b->AddForce(impulse, ForceMode::Impulse);
 }
 
+bool Enemy::PutWeaponInHand(const glm::vec3& localPosition, const glm::quat& localRotation) {
+  kf::Weapon* w = weapon.get();
+  Transform* hand = RightFinger.get();
+  if (!w || !hand) return false;
+  w->transform().SetParent(hand, false);
+  w->transform().SetLocalPosition(localPosition);
+  w->transform().SetLocalRotation(localRotation);
+  return true;
+}
+
 void Enemy::MakeBoss(float attackSpeed) {
   attackTarget.StartAttackDelay = 0;
   if (attackSpeed > 0) attackTarget.speedAttack = attackSpeed;

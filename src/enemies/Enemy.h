@@ -90,14 +90,17 @@ class Enemy : public Component, public IHeroEnemy {
   virtual void OnTakeDamageHandler(int damage);
 
   void TakeDamage(int damage) override;
-  void RunAnim();
-  void IdleAnim();
+  void RunAnim() override;
+  void IdleAnim() override;
   kf::Weapon* GetWeapon() const { return weapon.get(); }
   std::vector<std::shared_ptr<Material>> GetMaterials();
   void GetUp();
   void GotUp();
-  void SetActiveIKFabrics(bool active);
+  void SetActiveIKFabrics(bool active) override;
   bool BaseRootActive() const;
+  // Whether the attack cycle turns the weapon toward the hero while charging
+  // (a thrower's arm aims itself).
+  virtual bool TurnsWeaponToHero() const { return true; }
 
   // What the hero and the level flow reach (IHeroEnemy).
   Component& EnemyComponent() override { return *this; }
@@ -110,6 +113,8 @@ class Enemy : public Component, public IHeroEnemy {
   void StartAttack() override { attackTarget.StartAttack(); }
   void StopAttack() override { attackTarget.StopAttack(); }
   void MakeBoss(float attackSpeed) override;
+  void SetNeedUpdateTarget(bool need) override { NeedUpdateTarget = need; }
+  bool PutWeaponInHand(const glm::vec3& localPosition, const glm::quat& localRotation) override;
 
   kf::Collider* Collider() const { return collider_.get(); }
   AttackIcon* IconAttack() const { return iconAttack_.get(); }
@@ -120,6 +125,12 @@ class Enemy : public Component, public IHeroEnemy {
   IAudioCues* Audio() const { return audio_.get(); }
   // Uniform in [0, 1] from the stage's generator (deterministic in a replayed session).
   float Random01();
+
+ protected:
+  // Faces the hero; null for a kind that never turns.
+  kf::Orientation* orientation() const { return orientation_.get(); }
+  // The model's limb solvers (empty without a model root).
+  const std::vector<Ref<IKSolver>>& solvers() const { return solvers_; }
 
  private:
   void SetLayers(const char* body, const char* ragdoll);

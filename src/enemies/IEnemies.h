@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/events/Event.h"
 #include "platform/scene/Component.h"
@@ -40,6 +41,18 @@ class IHeroEnemy {
   // The level's fighting boss: no start delay, and `attackSpeed` seconds of
   // charge when that is above 0.
   virtual void MakeBoss(float attackSpeed) {}
+  // The narrative boss of a dialogue: it neither aims nor attacks while this is off.
+  virtual void SetNeedUpdateTarget(bool need) {}
+  // The limb solvers of its model (the hands on the gun, the head on the hero).
+  virtual void SetActiveIKFabrics(bool active) {}
+  // Holds its weapon in the right hand at the given local pose, as a talking
+  // boss carries it; false without a hand or a weapon.
+  virtual bool PutWeaponInHand(const glm::vec3& localPosition, const glm::quat& localRotation) { return false; }
+  // A loose part that would fall off (a tank's hat) stays on instead.
+  virtual void KeepLoosePartsOn() {}
+  // The animator's "Run" and "Idle" (the dialogue scene walks the boss).
+  virtual void RunAnim() {}
+  virtual void IdleAnim() {}
   glm::vec3 Position() { return EnemyComponent().transform().position(); }
 };
 

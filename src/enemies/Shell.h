@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "enemies/IShells.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -31,7 +32,7 @@ struct ShellData {
   void Describe(FieldVisitor& f);
 };
 
-class Shell : public Component {
+class Shell : public Component, public IShell {
  public:
   static constexpr float SwatImpulse = 15.0f;
   static constexpr float BounceDegrees = 30.0f;
@@ -55,6 +56,12 @@ class Shell : public Component {
   Rigidbody* body() const;
   Vec3 velocity() const;
   void SetVelocity(const Vec3& v);
+
+  // The shell as the hero's shield turns it (IShell).
+  Component& ShellComponent() override { return *this; }
+  glm::vec3 Position() const override { return transform().position(); }
+  glm::vec3 Velocity() const override { return velocity(); }
+  void Turn(const glm::vec3& v) override { SetVelocity(glm::vec3(v.x, v.y, 0.0f)); }
 
   // Flies along `normalize` at Velocity and starts testing for hits.
   void StartFly(const Vec3& normalize);

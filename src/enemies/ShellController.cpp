@@ -25,6 +25,14 @@ void ShellController::Add(Shell& shell) {
   shells_.emplace_back(&shell);
 }
 
+std::vector<IShell*> ShellController::LiveShells() const {
+  std::vector<IShell*> out;
+  out.reserve(shells_.size());
+  for (const auto& s : shells_)
+    if (Shell* p = s.get(); p && !p->gameObject().IsDestroying()) out.push_back(p);
+  return out;
+}
+
 float ShellController::Random01() {
   return std::uniform_real_distribution<float>(0.0f, std::nextafter(1.0f, 2.0f))(random_);
 }

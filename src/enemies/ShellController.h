@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "enemies/IShells.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
@@ -14,13 +15,15 @@ namespace kf {
 
 class Shell;
 
-class ShellController final : public Component {
+class ShellController final : public Component, public IShells {
  public:
   void Awake() override;
   void Add(Shell& shell);
   const std::vector<Ref<Shell>>& Shells() const { return shells_; }
   // Uniform in [0, 1], both ends included.
   float Random01();
+  // The shells as the hero's shield sees them (IShells).
+  std::vector<IShell*> LiveShells() const override;
 
  private:
   std::vector<Ref<Shell>> shells_;

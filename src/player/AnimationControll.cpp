@@ -1,31 +1,11 @@
 #include "player/AnimationControll.h"
 
-#include <string_view>
-
 #include "platform/anim/Animator.h"
 #include "player/AnimationMaterial.h"
 #include "player/AttackEnemy.h"
 #include "player/PlayerPhysics.h"
 
 namespace kf {
-namespace {
-
-// The base layer's movement requests. Each names the state the hero should show now.
-constexpr const char* kMoveTriggers[] = {"JumpT", "Fly", "SaltoFly", "LandingWall", "Run", "Stay", "Slide"};
-
-// Asks for `trigger` and withdraws any movement request the animator has not
-// taken yet. A trigger waits until a transition uses it, and the any-state
-// transitions do not enter the state they start from: a stop while standing
-// (the start elevator's) would otherwise stay armed and pull the next launch
-// back to standing for the whole flight. The latest request is the one that
-// stands. "Attack" plays on its own layer and is left alone.
-void Request(Animator& a, const char* trigger) {
-  for (const char* t : kMoveTriggers)
-    if (std::string_view(t) != trigger) a.ResetTrigger(t);
-  a.SetTrigger(trigger);
-}
-
-}  // namespace
 
 AnimationControll::~AnimationControll() { Unsubscribe(); }
 
@@ -81,7 +61,7 @@ void AnimationControll::AttackPlayer() {
 
 void AnimationControll::PlayerStartJump() {
   if (Animator* a = animator()) {
-    Request(*a, "JumpT");
+    a->SetTrigger("JumpT");
     a->SetBool("Landing", false);
   }
   oldAnimation = OldTypeAnimation::StartJump;
@@ -90,7 +70,7 @@ void AnimationControll::PlayerStartJump() {
 void AnimationControll::PlayerInFly() {
   if (oldAnimation == OldTypeAnimation::StartJump) return;
   if (Animator* a = animator()) {
-    Request(*a, "Fly");
+    a->SetTrigger("Fly");
     a->SetBool("Landing", false);
   }
   oldAnimation = OldTypeAnimation::Other;
@@ -100,7 +80,7 @@ void AnimationControll::PlayerLanding() {
   if (oldAnimation == OldTypeAnimation::Landing) return;
   if (Animator* a = animator()) {
     const ContactPlayer c = playerPhysics ? playerPhysics->GetContacts() : ContactPlayer{};
-    if (c.Left || c.Right) Request(*a, "LandingWall");
+    if (c.Left || c.Right) a->SetTrigger("LandingWall");
     else a->SetBool("Landing", true);
   }
   oldAnimation = OldTypeAnimation::Landing;
@@ -109,7 +89,7 @@ void AnimationControll::PlayerLanding() {
 void AnimationControll::PlayerStartMove() {
   if (oldAnimation == OldTypeAnimation::Move) return;
   if (Animator* a = animator()) {
-    Request(*a, "Run");
+    a->SetTrigger("Run");
     a->SetBool("Landing", false);
   }
   oldAnimation = OldTypeAnimation::Move;
@@ -117,7 +97,7 @@ void AnimationControll::PlayerStartMove() {
 
 void AnimationControll::PlayerStopMove() {
   if (Animator* a = animator()) {
-    Request(*a, "Stay");
+    a->SetTrigger("Stay");
     a->SetBool("Landing", false);
   }
   oldAnimation = OldTypeAnimation::Other;
@@ -132,7 +112,7 @@ void AnimationControll::RotatePlayer(float direct) {
 void AnimationControll::PlayerStartSlide() {
   if (oldAnimation == OldTypeAnimation::Slide) return;
   if (Animator* a = animator()) {
-    Request(*a, "Slide");
+    a->SetTrigger("Slide");
     a->SetBool("Landing", false);
   }
   oldAnimation = OldTypeAnimation::Slide;
@@ -140,7 +120,7 @@ void AnimationControll::PlayerStartSlide() {
 
 void AnimationControll::PlayerJumpInFly() {
   if (Animator* a = animator()) {
-    Request(*a, "SaltoFly");
+    a->SetTrigger("SaltoFly");
     a->SetBool("Landing", false);
   }
   oldAnimation = OldTypeAnimation::Other;

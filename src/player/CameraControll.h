@@ -4,6 +4,7 @@
 // view never shows the sky around the floor; and turns a screen-space drag
 // into a world vector in the play plane.
 #include "platform/scene/Component.h"
+#include "player/ICameraControl.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/ServiceLocator.h"
 #include "platform/scene/Transform.h"
@@ -14,7 +15,7 @@ class Camera;
 class BlackoutCamera;
 class ILevelRun;
 
-class CameraControll final : public Component {
+class CameraControll final : public Component, public ICameraControl {
  public:
   static CameraControll* Singleton;
 
@@ -29,7 +30,7 @@ class CameraControll final : public Component {
   void OnDestroy() override;
 
   // Places the camera for a followed point (no stage: nothing moves).
-  void SetPosition(const Vec3& pos);
+  void SetPosition(const Vec3& pos) override;
   // cameraRight x direct.x + worldUp x direct.y.
   Vec3 TransformFromCameraToWorld(const glm::vec2& direct) const;
   Vec3 CameraRight() const;

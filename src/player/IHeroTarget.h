@@ -28,6 +28,9 @@ class IHeroTarget {
   virtual float MinVelDotForReflection() const = 0;
   // A shell was swatted: the attack animation, the weapon swing and the reflection effect.
   virtual void SwatShell() = 0;
+  // An enemy throws the hero back: its motion stops and `impulse` sends it
+  // flying, free in the play plane until it lands.
+  virtual void ThrowBack(const glm::vec3& impulse) = 0;
 
  protected:
   ~IHeroTarget() = default;

@@ -43,6 +43,9 @@
 #include "player/PlayerStateController.h"
 #include "player/TakeDamag.h"
 #include "player/WeaponVFX.h"
+#include "player/EntityBlood.h"
+#include "player/HealEffect.h"
+#include "player/Ragdoll.h"
 #include "platform/render/Model.h"
 #include "skins/ISkinService.h"
 #include "skins/Skin.h"
@@ -80,6 +83,8 @@ void Player::Describe(FieldVisitor& f) {
   f("weaponVfx", weaponVfx);
   f("bloodEffect", bloodEffect);
   f("jumpExplosion", jumpExplosion);
+  f("colorSchemesDustPoof", colorSchemesDustPoof);
+  f("dustPoofParent", dustPoofParent);
   f("jumpInEnemyTrail", jumpInEnemyTrail);
   f("ProjectileReflectionFX", ProjectileReflectionFX);
   f("heartUpEffect", heartUpEffect);
@@ -151,6 +156,9 @@ void Player::Awake() {
 }
 
 void Player::Start() {
+  // The level's dust: its colour scheme is known once the level controller has woken.
+  if (ILevelRun* run = run_.get()) PlaceDustPoof(run->ColorSchemeName());
+  else if (!colorSchemesDustPoof.empty()) PlaceDustPoof("");
   // The selected skins (or, with no catalogue, the authored look and the default weapon).
   ISkinService* skins = skinService_.get();
   if (skins) ApplySkin(skins->CurrentCharacterSkin());
@@ -170,6 +178,40 @@ void Player::OnDestroy() {
   snapshotToken_ = 0;
   if (takeDamag) takeDamag->Take.RemoveReceiver(this);
   if (IHeroEnemy* e = jumpEnemyTarget.get()) e->OnDie().RemoveReceiver(this);
+}
+
+void ColorSchemeDustPoof::Describe(FieldVisitor& f) {
+  f("ColorScheme", ColorScheme);
+  f("dustPoof", dustPoof);
+}
+
+void Player::PlaceDustPoof(const std::string& colorScheme) {
+  if (GameObject* old = currentDustPoof_.get()) Destroy(old);
+  currentDustPoof_ = Ref<GameObject>();
+  const ColorSchemeDustPoof* pick = nullptr;
+  int matches = 0;
+  for (const auto& e : colorSchemesDustPoof)
+    if (e.ColorScheme == colorScheme) {
+      if (!pick) pick = &e;
+      ++matches;
+    }
+  // Outside a level (no scheme) the first entry serves; the validator holds the table to one per scheme.
+  if (!pick && colorScheme.empty() && !colorSchemesDustPoof.empty()) pick = &colorSchemesDustPoof.front();
+  if (matches > 1) Log::Error("the hero has ", matches, " dust poofs for \"", colorScheme, "\"; using the first");
+  if (!pick || !pick->dustPoof) {
+    if (!colorSchemesDustPoof.empty())
+      Log::Error("the hero has no dust poof for the colour scheme \"", colorScheme, "\"; launches keep the plain dust");
+    return;
+  }
+  Transform* parent = dustPoofParent ? dustPoofParent.get() : &transform();
+  GameObject* poof = Instantiate(*pick->dustPoof, parent);
+  if (!poof) return;
+  poof->transform().SetLocalRotation(Quat(1, 0, 0, 0));
+  poof->transform().SetLocalPosition(Vec3(0.0f));
+  poof->transform().SetLocalScale(Vec3(DustPoofScale));
+  currentDustPoof_ = Ref<GameObject>(poof);
+  if (JumpExplosion* dust = jumpExplosion.get())
+    dust->JumpEffect = Ref<ParticleSystem>(poof->GetComponentInChildren<ParticleSystem>(true));
 }
 
 // ---- health ----
@@ -274,7 +316,9 @@ void Player::Die() {
   // The ragdoll takes over with the body's motion.
   const Vec3 v = playerPhysics_->GetVelocity();
   const Vec3 w = rigidbody ? rigidbody->angularVelocity() : Vec3(0.0f);
-  if (RagdollRig* rig = gameObject().GetComponentInChildren<RagdollRig>(true)) {
+  if (Ragdoll* body = gameObject().GetComponentInChildren<Ragdoll>(true); body && rigidbody) {
+    body->SetForceRigidbody(*rigidbody);
+  } else if (RagdollRig* rig = gameObject().GetComponentInChildren<RagdollRig>(true)) {
     rig->TakeOver(v, w);
   } else {
     for (auto& rb : ragdoll)
@@ -285,7 +329,7 @@ void Player::Die() {
       }
   }
   if (hoverJump_->Active()) hoverJump_->Disable();
-  Play(bloodEffect);
+  if (EntityBlood* blood = bloodEffect.get()) blood->ShowBlood();
   IsDead = true;
 }
 
@@ -334,6 +378,18 @@ void Player::SwatShell() {
   Play(ProjectileReflectionFX);
 }
 
+void Player::ThrowBack(const glm::vec3& impulse) {
+  Rigidbody* rb = rigidbody.get();
+  // A script holding the hero (an elevator, a dialogue) keeps it where it puts it.
+  if (!rb || IsDead || stateController_->PlayerControll()) return;
+  rb->SetVelocity(Vec3(0.0f));
+  rb->SetAngularVelocity(Vec3(0.0f));
+  // Free in the play plane, as a launch leaves it: a body without any constraint
+  // would tumble out of the plane and keep the tilt into its next flight.
+  playerPhysics_->OffStop();
+  rb->AddForce(Vec3(impulse.x, impulse.y, 0.0f), ForceMode::Impulse);
+}
+
 void Player::ResetAnimator() { animationControll_->ResetAnimator(); }
 
 void Player::SetActiveShield(bool active) {
@@ -349,7 +405,7 @@ void Player::SetShielded(bool shielded) {
 glm::vec3 Player::WeaponSlotPosition() const { return SwordSlot ? SwordSlot->position() : transform().position(); }
 
 void Player::PlayHealHeartEffect(int amount) {
-  if (amount > 0) Play(_healEffect);
+  if (HealEffect* heal = _healEffect.get(); heal && amount > 0) heal->PlayHealEffect(amount);
 }
 
 // ---- inventory and skins ----
@@ -573,7 +629,7 @@ void Player::UpdateHoverJump() {
   else OnJumpInEnemy(nullptr, false);
   const Vec3 velocity = JumpingInEnemy ? aim.GetTrajectory() * jumpInEnemyVelocityMultiplier() : aim.GetTrajectory();
   playerPhysics_->SetVelocityFly(velocity);
-  Play(jumpExplosion);
+  if (JumpExplosion* dust = jumpExplosion.get()) dust->Play();
   if (IAudioCues* a = audio_.get()) a->PlayJumpSound();
 }
 

@@ -22,6 +22,7 @@
 #include "player/IBoosterTarget.h"
 #include "player/IHero.h"
 #include "player/IHeroTarget.h"
+#include "player/ColorSchemeDustPoof.h"
 #include "player/PlayerConfig.h"
 
 namespace kf {
@@ -54,12 +55,16 @@ class ISkinService;
 class CharacterSkin;
 class WeaponSkin;
 class WeaponVFX;
+class EntityBlood;
+class JumpExplosion;
+class HealEffect;
 
 class Player final : public Component, public IHero, public IHeroTarget, public IBoosterTarget {
  public:
   static constexpr const char* HealthKey = "CurrHP";
   static constexpr float BlinkHalfCycle = 0.3f;
   static constexpr float GroundRayLength = 1.0f;
+  static constexpr float DustPoofScale = 0.75f;
 
   // Authored references.
   AssetRef<PlayerConfig> _config;
@@ -76,12 +81,15 @@ class Player final : public Component, public IHero, public IHeroTarget, public 
   // The weapon placed in the slot at start when there is no weapon skin to wear.
   AssetRef<Template> _defaultWeapon;
   Ref<WeaponVFX> weaponVfx;
-  Ref<ParticleSystem> bloodEffect;
-  Ref<ParticleSystem> jumpExplosion;
+  Ref<EntityBlood> bloodEffect;
+  Ref<JumpExplosion> jumpExplosion;
+  // The dust a launch kicks up, one per colour scheme, placed under dustPoofParent.
+  std::vector<ColorSchemeDustPoof> colorSchemesDustPoof;
+  Ref<Transform> dustPoofParent;
   Ref<ParticleSystem> jumpInEnemyTrail;
   Ref<ParticleSystem> ProjectileReflectionFX;
   Ref<ParticleSystem> heartUpEffect;
-  Ref<ParticleSystem> _healEffect;  // the hearts of a med kit's heal
+  Ref<HealEffect> _healEffect;  // the hearts of a med kit's heal and the number on them
   Ref<GameObject> _shield;
 
   Event<IInventory*> OnInventoryInited;
@@ -180,6 +188,7 @@ class Player final : public Component, public IHero, public IHeroTarget, public 
   bool Invulnerable() const override { return IsInvulnerable; }
   bool BulletProof() const override { return InvulnerableToBullets; }
   void SwatShell() override;
+  void ThrowBack(const glm::vec3& impulse) override;
 
   // State.
   bool IsInvulnerable = false;
@@ -197,6 +206,10 @@ class Player final : public Component, public IHero, public IHeroTarget, public 
   std::string invJs;
 
   bool blinking() const { return blinkProcess.running(); }
+  // The dust poof in use (the level's colour scheme's), or null.
+  GameObject* currentDustPoof() const { return currentDustPoof_.get(); }
+  // Puts the dust poof of `colorScheme` under dustPoofParent (the one in use goes first).
+  void PlaceDustPoof(const std::string& colorScheme);
   float fade() const { return fade_; }
 
  private:
@@ -241,6 +254,7 @@ class Player final : public Component, public IHero, public IHeroTarget, public 
   RoutineHandle blinkProcess;
   RoutineHandle _applyWeaponSkinCor;
   float fade_ = 1.0f;
+  Ref<GameObject> currentDustPoof_;
   int snapshotToken_ = 0;
   EventToken dieToken_ = 0;
 };

@@ -181,7 +181,7 @@ TEST_F(EnemiesPlayTest, WhenTheLastEnemyDiesTheStageHearsThatItsEnemiesAreOver) 
   list->EnemiesOver().Add([&] { heard.push_back("over"); });
   for (Enemy* e : enemies) {
     EXPECT_FALSE(stage_->enemyOver());
-    e->TakeDamage(1);
+    e->TakeDamage(e->Health);  // a lethal hit for every kind, the tank's two lives included
   }
   EXPECT_TRUE(stage_->enemyOver());
   EXPECT_EQ(Hero()->KilledEnemies(), static_cast<int>(enemies.size()));

@@ -20,6 +20,8 @@
 #include "platform/log/Log.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Prefs.h"
+#include "player/Player.h"
+#include "player/PlayerStateController.h"
 #include "ui/MenuUI.h"
 
 namespace kf {
@@ -159,7 +161,10 @@ TEST_F(FlowPlayTest, OnTheBossStageTheHeroKillsTheBossAndThenTheElevatorFinishes
   GameObject* hero = GameHandler::Singleton->Player();
   // At the elevator with the boss alive: nothing.
   ASSERT_TRUE(engine->StepUntil([&] { return !Pause::IsPause; }, 60));
-  Step(240);  // the hero rides in and is handed control
+  // The hero rides in, the boss dialogue plays, and the hero is handed control.
+  auto* player = hero->GetComponent<Player>();
+  ASSERT_TRUE(engine->StepUntil([&] { return Level()->CurrentDialogue(); }, 240));
+  ASSERT_TRUE(engine->StepUntil([&] { return !player->StateController().PlayerControll(); }, 1200));
   hero->transform().SetPosition(s->endElevator->position() + Vec3(0, 0.95f, 0));
   Step(30);
   EXPECT_EQ(Saved(), (GameFile{1, 7}));

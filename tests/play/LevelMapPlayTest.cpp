@@ -5,6 +5,7 @@
 
 #include "GameTest.h"
 #include "core/BaseLevel.h"
+#include "narrative/IDialogues.h"
 #include "core/FileSystem.h"
 #include "core/GameHandler.h"
 #include "core/LoadingScreen.h"
@@ -14,6 +15,8 @@
 #include "platform/storage/Prefs.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "player/Player.h"
+#include "player/PlayerStateController.h"
 #include "ui/BossProgressIcon.h"
 #include "ui/LevelProgressUI.h"
 #include "ui/MenuUI.h"
@@ -55,7 +58,10 @@ TEST_F(LevelMapPlayTest, WinningALevelStepsTheMapToTheNextBoss) {
   ASSERT_TRUE(boss);
   GameObject* hero = GameHandler::Singleton->Player();
   ASSERT_TRUE(engine->StepUntil([&] { return !Pause::IsPause; }, 60));
-  Step(240);  // the hero rides in and is handed control
+  // The hero rides in, the boss dialogue plays, and the hero is handed control.
+  auto* player = hero->GetComponent<Player>();
+  ASSERT_TRUE(engine->StepUntil([&] { return Level()->CurrentDialogue(); }, 240));
+  ASSERT_TRUE(engine->StepUntil([&] { return !player->StateController().PlayerControll(); }, 1200));
   hero->transform().SetPosition(boss->transform().position() + Vec3(0, 0.95f, 0));
   ASSERT_TRUE(engine->StepUntil([&] { return s->IsBossDead(); }, 30));
   hero->transform().SetPosition(s->endElevator->position() + Vec3(0, 0.95f, 0));

@@ -162,7 +162,7 @@ TEST_F(BoostersPlayTest, AShieldPickedUpAndUsedTurnsAShotAway) {
   EXPECT_FALSE(hero->IsDead);
 
   // A real shell from the stage's highest soldier (open air to its left), fired at the hero
-  // four units away: it bounces off the bubble and does no harm.
+  // four units away: the bubble turns it back before it reaches the body, and it does no harm.
   auto* enemies = services().FindService<EnemyControll>();
   ASSERT_TRUE(enemies);
   Enemy* shooter = nullptr;
@@ -178,8 +178,13 @@ TEST_F(BoostersPlayTest, AShieldPickedUpAndUsedTurnsAShotAway) {
   auto* shells = services().FindService<ShellController>();
   ASSERT_TRUE(shells && !shells->Shells().empty());
   Ref<Shell> shot(shells->Shells().back().get());
-  ASSERT_TRUE(StepUntil([&] { return !shot || shot->reflected(); }, 60));
+  auto away = [&] {
+    return glm::dot(shot->velocity(), hero->transform().position() - shot->transform().position()) < 0;
+  };
+  ASSERT_TRUE(StepUntil([&] { return !shot || away(); }, 60));
   EXPECT_TRUE(shot) << "turned away, not spent on the hero";
+  EXPECT_GT(glm::length(shot->transform().position() - hero->transform().position()), 1.0f)
+      << "turned at the bubble, not at the body";
   Step(10);
   EXPECT_EQ(hero->Health(), health);
   EXPECT_FALSE(hero->IsDead);

@@ -181,7 +181,7 @@ TEST_F(ServicesPlayTest, APlayedLevelWritesExactlyItsAnalyticsEvents) {
   // stage 2 is played to its end elevator, which asks for the stage-complete
   // interstitial (the player closes it, then continues on the stage-complete
   // screen) and steps the difficulty up before stage 3 starts. The stages'
-  // soldiers (2 in Location 2, 3 in Location 3) are all alive at each finish.
+  // enemies (2 in Location 2; 3 soldiers, a tank and a flyer in Location 3) are all alive at each finish.
   // On the way through stage 2 the hero breaks a chest and takes the shield it
   // held: a booster got for free.
   ExpectEvents(Analytics(), {
@@ -189,7 +189,7 @@ TEST_F(ServicesPlayTest, APlayedLevelWritesExactlyItsAnalyticsEvents) {
       R"({"event":"level_finish","params":{"level":"1.1","location":2,"time":1,"result":"lose_skip","config":2,"NonKillEnemy":2,"Balance_hp":100,"Lose_count_hp":0,"EnemiesKills":0}})",
       R"({"event":"level_start","params":{"level":"1.2","location":3,"idSkin":1,"idWeapon":1,"config":2}})",
       R"({"event":"PerksBuy","params":{"TypePerk":"Shield","TypeBuy":"free","Level":"1.2"}})",
-      R"({"event":"level_finish","params":{"level":"1.2","location":3,"time":4,"result":"win","config":2,"NonKillEnemy":3,"Balance_hp":100,"Lose_count_hp":0,"EnemiesKills":0}})",
+      R"({"event":"level_finish","params":{"level":"1.2","location":3,"time":4,"result":"win","config":2,"NonKillEnemy":5,"Balance_hp":100,"Lose_count_hp":0,"EnemiesKills":0}})",
       R"({"event":"video_ads_available","params":{"ad_type":"interstitial","placement":"StageComplete","result":"success","connection":"True"}})",
       R"({"event":"video_ads_started","params":{"ad_type":"interstitial","placement":"StageComplete","result":"start","connection":"True"}})",
       R"({"event":"video_ads_watch","params":{"ad_type":"interstitial","placement":"StageComplete","result":"watched","connection":"1"}})",

@@ -120,6 +120,9 @@ struct FakeLevelRun final : ILevelRun {
   int level = 1;
   int stage = 1;
   std::optional<glm::vec2> height = glm::vec2(0, 9);
+  std::optional<glm::vec2> depth = glm::vec2(-3, 3);
+  std::string colorScheme;
+  IDialogue* dialogue = nullptr;
   std::optional<glm::vec2> span;  // no side walls: the camera follows sideways without limit
   int deaths = 0;
   int continues = 0;
@@ -144,6 +147,9 @@ struct FakeLevelRun final : ILevelRun {
   int StageIndex() const override { return stage; }
   int StageCount() const override { return stageCount; }
   std::optional<glm::vec2> StageHeight() const override { return height; }
+  std::optional<glm::vec2> StageDepth() const override { return depth; }
+  std::string ColorSchemeName() const override { return colorScheme; }
+  IDialogue* CurrentDialogue() const override { return dialogue; }
   std::optional<glm::vec2> StageSpan() const override { return span; }
   std::vector<IBreakable*> Breakables() const override { return breakables; }
   std::vector<IHeroChest*> StageChests() const override { return chests; }

@@ -1,7 +1,7 @@
 """Writing, or checking, the files a content generator makes.
 
-A generator builds every file it owns in memory, as {path: text}, and hands them
-to main(). Without arguments they are written. With --check nothing is written:
+A generator builds every file it owns in memory, as {path: text} (or bytes, for
+images), and hands them to main(). Without arguments they are written. With --check nothing is written:
 each committed file that is missing or differs from what the generator makes is
 named on stderr, and the exit status is 1 (0 when all match). The tests run every
 generator with --check, so a change to a generator must come with the files it
@@ -30,12 +30,17 @@ def first_difference(have, want):
     return min(len(a), len(b)) + 1
 
 
+def as_bytes(content):
+    """A text output as UTF-8; an image (bytes) as it is."""
+    return content if isinstance(content, bytes) else content.encode("utf-8")
+
+
 def check(outputs, script, err=None):
     """Compares every output with the file on disk; returns the exit status."""
     err = err or sys.stderr
     stale = 0
     for path, text in outputs.items():
-        want = text.encode("utf-8")
+        want = as_bytes(text)
         try:
             with open(path, "rb") as f:
                 have = f.read()
@@ -48,7 +53,7 @@ def check(outputs, script, err=None):
             stale += 1
             continue
         if have != want:
-            line = first_difference(have.decode("utf-8", "replace"), text)
+            line = first_difference(have.decode("utf-8", "replace"), want.decode("utf-8", "replace"))
             print(f"{shown(path)}:{line}: differs from what {shown(script)} makes: run python3 {shown(script)}",
                   file=err)
             stale += 1
@@ -63,7 +68,7 @@ def write(outputs, out=None, err=None):
         try:
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "wb") as f:
-                f.write(text.encode("utf-8"))
+                f.write(as_bytes(text))
         except OSError as e:
             print(f"{shown(path)}: cannot write it: {e.strerror}", file=err)
             failed += 1

@@ -46,6 +46,9 @@ class CheckTest(unittest.TestCase):
             (b'{"a": 1}\r\n', '{"a": 1}\n', 1, "differs"),    # line endings count
             (b'{"a": 1}\n\n', '{"a": 1}\n', 1, ":2: differs"),  # a line more on disk
             (None, '{"a": 1}\n', 1, "missing: run python3 /elsewhere/make_things.py"),
+            # Images are made as bytes and compared byte for byte.
+            (b"\x89PNG\x00\xff", b"\x89PNG\x00\xff", 0, None),
+            (b"\x89PNG\x00\xff", b"\x89PNG\x00\xfe", 1, "differs"),
         ]
         for disk, made, status, message in cases:
             with self.subTest(disk=disk, made=made):

@@ -140,6 +140,9 @@ ARMS = {
               {"BeforeAttackDelay": 0.3, "AfterAttackDelay": 0.8}),
     # The sniper's barrel stops following the hero once the charge is full: the wind-up is the
     # player's moment to leave the line its laser shows.
+    # The ninja's stars leave the hand at the end of its throw.
+    "Shuriken": ({"type": "Weapon", "shell": "Shuriken", "Damage": 15}, {"type": "SinglesShooter"},
+                 {"BeforeAttackDelay": 0.2, "AfterAttackDelay": 1.2}),
     "Sniper": ({"type": "RaycastWeapon", "Damage": 30, "Distance": 40, "PushForce": 5}, {"type": "SinglesShooter"},
                {"BeforeAttackDelay": 0.5, "AfterAttackDelay": 1.0}),
 }
@@ -195,8 +198,8 @@ def dropped_gun(weapon):
                           "children": [mesh_part(n, m, p, s, mat, r) for n, m, p, s, mat, r in g["parts"]]}]}
 
 
-def model(suit, weapon):
-    table = parts(suit)
+def model(suit, weapon, table=None, hand_ik=True, controller="Enemy"):
+    table = table if table is not None else parts(suit)
     nodes = {}
     for name, parent, pos in BONES:
         node = {"name": name, "position": pos, "children": []}
@@ -222,14 +225,15 @@ def model(suit, weapon):
         if not n["children"]:
             del n["children"]
     ra, la = path_of("RightUpperArm"), path_of("LeftUpperArm")
-    comps = [{"type": "HumanoidRig"}, {"type": "Animator", "controller": "Enemy"},
-             # The hands stay on the gun as it turns; the elbows point down and out.
-             {"type": "TwoBoneIK", "root": ra, "mid": ra + "/RightLowerArm", "tip": ra + "/RightLowerArm/RightHand",
-              "target": "Gun/GripR", "hint": "Hints/ElbowR", "weight": 1},
-             {"type": "TwoBoneIK", "root": la, "mid": la + "/LeftLowerArm", "tip": la + "/LeftLowerArm/LeftHand",
-              "target": "Gun/GripL", "hint": "Hints/ElbowL", "weight": 1},
-             {"type": "RagdollRig"},
-             {"type": "RagdollGetUp", "getUpState": "GetUp", "getUpFaceDownState": "GetUpFront"}]
+    comps = [{"type": "HumanoidRig"}, {"type": "Animator", "controller": controller}]
+    if hand_ik:
+        # The hands stay on the gun as it turns; the elbows point down and out.
+        comps += [{"type": "TwoBoneIK", "root": ra, "mid": ra + "/RightLowerArm",
+                   "tip": ra + "/RightLowerArm/RightHand", "target": "Gun/GripR", "hint": "Hints/ElbowR", "weight": 1},
+                  {"type": "TwoBoneIK", "root": la, "mid": la + "/LeftLowerArm",
+                   "tip": la + "/LeftLowerArm/LeftHand", "target": "Gun/GripL", "hint": "Hints/ElbowL", "weight": 1}]
+    comps += [{"type": "RagdollRig"},
+              {"type": "RagdollGetUp", "getUpState": "GetUp", "getUpFaceDownState": "GetUpFront"}]
     return {"name": "Model", "components": comps, "children": [nodes["Hips"]]}
 
 
@@ -279,6 +283,245 @@ def soldier(name, weapon, suit="EnemySuit", scale=None, icon=""):
         root["scale"] = [scale, scale, scale]
     return {"objects": [root]}
 
+
+
+# ---- the other kinds: each the soldier's rig with its own proportions and colours ----
+
+def restyle(table, changes):
+    """The part table with some bone kinds' parts replaced."""
+    out = dict(table)
+    out.update(changes)
+    return out
+
+
+def enemy_root(name, comps, model_node, children, scale=None, height=1.9):
+    root = {"name": name, "layer": "Enemy", "rotation": [0, -90, 0],
+            "components": comps + [{"type": "CapsuleCollider", "center": [0, height / 2, 0], "radius": 0.4,
+                                    "height": height, "direction": 1}],
+            "children": [model_node] + children + [blood()]}
+    if scale:
+        root["scale"] = [scale, scale, scale]
+    return {"objects": [root]}
+
+
+def enemy_fields(model_node, weapon, icon="", ragdoll_gun=True):
+    _, _, delays = ARMS[weapon]
+    body = renderer_paths(model_node, "", [], skip=("DroppedGun", "Hat"))
+    fields = {"Health": 1, "weapon": "Gun",
+              "attackTarget": dict(delays, AttackPlayerIfNear=False, needSetWeaponDir=weapon != "Shuriken",
+                                   speedAttack=1.0, StartAttackDelay=1.5),
+              "attackIconPrefab": "AttackIcon", "posAttackIcon": [0, 2.35, 0], "baseRoot": "Model",
+              "blood": "Blood", "deadMaterial": "EnemyDead", "renderer": body[0], "deadRenderers": body[1:],
+              "RightFinger": path_of("RightHandSlot"), "EnemyIcon": icon}
+    if ragdoll_gun:
+        fields["weaponForRagdoll"] = path_of("RightHandSlot") + "/DroppedGun"
+    return fields
+
+
+def hints():
+    return {"name": "Hints", "children": [{"name": "ElbowR", "position": [0.55, 0.9, -0.1]},
+                                          {"name": "ElbowL", "position": [-0.55, 0.9, 0.1]}]}
+
+
+def find_node(node, name):
+    if node["name"] == name:
+        return node
+    for ch in node.get("children", []):
+        found = find_node(ch, name)
+        if found:
+            return found
+    return None
+
+
+def hat(parts_list, size, center):
+    """A hat on the head that can leave with a body of its own (kinematic until then)."""
+    return {"name": "Hat", "layer": "EnemyRagdoll",
+            "components": [{"type": "Rigidbody", "mass": 2.0, "isKinematic": True, "angularDrag": 0.5},
+                           {"type": "BoxCollider", "center": center, "size": size}],
+            "children": [mesh_part(n, m, p, sc, mat, r) for n, m, p, sc, mat, r in parts_list]}
+
+
+# The ninja: black, slim, a red headband and sash, a star in the right hand.
+NINJA, SASH = "NinjaSuit", "NinjaSash"
+
+
+def ninja_parts():
+    return restyle(parts(NINJA), {
+        "Hips": [("Pelvis", "RoundedBox(0.3)", [0, 0, 0], [0.3, 0.2, 0.2], NINJA, None),
+                 ("Sash", "RoundedBox(0.3)", [0, 0.08, 0], [0.33, 0.07, 0.22], SASH, None),
+                 ("SashTail", "RoundedBox(0.3)", [0.08, -0.05, -0.1], [0.06, 0.22, 0.04], SASH, [0, 0, 15])],
+        "Spine": [("Belly", "RoundedBox(0.3)", [0, 0.1, 0], [0.28, 0.22, 0.18], NINJA, None)],
+        "Chest": [("Torso", "RoundedBox(0.3)", [0, 0.13, 0], [0.4, 0.32, 0.22], NINJA, None),
+                  ("Strap", "RoundedBox(0.3)", [0, 0.13, 0.02], [0.08, 0.4, 0.25], SASH, [0, 0, 35])],
+        "Head": [("Neck", "Cylinder", [0, 0.03, 0], [0.09, 0.04, 0.09], NINJA, None),
+                 ("Skull", "Sphere", [0, 0.15, 0], [0.25, 0.28, 0.26], NINJA, None),
+                 ("Eyes", "RoundedBox(0.45)", [0, 0.17, 0.11], [0.2, 0.06, 0.05], SKIN, None),
+                 ("Band", "RoundedBox(0.4)", [0, 0.23, 0], [0.27, 0.05, 0.27], SASH, None),
+                 ("BandTail", "RoundedBox(0.3)", [0, 0.2, -0.17], [0.05, 0.04, 0.2], SASH, [30, 0, 0])],
+        "UpperArm": [("Mesh", "Capsule", [0, -0.14, 0], [0.09, 0.15, 0.09], NINJA, None)],
+        "LowerArm": [("Mesh", "Capsule", [0, -0.13, 0], [0.08, 0.14, 0.08], NINJA, None),
+                     ("Wrap", "Cylinder", [0, -0.2, 0], [0.09, 0.04, 0.09], SASH, None)],
+        "Hand": [("Mesh", "Sphere", [0, -0.05, 0], [0.09, 0.1, 0.09], NINJA, None)],
+        "UpperLeg": [("Mesh", "Capsule", [0, -0.21, 0], [0.14, 0.22, 0.14], NINJA, None)],
+        "LowerLeg": [("Mesh", "Capsule", [0, -0.21, 0], [0.11, 0.22, 0.11], NINJA, None)],
+        "Foot": [("Mesh", "RoundedBox(0.3)", [0, -0.03, 0.05], [0.11, 0.08, 0.24], NINJA, None)],
+    })
+
+
+def star(name, scale):
+    return {"name": name, "scale": [scale, scale, scale],
+            "children": [mesh_part("BladeA", "RoundedBox(0.1)", [0, 0, 0], [0.5, 0.08, 0.02], "GunMetal", [0, 0, 45]),
+                         mesh_part("BladeB", "RoundedBox(0.1)", [0, 0, 0], [0.5, 0.08, 0.02], "GunMetal", [0, 0, -45]),
+                         mesh_part("Hub", "Cylinder", [0, 0, 0], [0.14, 0.02, 0.14], "GunAccent", [90, 0, 0])]}
+
+
+def ninja(name="NinjaShuriken"):
+    m = model(NINJA, "Rifle", table=ninja_parts(), hand_ik=False, controller="Ninja")
+    slot = find_node(m, "RightHandSlot")
+    slot["children"] = [star("Star", 0.5)]
+    comp, shooter, _ = ARMS["Shuriken"]
+    gun_node = {"name": "Gun", "position": [0.1, 1.35, 0.1],
+                "components": [dict(comp, firePoint=path_of("RightHandSlot"), baseWeapon="Gun"), shooter]}
+    fields = enemy_fields(m, "Shuriken", ragdoll_gun=False)
+    # The throwing arm is on the ninja's own root (".").
+    fields.update({"ShurikenIk": ".", "jumpExplosion": "JumpDust", "delayBetweenJumps": 1.5})
+    comps = [dict({"type": "EnemyNinja"}, **fields),
+             {"type": "ShurikenIK", "animator": "Model", "rightHandAttackPos1": "ThrowRest"},
+             # Its own body: a quarter of gravity is added by the ninja itself, turns are its own.
+             # The jump's impulse is 1200/9 per unit of distance (aimed half a unit above a perch
+             # that stands half a unit above its floor): at this mass, under a quarter of gravity,
+             # the feet come down on the floor right below the perch (drop 0.5 g'/k^2 = 1, k = 1200/9/m).
+             # Not interpolated: the pose between two steps would start from where the template
+             # stood before the stage placed the ninja.
+             {"type": "Rigidbody", "mass": 120.0, "useGravity": False, "constraints": 120}]
+    dust = {"name": "JumpDust", "position": [0, 0.05, 0],
+            "components": [{"type": "ParticleSystem", "duration": 0.3, "looping": False, "playOnAwake": False,
+                            "startLifetime": [0.3, 0.6], "startSpeed": [1.0, 2.5], "startSize": [0.2, 0.4],
+                            "simulationSpace": "World", "rateOverTime": 0, "bursts": [{"time": 0, "count": 14}],
+                            "shape": "Sphere", "shapeRadius": 0.3, "sizeOverLifetime": [1.0, 1.6],
+                            "colorOverLifetime": [[1, 1, 1, 0.8], [1, 1, 1, 0]], "materials": ["Dust"]}]}
+    # A body a little shorter than a soldier's: the leap between two platforms clears the floor above.
+    return enemy_root(name, comps, m, [gun_node, {"name": "ThrowRest", "position": [0.25, 1.25, 0.25]}, dust],
+                      scale=0.95, height=1.7)
+
+
+# The flying soldier: the soldier in purple with a jet pack and its flames.
+FLY = "FlySuit"
+
+
+def fly_parts():
+    table = parts(FLY)
+    table["Chest"] = table["Chest"] + [
+        ("Pack", "RoundedBox(0.3)", [0, 0.1, -0.24], [0.34, 0.4, 0.16], "GunMetal", None),
+        ("NozzleL", "Cylinder", [-0.1, -0.12, -0.26], [0.1, 0.08, 0.1], "GunAccent", None),
+        ("NozzleR", "Cylinder", [0.1, -0.12, -0.26], [0.1, 0.08, 0.1], "GunAccent", None)]
+    return table
+
+
+def soldier_fly(name, weapon):
+    m = model(FLY, weapon, table=fly_parts())
+    flames = {"name": "Flames", "position": [0, 1.05, -0.26], "rotation": [90, 0, 0],
+              "components": [{"type": "ParticleSystem", "looping": True, "playOnAwake": True,
+                              "startLifetime": [0.15, 0.3], "startSpeed": [2.0, 3.5], "startSize": [0.12, 0.22],
+                              "simulationSpace": "World", "rateOverTime": 40, "shape": "Cone", "shapeAngle": 12,
+                              "shapeRadius": 0.06, "sizeOverLifetime": [1.0, 0.2],
+                              "colorOverLifetime": [[1, 0.9, 0.5, 1], [1, 0.3, 0.1, 0]], "castShadows": False,
+                              "materials": ["ShellGlow"]}]}
+    comps = [dict({"type": "EnemySoldierFly"}, **enemy_fields(m, weapon), moveTrajectory={"speedMove": 2.5})]
+    return enemy_root(name, comps, m, [gun(weapon), hints(), flames])
+
+
+# The tank: broad and heavy in olive armour, a peaked cap that flies off at the first hit.
+TANK = "TankArmor"
+
+
+def tank_parts(suit):
+    table = parts(suit)
+    table["Chest"] = [("Torso", "RoundedBox(0.3)", [0, 0.13, 0], [0.6, 0.4, 0.34], suit, None),
+                      ("Plate", "RoundedBox(0.35)", [0, 0.12, 0.04], [0.54, 0.34, 0.34], VEST, None),
+                      ("ShoulderL", "Sphere", [-0.3, 0.24, 0], [0.22, 0.18, 0.24], suit, None),
+                      ("ShoulderR", "Sphere", [0.3, 0.24, 0], [0.22, 0.18, 0.24], suit, None)]
+    table["Head"] = [("Neck", "Cylinder", [0, 0.03, 0], [0.12, 0.04, 0.12], SKIN, None),
+                     ("Skull", "Sphere", [0, 0.15, 0], [0.25, 0.27, 0.25], SKIN, None),
+                     ("Jaw", "RoundedBox(0.4)", [0, 0.07, 0.04], [0.22, 0.09, 0.2], SKIN, None)]
+    table["UpperLeg"] = [("Mesh", "Capsule", [0, -0.21, 0], [0.2, 0.22, 0.2], VEST, None)]
+    table["LowerLeg"] = [("Mesh", "Capsule", [0, -0.21, 0], [0.17, 0.22, 0.17], VEST, None)]
+    return table
+
+
+def tank_hat(material):
+    return hat([("Crown", "Cylinder", [0, 0.27, -0.01], [0.3, 0.07, 0.3], material, None),
+                ("Peak", "RoundedBox(0.3)", [0, 0.23, 0.13], [0.26, 0.03, 0.14], HELMET, [-10, 0, 0]),
+                ("Badge", "RoundedBox(0.3)", [0, 0.27, 0.15], [0.06, 0.05, 0.02], VISOR, None)],
+               [0.32, 0.14, 0.34], [0, 0.26, 0.02])
+
+
+def tank(name, weapon, suit=TANK, scale=1.15, icon="", health=2):
+    m = model(suit, weapon, table=tank_parts(suit))
+    find_node(m, "Head").setdefault("children", []).append(tank_hat(suit))
+    hat_path = path_of("Head") + "/Hat"
+    fields = enemy_fields(m, weapon, icon)
+    fields.update({"Health": health, "layDuration": 2.5, "hat": hat_path})
+    comps = [dict({"type": "EnemyTank"}, **fields)]
+    return enemy_root(name, comps, m, [gun(weapon), hints()], scale=scale)
+
+
+# The robot: boxy steel, glowing eyes, a head plate that dies with it; a hit pushes the hero off.
+ROBOT, ROBOT_DARK = "RobotPlate", "RobotDark"
+
+
+def robot_parts(plate):
+    box = "RoundedBox(0.12)"
+    return restyle(parts(plate), {
+        "Hips": [("Pelvis", box, [0, 0, 0], [0.36, 0.2, 0.24], ROBOT_DARK, None)],
+        "Spine": [("Belly", "Cylinder", [0, 0.1, 0], [0.22, 0.12, 0.2], ROBOT_DARK, None)],
+        "Chest": [("Torso", box, [0, 0.13, 0], [0.52, 0.38, 0.3], plate, None),
+                  ("Core", "Sphere", [0, 0.15, 0.15], [0.12, 0.12, 0.05], "LaserBolt", None)],
+        "Head": [("Neck", "Cylinder", [0, 0.03, 0], [0.1, 0.05, 0.1], ROBOT_DARK, None),
+                 ("Skull", box, [0, 0.14, 0], [0.26, 0.22, 0.24], plate, None),
+                 ("Eyes", box, [0, 0.15, 0.12], [0.2, 0.05, 0.03], "LaserBolt", None)],
+        "UpperArm": [("Mesh", box, [0, -0.14, 0], [0.11, 0.26, 0.11], plate, None),
+                     ("Pad", box, [0, -0.01, 0], [0.17, 0.1, 0.16], ROBOT_DARK, None)],
+        "LowerArm": [("Mesh", box, [0, -0.13, 0], [0.1, 0.24, 0.1], ROBOT_DARK, None)],
+        "Hand": [("Mesh", box, [0, -0.05, 0], [0.1, 0.1, 0.1], plate, None)],
+        "UpperLeg": [("Mesh", box, [0, -0.21, 0], [0.15, 0.4, 0.15], plate, None)],
+        "LowerLeg": [("Mesh", box, [0, -0.21, 0], [0.13, 0.4, 0.13], ROBOT_DARK, None)],
+        "Foot": [("Mesh", box, [0, -0.03, 0.06], [0.15, 0.08, 0.28], plate, None)],
+    })
+
+
+def robot_hat(plate):
+    return hat([("Plate", "RoundedBox(0.12)", [0, 0.27, 0], [0.29, 0.05, 0.27], ROBOT_DARK, None),
+                ("Antenna", "Cylinder", [0.08, 0.36, -0.04], [0.02, 0.08, 0.02], plate, None),
+                ("Tip", "Sphere", [0.08, 0.45, -0.04], [0.05, 0.05, 0.05], "LaserBolt", None)],
+               [0.3, 0.1, 0.28], [0, 0.29, 0])
+
+
+def robot(name, weapon, plate=ROBOT, scale=1.05, icon=""):
+    m = model(plate, weapon, table=robot_parts(plate))
+    find_node(m, "Head").setdefault("children", []).append(robot_hat(plate))
+    fields = enemy_fields(m, weapon, icon)
+    fields["hat"] = path_of("Head") + "/Hat"
+    comps = [dict({"type": "EnemyRobot"}, **fields),
+             {"type": "PushUpPlayer", "Time": 0.3, "Radius": 3.0, "Force": 12.0}]
+    return enemy_root(name, comps, m, [gun(weapon), hints()], scale=scale)
+
+
+# The level bosses, one silhouette each: the City's general (a tank in orange with his cap), the
+# Industrial foreman (a big robot with a bazooka), the Japan master (a ninja giant with a laser).
+def boss(name):
+    if name == "BossCity":
+        return tank(name, "Burst", suit="BossSuitCity", scale=1.3, icon=name, health=1)
+    if name == "BossIndustrial":
+        return robot(name, "Bazooka", plate="BossSuitIndustrial", scale=1.35, icon=name)
+    # The master stands and shoots: a boss on the last stage has no perches to jump between.
+    m = model("BossSuitJapan", "Laser", table=restyle(ninja_parts(), {}))
+    for part in ("Torso", "Skull", "Belly", "Pelvis"):
+        node = find_node(m, part)
+        if node:
+            node["components"][0]["materials"] = ["BossSuitJapan"]
+    comps = [dict({"type": "Enemy"}, **enemy_fields(m, "Laser", name))]
+    return enemy_root(name, comps, m, [gun("Laser"), hints()], scale=1.3)
 
 # ---- shells ----
 
@@ -334,7 +577,11 @@ def shells():
         "LaserBolt", "LaserShell", 20, 2,
         [mesh_part("Core", "Capsule", [0, 0, 0], [0.09, 0.18, 0.09], "LaserBolt", [90, 0, 0])],
         None, "LaserBolt")
-    return {"Bullet": bullet, "Rocket": rocket, "LaserBolt": bolt}
+    look = star("Star", 0.6)
+    look["components"] = [{"type": "Rotation", "RotationVec": [0, 0, 900]}]
+    shuriken = shell_template("Shuriken", "Shell", 12, 2, [look],
+                              smoke_trail("ShellTrail", 60, [0.05, 0.09], [0.1, 0.16]), "Sparks")
+    return {"Bullet": bullet, "Rocket": rocket, "LaserBolt": bolt, "Shuriken": shuriken}
 
 
 # ---- the charge icon and the screen-edge warnings ----
@@ -380,9 +627,10 @@ def warnings():
 # ---- what is written ----
 
 SOLDIERS = ["Rifle", "Burst", "Bazooka", "Laser", "Sniper"]
-# The level bosses until each has its own model: a bigger soldier in the boss's colour.
-BOSSES = {"BossCity": ("Burst", "BossSuitCity"), "BossIndustrial": ("Bazooka", "BossSuitIndustrial"),
-          "BossJapan": ("Laser", "BossSuitJapan")}
+BOSSES = ["BossCity", "BossIndustrial", "BossJapan"]
+# The other kinds, by the template name a stage mark places (kind and weapon).
+KINDS = {"NinjaShuriken": ninja, "SoldierFlyRifle": lambda: soldier_fly("SoldierFlyRifle", "Rifle"),
+         "TankBazooka": lambda: tank("TankBazooka", "Bazooka"), "RobotLaser": lambda: robot("RobotLaser", "Laser")}
 
 
 def dump(data):
@@ -394,9 +642,10 @@ def outputs(_args=None):
     for w in SOLDIERS:
         name = "Soldier" + w
         out[os.path.join(ASSETS, "enemies", name + ".json")] = dump(soldier(name, w))
-    for name, (w, suit) in BOSSES.items():
-        out[os.path.join(ASSETS, "bosses", name + ".json")] = dump(
-            soldier(name, w, suit=suit, scale=1.25, icon=name))
+    for name in BOSSES:
+        out[os.path.join(ASSETS, "bosses", name + ".json")] = dump(boss(name))
+    for name, t in KINDS.items():
+        out[os.path.join(ASSETS, "enemies", name + ".json")] = dump(t())
     for name, t in shells().items():
         out[os.path.join(ASSETS, "enemies", name + ".json")] = dump(t)
     out[os.path.join(ASSETS, "enemies", "AttackIcon.json")] = dump(attack_icon())

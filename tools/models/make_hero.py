@@ -177,6 +177,75 @@ def hero():
     }]}
 
 
+# ---- the hero's effects: ragdoll, shield, heal number, blood, the level's dust ----
+
+# The dust poof of each stage colour scheme (tools/models/make_effects.py writes them).
+sys.path.insert(0, HERE)
+from make_effects import DUST_POOFS  # noqa: E402
+
+SHIELD_RADIUS = 1.4  # shells are turned just outside the bubble (about 1.1 across the body)
+
+
+def heal_hearts():
+    """A med kit's heal: hearts rise from the chest, the amount riding the first one. The hearts live in the
+    system's own space, so the number (a child) can sit on a heart by its local position."""
+    label = {"name": "Label", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+         "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
+        {"type": "Text", "text": "+0", "font": "DejaVuSans-Bold", "fontSize": 64, "alignment": "MiddleCenter",
+         "color": [1, 1, 1, 1], "wrap": False},
+        {"type": "Outline", "effectColor": [0.55, 0.05, 0.15, 1], "effectDistance": [3, -3]}]}
+    text = {"name": "HealText", "active": False, "scale": [0.1, 0.1, 0.1], "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
+         "anchoredPosition": [0, 0], "sizeDelta": [220, 110]},
+        {"type": "Canvas", "renderMode": "WorldSpace", "unitsPerWorldUnit": 40, "sortingOrder": 6}],
+        "children": [label]}
+    ps = {"type": "ParticleSystem", "duration": 0.6, "looping": False, "playOnAwake": False,
+          "startLifetime": [1.0, 1.4], "startSpeed": [0.2, 0.6], "startSize": [0.34, 0.52],
+          "startColor": [1.0, 0.35, 0.45, 1.0], "startColor2": [1.0, 0.6, 0.7, 1.0],
+          "gravityModifier": -0.22, "drag": 1.2, "simulationSpace": "Local",
+          "rateOverTime": 0, "bursts": [{"time": 0, "count": 1}, {"time": 0.12, "count": 3}, {"time": 0.3, "count": 3}],
+          "shape": "Sphere", "shapeRadius": 0.35, "sizeOverLifetime": [0.6, 1.2, 1.0, 0.3],
+          "colorOverLifetime": [[1, 1, 1, 1], [1, 1, 1, 1], [1, 1, 1, 0]], "materials": ["HealHeart"]}
+    return {"name": "HealHearts", "position": [0, 0.3, 0],
+            "components": [ps, {"type": "HealEffect", "_ps": "HealHearts", "_healValueText": "HealHearts/HealText/Label",
+                                "_healValueTextOffsetFromHeart": [0, 0.05, -0.1]}],
+            "children": [text]}
+
+
+def blood():
+    """The hero's blood when it dies: a red burst at the chest."""
+    ps = {"type": "ParticleSystem", "duration": 0.3, "looping": False, "playOnAwake": False,
+          "startLifetime": [0.4, 0.9], "startSpeed": [2.0, 5.5], "startSize": [0.08, 0.22],
+          "gravityModifier": 1.4, "simulationSpace": "World", "rateOverTime": 0,
+          "bursts": [{"time": 0, "count": 30}], "shape": "Sphere", "shapeRadius": 0.2,
+          "sizeOverLifetime": [1.0, 0.5], "colorOverLifetime": [[1, 1, 1, 1], [1, 1, 1, 0]], "materials": ["Blood"]}
+    return {"name": "Blood", "position": [0, 0.3, 0],
+            "components": [ps, {"type": "EntityBlood", "bloodEffect": "Blood"}]}
+
+
+def add_effects(template):
+    """The effect components and objects on top of the hero's body and model."""
+    root = template["objects"][0]
+    comps = {c["type"]: c for c in root["components"]}
+    player = comps["Player"]
+    player["bloodEffect"] = "Blood"
+    player["colorSchemesDustPoof"] = [{"ColorScheme": scheme, "dustPoof": poof} for scheme, poof in DUST_POOFS.items()]
+    player["dustPoofParent"] = "DustPoof"
+    children = root["children"]
+    by_name = {c["name"]: c for c in children}
+    by_name["Model"]["components"].append({"type": "Ragdoll"})
+    by_name["JumpDust"]["components"].append({"type": "JumpExplosion", "JumpEffect": "JumpDust"})
+    by_name["Shield"]["components"].append({"type": "Game.Shield", "_player": "", "_radius": SHIELD_RADIUS})
+    at = children.index(by_name["HealHearts"])
+    children[at] = heal_hearts()
+    children.insert(at + 1, blood())
+    # Where the level's dust poof is placed: at the feet, turned (as the plain dust) to puff upwards and out.
+    children.insert(children.index(by_name["JumpDust"]) + 1,
+                    {"name": "DustPoof", "position": [0, -0.85, 0], "rotation": [-90, 0, 0]})
+    return template
+
+
 def hammer():
     """The hammer booster's model: a dark grip, a steel head with gold bands; held like a weapon skin."""
     steel = {"type": "MeshRenderer", "mesh": "RoundedBox(0.25)", "materials": ["HammerHead"]}
@@ -217,7 +286,7 @@ def hammer_appear():
 
 def outputs(_args=None):
     out = {os.path.join(OUT, name + ".json"): json.dumps(data, indent=1) + "\n"
-           for name, data in (("Hero", hero()), ("HeroHammer", hammer()))}
+           for name, data in (("Hero", add_effects(hero())), ("HeroHammer", hammer()))}
     out[os.path.join(OUT, "..", "effects", "HammerAppear.json")] = json.dumps(hammer_appear(), indent=1) + "\n"
     return {os.path.normpath(k): v for k, v in out.items()}
 

@@ -63,6 +63,8 @@ bool EnemyChar(char c) { return c >= 'a' && c <= 'z'; }
 bool ChestChar(char c) { return c == 'C'; }
 // Pickup marks are digits, each declared in the header.
 bool PickupChar(char c) { return c >= '0' && c <= '9'; }
+// Route points are digits too: a digit is a pickup mark or a point of the route that names it.
+bool RouteChar(char c) { return c >= '1' && c <= '9'; }
 
 bool GridChar(char c) {
   return Solid(c) || BreakableChar(c) || ChestChar(c) || c == '.' || c == 'S' || c == 'E' || c == 'B' || c == 'N' ||
@@ -108,6 +110,9 @@ bool ParseEnemyMark(const std::string& key, const std::string& value, int n, con
     return error = At(where, n, "enemy kind \"" + w[0] + "\" is not " + JoinNames(kinds)), false;
   if (std::find(weapons.begin(), weapons.end(), w[1]) == weapons.end())
     return error = At(where, n, "enemy weapon \"" + w[1] + "\" is not " + JoinNames(weapons)), false;
+  const auto& carried = KindWeapons(w[0]);
+  if (std::find(carried.begin(), carried.end(), w[1]) == carried.end())
+    return error = At(where, n, "a " + w[0] + " carries " + JoinNames(carried) + ", not " + w[1]), false;
   out.enemies[c] = EnemyMark{w[0], w[1], n};
   return true;
 }
@@ -147,6 +152,78 @@ struct GridLine {
   int line;  // in the file, for messages
 };
 
+bool OnRoute(const Layout& layout, char c) {
+  for (const auto& [mark, r] : layout.routes)
+    if (std::find(r.points.begin(), r.points.end(), c) != r.points.end()) return true;
+  return false;
+}
+
+// "route n: 1 2 3": a declared ninja's or flyer's mark, then its route's grid digits.
+bool ParseRouteMark(const std::string& key, const std::string& value, int n, const std::string& where, Layout& out,
+                    std::string& error) {
+  const std::string mark = Trim(key.substr(5));
+  if (mark.size() != 1 || !EnemyChar(mark[0]))
+    return error = At(where, n, "a route belongs to one enemy mark (\"route n: 1 2 3\"), not \"" + mark + "\""), false;
+  const char c = mark[0];
+  auto e = out.enemies.find(c);
+  if (e == out.enemies.end())
+    return error = At(where, n, "the route's mark '" + mark + "' is not declared above (\"enemy " + mark + ": ...\")"),
+           false;
+  if (e->second.kind != "Ninja" && e->second.kind != "SoldierFly")
+    return error = At(where, n, "only a Ninja or a SoldierFly follows a route, '" + mark + "' is a " + e->second.kind),
+           false;
+  if (auto it = out.routes.find(c); it != out.routes.end())
+    return error = At(where, n, "the route of '" + mark + "' is already given on line " + std::to_string(it->second.line)),
+           false;
+  RouteMark route;
+  route.line = n;
+  for (const std::string& w : Words(value)) {
+    if (w.size() != 1 || !RouteChar(w[0]))
+      return error = At(where, n, "a route point is one grid digit 1 to 9, not \"" + w + "\""), false;
+    for (const auto& [other, r] : out.routes)
+      if (std::find(r.points.begin(), r.points.end(), w[0]) != r.points.end())
+        return error = At(where, n, "the point " + w + " is already on the route of '" + std::string(1, other) + "'"),
+               false;
+    if (std::find(route.points.begin(), route.points.end(), w[0]) != route.points.end())
+      return error = At(where, n, "the point " + w + " is twice on this route"), false;
+    route.points.push_back(w[0]);
+  }
+  if (route.points.empty()) return error = At(where, n, "the route of '" + mark + "' names no points"), false;
+  out.routes[c] = std::move(route);
+  return true;
+}
+
+// Every route's digits stand once in the grid and are no pickup marks, and a routed mark is
+// placed once (two enemies on one route would jump or fly into each other).
+bool CheckRoutes(const std::vector<GridLine>& grid, int gridStart, const std::string& where, const Layout& layout,
+                 std::string& error) {
+  std::map<char, int> seen, placed;
+  for (const GridLine& row : grid)
+    for (char c : row.text) {
+      // A digit on no route is a pickup mark or was refused by CheckGrid.
+      if (RouteChar(c) && OnRoute(layout, c)) {
+        if (auto [it, fresh] = seen.emplace(c, row.line); !fresh)
+          return error = At(where, row.line, "a second route point " + std::string(1, c) + " (the first is on line " +
+                                                 std::to_string(it->second) + ")"),
+                 false;
+      }
+      if (layout.routes.count(c)) ++placed[c];
+    }
+  for (const auto& [m, r] : layout.routes) {
+    if (placed[m] != 1)
+      return error = At(where, r.line, "the routed mark '" + std::string(1, m) + "' stands " +
+                                           std::to_string(placed[m]) + " times in the grid, a route takes one"),
+             false;
+    for (char p : r.points)
+      if (layout.pickups.count(p))
+        return error = At(where, r.line, "the route point " + std::string(1, p) + " is also a pickup mark"), false;
+    for (char p : r.points)
+      if (!seen.count(p))
+        return error = At(where, r.line, "the route point " + std::string(1, p) + " is not in the grid"), false;
+  }
+  return true;
+}
+
 // The header: "key: value" lines up to "--". Returns false with the error set.
 bool ParseHeaderLine(const std::string& t, int n, const std::string& where, std::map<std::string, int>& seen,
                      Layout& out, std::string& error) {
@@ -157,8 +234,10 @@ bool ParseHeaderLine(const std::string& t, int n, const std::string& where, std:
     return ParseEnemyMark(key, value, n, where, out, error);
   if (key.rfind("pickup", 0) == 0 && (key.size() == 6 || key[6] == ' ' || key[6] == '\t'))
     return ParsePickupMark(key, value, n, where, out, error);
+  if (key.rfind("route", 0) == 0 && (key.size() == 5 || key[5] == ' ' || key[5] == '\t'))
+    return ParseRouteMark(key, value, n, where, out, error);
   if (key != "name" && key != "env" && key != "depth" && key != "starblink")
-    return error = At(where, n, "unknown key \"" + key + "\" (name, env, depth, starblink, enemy <mark> or pickup <mark>)"), false;
+    return error = At(where, n, "unknown key \"" + key + "\" (name, env, depth, starblink, enemy <mark>, pickup <mark> or route <mark>)"), false;
   if (auto [it, fresh] = seen.emplace(key, n); !fresh)
     return error = At(where, n, "\"" + key + "\" is already given on line " + std::to_string(it->second)), false;
   if (key == "name") {
@@ -201,6 +280,7 @@ bool CheckGrid(const std::vector<GridLine>& grid, int gridStart, const std::stri
       const char c = row.text[i];
       if (EnemyChar(c) && layout.enemies.count(c)) continue;
       if (PickupChar(c) && layout.pickups.count(c)) continue;
+      if (RouteChar(c) && OnRoute(layout, c)) continue;  // CheckRoutes
       if (!GridChar(c))
         return error = At(where, row.line,
                           "unknown grid character " + Shown(c) + " in column " + std::to_string(i + 1) +
@@ -245,13 +325,26 @@ const std::vector<std::string>& PickupTemplates() {
 }
 
 const std::vector<std::string>& EnemyKinds() {
-  static const std::vector<std::string> kinds = {"Soldier"};
+  static const std::vector<std::string> kinds = {"Soldier", "Ninja", "SoldierFly", "Tank", "Robot"};
   return kinds;
 }
 
 const std::vector<std::string>& EnemyWeapons() {
-  static const std::vector<std::string> weapons = {"Rifle", "Burst", "Bazooka", "Laser", "Sniper"};
+  static const std::vector<std::string> weapons = {"Rifle", "Burst", "Bazooka", "Laser", "Sniper", "Shuriken"};
   return weapons;
+}
+
+// One template per kind and weapon (tools/models/make_enemies.py writes them).
+const std::vector<std::string>& KindWeapons(const std::string& kind) {
+  static const std::map<std::string, std::vector<std::string>> carried = {
+      {"Soldier", {"Rifle", "Burst", "Bazooka", "Laser", "Sniper"}},
+      {"Ninja", {"Shuriken"}},
+      {"SoldierFly", {"Rifle"}},
+      {"Tank", {"Bazooka"}},
+      {"Robot", {"Laser"}}};
+  static const std::vector<std::string> none;
+  auto it = carried.find(kind);
+  return it == carried.end() ? none : it->second;
 }
 
 bool ParseLayout(const std::string& text, const std::string& where, Layout& out, std::string& error) {
@@ -282,6 +375,7 @@ bool ParseLayout(const std::string& text, const std::string& where, Layout& out,
     return error = At(where, std::max(n, 1), "no \"--\" line: the grid follows the header after \"--\""), false;
   if (out.name.empty()) return error = At(where, gridStart, "the header has no \"name:\" line"), false;
   if (!CheckGrid(grid, gridStart, where, out, error)) return false;
+  if (!CheckRoutes(grid, gridStart, where, out, error)) return false;
   for (GridLine& row : grid) {
     out.rows.push_back(std::move(row.text));
     out.rowLines.push_back(row.line);
@@ -772,6 +866,50 @@ Json Breakables(const Grid& g) {
   return out;
 }
 
+// Where a route point stands: a ninja's perch above what is below the digit, a flyer's point in
+// the cell's middle. The route's first point is the enemy's own cell.
+Json RoutePointAt(const Grid& g, int c, int r, bool perch) {
+  int floorRow = r;
+  if (perch)
+    while (floorRow > 0 && !Support(g.At(c, floorRow - 1))) --floorRow;
+  // A perch stands half a unit above its floor: the ninja's arrival test measures from its feet
+  // plus that half unit.
+  return Vec(g.X(c + 0.5f), perch ? g.Y(static_cast<float>(floorRow)) + 0.5f : g.Y(r + 0.5f), 0);
+}
+
+bool FindCell(const Grid& g, char ch, int& col, int& row) {
+  for (int r = 0; r < g.H; ++r)
+    for (int c = 0; c < g.W; ++c)
+      if (g.At(c, r) == ch) return col = c, row = r, true;
+  return false;
+}
+
+// The "Routes" objects: each routed enemy's start and its points, named "<mark>_<n>"
+// (n = 0 the enemy's own cell).
+Json Routes(const Grid& g) {
+  Json out = Json::array();
+  for (const auto& [mark, route] : g.layout.routes) {
+    const bool perch = g.layout.enemies.at(mark).kind == "Ninja";
+    std::vector<char> cells{mark};
+    cells.insert(cells.end(), route.points.begin(), route.points.end());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      int c = 0, r = 0;
+      if (!FindCell(g, cells[i], c, r)) continue;
+      out.push_back({{"name", std::string(1, mark) + "_" + std::to_string(i)}, {"position", RoutePointAt(g, c, r, perch)}});
+    }
+  }
+  return out;
+}
+
+// The routed enemy's own field set to its points: a ninja's perches, a flyer's path.
+Json RouteSet(const Grid& g, char mark, const std::string& kind, const std::string&) {
+  Json points = Json::array();
+  const std::size_t n = g.layout.routes.at(mark).points.size() + 1;
+  for (std::size_t i = 0; i < n; ++i) points.push_back("Routes/" + std::string(1, mark) + "_" + std::to_string(i));
+  if (kind == "Ninja") return {{"EnemyNinja", {{"movePoints", points}}}};
+  return {{"EnemySoldierFly", {{"points", points}}}};
+}
+
 // One enemy per mark, standing on what is below it and turned toward the start elevator.
 Json Enemies(const Grid& g, float startX) {
   Json out = Json::array();
@@ -783,10 +921,13 @@ Json Enemies(const Grid& g, float startX) {
       int floorRow = r;
       while (floorRow > 0 && !Support(g.At(c, floorRow - 1))) --floorRow;
       const float x = g.X(c + 0.5f);
-      out.push_back({{"name", "Enemy_" + std::to_string(n++)},
-                     {"template", it->second.Template()},
-                     {"position", Vec(x, g.Y(static_cast<float>(floorRow)), 0)},
-                     {"rotation", Vec(0, x >= startX ? -90.0f : 90.0f, 0)}});
+      const std::string name = "Enemy_" + std::to_string(n++);
+      Json enemy = {{"name", name},
+                    {"template", it->second.Template()},
+                    {"position", Vec(x, g.Y(static_cast<float>(floorRow)), 0)},
+                    {"rotation", Vec(0, x >= startX ? -90.0f : 90.0f, 0)}};
+      if (g.layout.routes.count(it->first)) enemy["set"] = RouteSet(g, it->first, it->second.kind, name);
+      out.push_back(std::move(enemy));
     }
   return out;
 }
@@ -869,6 +1010,7 @@ Json BuildTemplate(const Layout& L) {
     children.push_back({{"name", "Enemies"}, {"children", e}});
   if (Json c = Chests(g); !c.empty()) children.push_back({{"name", "Chests"}, {"children", c}});
   if (Json p = Pickups(g); !p.empty()) children.push_back({{"name", "Pickups"}, {"children", p}});
+  if (Json r = Routes(g); !r.empty()) children.push_back({{"name", "Routes"}, {"children", r}});
   if (L.starBlink) children.push_back({{"name", "StarBlink"}, {"position", Vec(0, g.Y(g.H - 2.0f), g.BackZ() - 0.6f)}});
   Json root = {{"name", L.name}, {"components", StageComponents(g, lists)}, {"children", children}};
   return Json{{"//", "made by tools/stagegen from layouts/" + L.name + ".stage: edit the layout, not this file"},

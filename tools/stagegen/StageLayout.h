@@ -35,6 +35,16 @@ const std::vector<std::string>& PickupTemplates();
 // The kinds and weapons an enemy mark may name.
 const std::vector<std::string>& EnemyKinds();
 const std::vector<std::string>& EnemyWeapons();
+// The weapons a kind carries (a soldier any gun, the other kinds their own).
+const std::vector<std::string>& KindWeapons(const std::string& kind);
+
+// "route n: 1 2 3": the enemy of mark n (a ninja or a flying soldier) leaves its own cell for
+// the grid's digits 1, 2, 3 in that order: a ninja's perches (on what is below each digit) or a
+// flyer's path (the cells themselves).
+struct RouteMark {
+  std::vector<char> points;  // grid digits, in order
+  int line = 0;
+};
 
 struct Layout {
   std::string name;            // "Location 3"
@@ -44,6 +54,7 @@ struct Layout {
   bool starBlink = false;      // adds the "StarBlink" object
   std::map<char, EnemyMark> enemies;  // the enemy marks, by grid character
   std::map<char, PickupMark> pickups;  // the pickup marks, by grid character (a digit)
+  std::map<char, RouteMark> routes;   // the routes, by the enemy mark that follows them
   std::vector<std::string> rows;  // top row first
   std::vector<int> rowLines;      // the file line of each row, for messages
 };

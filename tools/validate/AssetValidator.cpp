@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <optional>
 
 #include "StageLayout.h"
@@ -25,6 +26,9 @@
 #include "enemies/Shell.h"
 #include "enemies/ShellController.h"
 #include "enemies/Weapon.h"
+#include "narrative/DialogueDataController.h"
+#include "platform/assets/Resources.h"
+#include "player/Player.h"
 #include "platform/physics/Collider.h"
 #include "platform/assets/JsonFile.h"
 #include "platform/assets/Template.h"
@@ -78,11 +82,13 @@ class Checker {
 
  private:
   std::map<std::string, std::string> texts_;  // the files read for line numbers
+  std::set<std::string> schemes_;             // the colour schemes the levels use
 
  public:
 
   void CheckScheme(const std::string& where, const StageColorScheme* s) {
     if (!s) return;
+    schemes_.insert(s->assetName());
     const std::string file = AssetDatabase::PathOf("config", s->assetName());
     for (const std::string* m : {&s->WallstripesMat, &s->WallsMat, &s->FloorMat, &s->ElevatorDoorsMat,
                                  &s->ElevatorFramesMat, &s->BalksMat, &s->BackgroundMat, &s->SkyboxMat})
@@ -95,6 +101,65 @@ class Checker {
 
   // A fight stage holds this many enemies: fewer is no fight, more is a wall of fire.
   static constexpr int MinFightEnemies = 2, MaxFightEnemies = 5;
+
+  // Every level's opening (stage 1) and boss stage (stage 8) has its own dialogue, found as the
+  // game finds it, and every line has a speaker and both its English and its Russian text.
+  void CheckDialogues(const std::vector<int>& levels) {
+    const auto text = Resources::LoadText(DialogueDataController::FileName);
+    const std::string file = root + "/resources/" + DialogueDataController::FileName + ".json";
+    if (!text) return Fail(root + ": there is no DialogueData text asset (resources/DialogueData.json)");
+    DialogueData data;
+    std::vector<std::string> problems;
+    if (!DialogueDataController::Parse(*text, file, data, problems)) return FailAt(file, "", "DialogueData cannot be read");
+    for (const std::string& p : problems) FailAt(file, "", p);
+    for (const StageDialogueData& e : data.StagesDialogueData) {
+      const std::string at = "dialogue of level " + std::to_string(e.Level) + " stage " + std::to_string(e.Stage);
+      const std::string needle = "\"Level\": " + std::to_string(e.Level);
+      if (e.Replicas.empty()) FailAt(file, needle, at + " has no lines");
+      for (std::size_t k = 0; k < e.Replicas.size(); ++k) {
+        const Replica& r = e.Replicas[k];
+        const std::string line = at + " line " + std::to_string(k + 1);
+        if (r.Author != "Player" && r.Author != "Boss")
+          FailAt(file, needle, line + ": the speaker \"" + r.Author + "\" is neither Player nor Boss");
+        if (r.EnText.empty()) FailAt(file, needle, line + " has no English text");
+        if (r.RuText.empty()) FailAt(file, needle, line + " has no Russian text");
+      }
+    }
+    // An authored level has its own two dialogues, and the game's lookup (which cycles the
+    // levels past the authored ones through the data) finds them for it.
+    for (int level : levels)
+      for (int stage : {0, BaseLevel::StageCountOnLevel - 1}) {
+        const StageDialogueData* own = nullptr;
+        for (const StageDialogueData& e : data.StagesDialogueData)
+          if (e.Level == level && e.Stage == stage + 1 && !own) own = &e;
+        if (!own)
+          FailAt(file, "", "level " + std::to_string(level) + " has no dialogue for stage " + std::to_string(stage + 1));
+        else if (BaseLevel::FindStageDialogue(data, level, stage) != own)
+          FailAt(file, "\"Level\": " + std::to_string(level),
+                 "the game finds another dialogue than level " + std::to_string(level) + "'s own for stage " +
+                     std::to_string(stage + 1) + " (the data must hold every level's two entries, once)");
+      }
+  }
+
+  // The hero kicks up one dust poof per colour scheme a level uses.
+  void CheckDustPoofs() {
+    if (!AssetDatabase::Exists(Template::kAssetKind, "Hero")) return;
+    auto hero = std::dynamic_pointer_cast<Template>(AssetDatabase::Load(Template::kAssetKind, "Hero"));
+    const Player* player = hero ? FindIn<Player>(*hero) : nullptr;
+    if (!player) return;
+    const std::string file = AssetDatabase::PathOf(Template::kAssetKind, "Hero");
+    for (const std::string& scheme : schemes_) {
+      int n = 0;
+      for (const auto& e : player->colorSchemesDustPoof)
+        if (e.ColorScheme == scheme) {
+          ++n;
+          if (!e.dustPoof) FailAt(file, Quoted(scheme), "the hero's dust poof for " + scheme + " is a missing template");
+        }
+      if (n != 1)
+        FailAt(file, "colorSchemesDustPoof",
+               "the hero has " + std::to_string(n) + " dust poofs for the colour scheme " + scheme + ", not one");
+    }
+  }
 
   // An enemy is armed: a weapon with a shooter beside it, and a shell if the weapon fires one.
   void CheckEnemy(const std::string& file, const std::string& at, const std::string& owner, const Enemy& e) {
@@ -311,6 +376,8 @@ class Checker {
       FailAt(buildFile, "REP", "the build has " + std::to_string(repeats) + " repeat scenes; the game plays one");
     if (!AssetDatabase::Exists("config", "Japan3ColorScheme"))
       Fail(dir + ": there is no Japan3ColorScheme colour scheme");
+    CheckDialogues(numbers);
+    CheckDustPoofs();
   }
 };
 

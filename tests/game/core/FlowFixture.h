@@ -18,6 +18,7 @@
 #include "core/SceneLoad.h"
 #include "core/Stage.h"
 #include "core/StageColorScheme.h"
+#include "narrative/DialogueData.h"
 #include "narrative/IDialogues.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Template.h"
@@ -33,6 +34,24 @@
 
 namespace kf::test {
 
+// A dialogue that holds its stage until the test lets it end (or ends at once).
+class FakeDialogue final : public Component, public IDialogue {
+ public:
+  bool showed = false, started = false, skipped = false;
+  std::vector<Replica> lines;
+  Component& DialogueComponent() override { return *this; }
+  void ResetDialogueState() override { showed = false; }
+  void Prepare(Canvas*, Transform*, std::vector<AuthorReplicaUI> a) override { authors = std::move(a); }
+  void ShowDialog() override { started = true; }
+  bool IsShowed() const override { return showed; }
+  void SkipDialogue() override {
+    skipped = true;
+    showed = true;
+  }
+  void SkipCurrentReplica() override {}
+  std::vector<AuthorReplicaUI> authors;
+};
+
 // Stand-ins for what the level flow reaches in other subsystems: they record
 // what they are asked, and the completion screen leads on at once.
 struct RecordingServices : QuietAnalytics, IAdPanel, IDifficulty, IStageCompleteScreen, IFailurePanel, IDialogues {
@@ -43,9 +62,12 @@ struct RecordingServices : QuietAnalytics, IAdPanel, IDifficulty, IStageComplete
   bool rewardedWatched = true;  // the player watches the advertisement to its end
   std::function<void()> failureSkip, failureClose;
   bool autoContinue = true;  // the stage-complete screen leads on as soon as it opens
-  // Pretends the opening and boss dialogues run (they hold the stage), unless a test wants none.
+  // Every level has an opening and a boss dialogue of one line, which holds its stage
+  // until the test ends it (FakeDialogue::showed), unless a test wants no dialogue data.
   bool dialogues = true;
   int dialoguesStarted = 0;
+  std::vector<FakeDialogue*> made;
+  DialogueData data;
 
   // Registers every stand-in in place of the real one.
   void Install(ServiceLocator& s) {
@@ -57,11 +79,18 @@ struct RecordingServices : QuietAnalytics, IAdPanel, IDifficulty, IStageComplete
     s.Override<IDialogues>(this);
   }
 
-  bool StartStageDialogue(BaseLevel& level, Stage& stage) override {
-    const int n = level.CurrStageNumber();
-    const bool has = dialogues && (n == 0 || n == static_cast<int>(level.GetStages().size()) - 1);
-    dialoguesStarted += has;
-    return has;
+  const DialogueData& Data() override {
+    data = DialogueData{};
+    if (dialogues)
+      for (int stage : {1, 8}) data.StagesDialogueData.push_back({1, stage, {{"Boss", "Hello.", "Привет."}}});
+    return data;
+  }
+  IDialogue* AddDialogue(GameObject& host, const StageDialogueData& entry, float) override {
+    ++dialoguesStarted;
+    auto* d = host.AddComponent<FakeDialogue>();
+    d->lines = entry.Replicas;
+    made.push_back(d);
+    return d;
   }
   void ReportLevelFinish(const LevelFinishReport& r) override { reports.push_back(r); }
   void ShowInterstitial(const std::string& p) override { interstitials.push_back(p); }

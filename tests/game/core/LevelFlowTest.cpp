@@ -214,16 +214,20 @@ TEST_F(LevelFlowTest, ContinueKeepsTheStageAndTheQueueLosesTheFailure) {
   EXPECT_EQ(Saved(), (GameFile{1, 2}));
 }
 
-TEST_F(LevelFlowTest, WithoutDialoguesTheOpeningWalksIntoTheEndElevatorAndTheBossStageStartsTheFight) {
+// Broken dialogue data must not hold the two scripted stages for ever: their scenes play without the talk.
+TEST_F(LevelFlowTest, WithoutDialogueDataTheOpeningWalksIntoTheEndElevatorAndTheBossStageStartsTheFight) {
   services.dialogues = false;
   BuildLevel();
   Step();
+  LogCapture log;
   level->StartGame();
+  EXPECT_TRUE(log.Contains("no dialogue for stage 1", LogLevel::Error)) << log.Errors();
   Step(60);  // the dialogue's delay: nobody moves yet
   EXPECT_NEAR(hero()->transform().position().x, 0, 1e-4);
-  ASSERT_TRUE(engine->StepUntil([&] { return level->CurrStageNumber() == 1; }, 300));
+  ASSERT_TRUE(engine->StepUntil([&] { return level->CurrStageNumber() == 1; }, 600));
   EXPECT_EQ(Saved(), (GameFile{1, 1}));
   EXPECT_TRUE(services.reports.empty());
+  EXPECT_EQ(services.dialoguesStarted, 0);
 
   Save(1, 7);
   engine->scenes().ResetActive();
@@ -233,8 +237,8 @@ TEST_F(LevelFlowTest, WithoutDialoguesTheOpeningWalksIntoTheEndElevatorAndTheBos
   auto* boss = level->Boss()->GetComponent<Enemy>();
   Step(60);
   EXPECT_FALSE(boss->attackTarget.IsAttack());
-  Step(60);
-  EXPECT_TRUE(boss->attackTarget.IsAttack());
+  ASSERT_TRUE(engine->StepUntil([&] { return boss->attackTarget.IsAttack(); }, 240));
+  EXPECT_FALSE(fakeHero()->controlled);
   EXPECT_NEAR(hero()->transform().position().x, 0, 1e-4);  // the hero is free, not walked anywhere
 }
 

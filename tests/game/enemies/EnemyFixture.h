@@ -45,6 +45,8 @@ class FakeHero final : public Component, public IHeroTarget, public IDamageRelay
   float ProjectileReflectionRadius() const override { return reflectionRadius; }
   float MinVelDotForReflection() const override { return minDot; }
   void SwatShell() override { ++swats; }
+  void ThrowBack(const glm::vec3& impulse) override { throws.push_back(impulse); }
+  std::vector<glm::vec3> throws;
   void AddDamag(int d) override { damage.push_back(d); }
   int Damage() const {
     int sum = 0;
