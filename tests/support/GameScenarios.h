@@ -46,7 +46,7 @@ struct GameWorld : HeadlessEngine {
   TempDir dir;
   std::unique_ptr<GameRoot> root;
 
-  explicit GameWorld(bool physics = true) {
+  explicit GameWorld(bool physics = true, bool freshAssets = true) : HeadlessEngine(freshAssets) {
     DataFolder::Init(dir.path.string());
     FreshApplicationRun();
     if (physics) engine->AddModule(std::make_unique<PhysicsModule>());

@@ -15,8 +15,10 @@ struct HeadlessEngine {
   std::unique_ptr<Engine> engine;
   std::unique_ptr<PrefsStore> prefs;
 
-  HeadlessEngine() {
-    AssetDatabase::SetRoot(KF_SOURCE_ASSETS_DIR);
+  // `freshAssets` off keeps what an earlier world of the same source tree
+  // loaded (a tool playing many stages reads each file once); tests leave it on.
+  explicit HeadlessEngine(bool freshAssets = true) {
+    if (freshAssets || AssetDatabase::Root() != KF_SOURCE_ASSETS_DIR) AssetDatabase::SetRoot(KF_SOURCE_ASSETS_DIR);
     engine = std::make_unique<Engine>(std::make_unique<ManualClock>());
     Screen::SetSize(1280, 720);
     prefs = std::make_unique<PrefsStore>(":memory:");

@@ -509,7 +509,7 @@ StageResult PlayStage(const StageRef& ref, const RunSettings& s) {
   r.difficulty = s.difficulty;
   r.seed = s.seed;
   {
-    test::GameWorld world;
+    test::GameWorld world(true, !s.keepAssets);
     Engine& engine = *world.engine;
     if (!engine.scenes().LoadBuildList()) {
       r.why = "no build list";
@@ -550,7 +550,7 @@ StageResult PlayStage(const StageRef& ref, const RunSettings& s) {
     }
     engine.ClearScenes();
   }
-  AssetDatabase::Reset();
+  if (!s.keepAssets) AssetDatabase::Reset();
   return r;
 }
 

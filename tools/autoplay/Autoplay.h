@@ -40,6 +40,9 @@ struct RunSettings {
   int budget = 25;          // launches
   int frameLimit = 60 * 120;  // a stage that takes longer than two minutes is lost
   bool verbose = false;
+  // Keeps the loaded assets (read-only templates, meshes, clips) for the next
+  // stage of the same scene: a batch of one scene's stages reads its files once.
+  bool keepAssets = false;
 };
 
 struct StageResult {

@@ -85,38 +85,60 @@ std::optional<Job> ParseJob(const std::string& arg) {
   return j;
 }
 
-// Plays every job in a process of its own, `jobs` at a time, and returns the
-// results in job order. A process per stage: nothing one stage leaves behind in
-// the program reaches the next, so a stage plays alike alone and in a batch.
+// Stages of one scene a worker plays in a row, its assets read once: loading a
+// level scene's files costs about as much as playing one of its floors.
+constexpr std::size_t kBatch = 4;
+
+// Plays the jobs in worker processes, `jobs` at a time, each worker a batch of
+// up to kBatch stages of one scene, and returns the results in job order. A
+// fresh world for every stage and a process per batch: what a stage leaves
+// behind reaches no later one but through the loaded, read-only assets, so a
+// stage plays alike alone and in a batch (the tests compare the two).
 std::vector<StageResult> RunJobs(const std::vector<Job>& all, int jobs, int budget, bool echo) {
   std::vector<StageResult> results(all.size());
   if (all.empty()) return results;
+  // [first, last) of `all` per batch: consecutive jobs of the same scene.
+  std::vector<std::pair<std::size_t, std::size_t>> batches;
+  for (std::size_t i = 0; i < all.size();) {
+    std::size_t j = i + 1;
+    while (j < all.size() && j - i < kBatch && all[j].stage.scene == all[i].stage.scene) ++j;
+    batches.emplace_back(i, j);
+    i = j;
+  }
   const std::string self = fs::read_symlink("/proc/self/exe").string();
   const fs::path dir = fs::temp_directory_path() / ("kf-autoplay-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::map<pid_t, std::size_t> running;
   std::size_t next = 0;
-  auto collect = [&](std::size_t i) {
-    std::ifstream in(dir / (std::to_string(i) + ".txt"));
-    StageResult r;
-    r.stage = all[i].stage;
-    r.difficulty = all[i].difficulty;
-    r.seed = all[i].seed;
-    r.why = "the worker gave no result (crashed?)";
+  auto collect = [&](std::size_t b) {
+    const auto [first, last] = batches[b];
+    std::vector<StageResult> got;
+    std::ifstream in(dir / (std::to_string(b) + ".txt"));
     for (std::string line; std::getline(in, line);)
-      if (auto got = StageResult::FromLine(line)) {
-        got->stage = all[i].stage;
-        r = *got;
+      if (auto r = StageResult::FromLine(line)) got.push_back(*r);
+    for (std::size_t i = first; i < last; ++i) {
+      StageResult r;
+      // The worker writes a line per job in order; a line is matched to its job by the label.
+      const std::size_t k = i - first;
+      if (k < got.size() && got[k].stage.scene == all[i].stage.Label()) {
+        r = got[k];
+      } else {
+        r.difficulty = all[i].difficulty;
+        r.seed = all[i].seed;
+        r.why = "the worker gave no result (crashed?)";
       }
-    results[i] = r;
-    if (echo) {
-      std::printf("%s\n", r.Line().c_str());
-      std::fflush(stdout);
+      r.stage = all[i].stage;
+      results[i] = r;
+      if (echo) {
+        std::printf("%s\n", r.Line().c_str());
+        std::fflush(stdout);
+      }
     }
   };
-  while (next < all.size() || !running.empty()) {
-    while (next < all.size() && static_cast<int>(running.size()) < jobs) {
-      std::vector<std::string> args{self, "--worker", "--budget", std::to_string(budget), JobArg(all[next])};
+  while (next < batches.size() || !running.empty()) {
+    while (next < batches.size() && static_cast<int>(running.size()) < jobs) {
+      std::vector<std::string> args{self, "--worker", "--budget", std::to_string(budget)};
+      for (std::size_t i = batches[next].first; i < batches[next].second; ++i) args.push_back(JobArg(all[i]));
       const fs::path out = dir / (std::to_string(next) + ".txt");
       posix_spawn_file_actions_t fa;
       posix_spawn_file_actions_init(&fa);
@@ -157,6 +179,7 @@ int Worker(const std::vector<std::string>& jobs, int budget) {
     rs.difficulty = j->difficulty;
     rs.seed = j->seed;
     rs.budget = budget;
+    rs.keepAssets = true;
     std::printf("%s\n", PlayStage(j->stage, rs).Line().c_str());
     std::fflush(stdout);
   }
