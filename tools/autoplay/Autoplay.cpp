@@ -46,17 +46,24 @@ namespace {
 // Where the finger goes down: the middle of the 1280x720 play area, clear of
 // the booster buttons and the pause button.
 constexpr glm::vec2 kPress{640.0f, 360.0f};
-// A player's hand: the finger travels the drag in 6 frames and holds it a
+// The bot's frame: a phone at 30 frames a second. Physics keeps its fixed
+// step whatever the frame, so a stage plays as on such a phone, in half the
+// frames (animation, scripts) a 60 Hz run simulates.
+constexpr double kDt = 1.0 / kFps;
+// A player's hand: the finger travels the drag in 0.1 s and holds it a
 // while (0.2 to 0.5 s of real time, as the game slows down) before it lets go,
 // and takes a moment (0.15 to 0.5 s) to start the next aim once the hero comes
 // to rest; the run's seed draws each pause, so seeds are players of different
 // pace. Enemies get the time to charge and fire they get against a person.
-constexpr int kDragFrames = 6;
-constexpr int kHoldFrames[] = {12, 30};
-constexpr int kReactionFrames[] = {9, 30};
+constexpr int kDragFrames = 3;
+constexpr int kHoldFrames[] = {6, 15};
+constexpr int kReactionFrames[] = {5, 15};
 // The search: every 7.5 degrees, and drags from a tap to past the full-force length.
 constexpr int kAngles = 48;
 constexpr float kDrags[] = {0.0f, 30.0f, 60.0f, 95.0f, 135.0f, 180.0f, 230.0f};
+// The coarse pass takes every kCoarse-th angle; the fine passes look around the kRefine best.
+constexpr int kCoarse = 3;
+constexpr std::size_t kRefine = 4;
 // Launches aimed at one enemy that did not kill it before the bot turns to another.
 constexpr int kTriesPerEnemy = 4;
 // A flight that has not come to rest after this much game time is aimed again in the air.
@@ -323,7 +330,7 @@ class StagePlayer {
         break;
       }
       const int reaction = Draw(kReactionFrames);
-      engine_.StepFrames(reaction);
+      engine_.StepFrames(reaction, kDt);
       frames_ += reaction;
       if (Left()) break;
       if (Dead() || !stage_ || !exit_) continue;  // the next wait says how it ended
@@ -380,12 +387,12 @@ class StagePlayer {
       const bool free = !hero->StateController().PlayerControll();
       const bool rest = hero->PlayerPhysics().isStop || glm::length(hero->PlayerPhysics().GetVelocity()) < 0.3f;
       // A flight locked on to an enemy is waited out, unless it stalls against something.
-      if (free && ((rest && !hero->JumpingInEnemy) || flown > kFlightSeconds || flying > 600)) return true;
+      if (free && ((rest && !hero->JumpingInEnemy) || flown > kFlightSeconds || flying > 10 * kFps)) return true;
       if (free) ++flying, flown += Time::deltaTime();
-      if (s_.verbose && frames_ % 600 == 0)
+      if (s_.verbose && frames_ % (10 * kFps) == 0)
         Log::Info("autoplay: waiting at (", hero->transform().position().x, ", ", hero->transform().position().y,
                   ") free=", free, " rest=", rest, " locked=", hero->JumpingInEnemy, " flying=", flying);
-      engine_.Step();
+      engine_.Step(kDt);
     }
   }
 
@@ -414,10 +421,18 @@ class StagePlayer {
     const AirDistance air(goal.at);
     const glm::vec3 p = hero.transform().position();
     std::vector<Launch> all;
-    for (int a = 0; a < kAngles; ++a) {
+    constexpr int kDragCount = static_cast<int>(std::size(kDrags));
+    std::vector<char> seen(kAngles * kDragCount, 0);
+    // One drag of the grid, flown ahead and scored; each at most once.
+    auto evaluate = [&](int a, int d) {
+      a = (a % kAngles + kAngles) % kAngles;
+      if (d < 0 || d >= kDragCount || seen[std::size_t(a * kDragCount + d)]) return;
+      seen[std::size_t(a * kDragCount + d)] = 1;
       const float ang = 6.2831853f * float(a) / float(kAngles);
-      for (float len : kDrags) {
+      const float len = kDrags[d];
+      {
         Launch l;
+        l.grid = a * kDragCount + d;
         l.drag = glm::vec2(std::cos(ang), std::sin(ang)) * std::max(len, 1.0f);
         const glm::vec3 force = l.force = aim.Force(hero, l.drag);
         IHeroEnemy* locked = aim.aim.GetEnemyInTrajectory();
@@ -435,7 +450,7 @@ class StagePlayer {
           for (const auto& [from, drag] : tried_)
             if (Flat(from, p) < 0.5f && glm::length(drag - l.drag) < 1.0f) l.score += 200.0f;
           all.push_back(l);
-          continue;
+          return;
         }
         const Flight f = Rollout(p, force);
         l.landing = f.end;
@@ -456,8 +471,26 @@ class StagePlayer {
           if (Flat(from, p) < 0.5f && glm::length(drag - l.drag) < 1.0f) l.score += 5.0f;
         all.push_back(l);
       }
+    };
+    // Coarse to fine: every third angle of the grid at every length, then twice
+    // the neighbours (an angle step either side, a length step longer or
+    // shorter) of the best few, so the fine passes reach two steps from a coarse
+    // angle. A lock-on window narrower than the coarse step is found because
+    // the drags beside it fly near the enemy and score among the best.
+    for (int a = 0; a < kAngles; a += kCoarse)
+      for (int d = 0; d < kDragCount; ++d) evaluate(a, d);
+    auto better = [](const Launch& x, const Launch& y) { return x.score < y.score || (x.score == y.score && x.grid < y.grid); };
+    for (int round = 0; round < 2; ++round) {
+      std::sort(all.begin(), all.end(), better);
+      std::vector<int> best;
+      for (std::size_t k = 0; k < all.size() && k < kRefine; ++k) best.push_back(all[k].grid);
+      for (int g : best) {
+        const int a = g / kDragCount, d = g % kDragCount;
+        for (int da = -1; da <= 1; ++da)
+          for (int dd = -1; dd <= 1; ++dd) evaluate(a + da, d + dd);
+      }
     }
-    std::stable_sort(all.begin(), all.end(), [](const Launch& a, const Launch& b) { return a.score < b.score; });
+    std::sort(all.begin(), all.end(), better);
     return all.front();
   }
 
@@ -473,17 +506,17 @@ class StagePlayer {
                 l.drag.x, ", ", l.drag.y, ")", l.locksOn ? " at an enemy" : "", " to (", l.landing.x, ", ",
                 l.landing.y, ") goal (", goal.at.x, ", ", goal.at.y, ")");
     test::PointerDown(kPress);
-    engine_.Step();
+    engine_.Step(kDt);
     for (int i = 1; i <= kDragFrames + hold; ++i) {
       test::PointerMove(kPress + l.drag * float(std::min(i, kDragFrames)) / float(kDragFrames));
-      engine_.Step();
+      engine_.Step(kDt);
     }
     if (s_.verbose)
       if (Player* h = Hero())
         Log::Info("autoplay: predicted launch (", l.force.x, ", ", l.force.y, ") aimed (",
                   h->hoverJump().GetTrajectory().x, ", ", h->hoverJump().GetTrajectory().y, ")");
     test::PointerUp(kPress + l.drag);
-    engine_.Step();
+    engine_.Step(kDt);
     frames_ += kDragFrames + hold + 2;
   }
 
@@ -524,13 +557,13 @@ StageResult PlayStage(const StageRef& ref, const RunSettings& s) {
     }
     FileSystem::SaveFile(GameFile{ref.level, ref.stage});
     auto ready = [&] { return RunningLevel() && MenuUI::Instance && LoadingScreen::IsShown; };
-    if (!engine.scenes().LoadSceneNow(ref.scene) || !engine.StepUntil(ready, 400)) {
+    if (!engine.scenes().LoadSceneNow(ref.scene) || !engine.StepUntil(ready, 400, kDt)) {
       r.why = "the level scene did not load";
     } else {
-      engine.Step();
+      engine.Step(kDt);
       MenuUI::Instance->Play();
       Stage* stage = nullptr;
-      if (!engine.StepUntil([&] { return (stage = RunningLevel()->CurrentStage()) != nullptr; }, 30)) {
+      if (!engine.StepUntil([&] { return (stage = RunningLevel()->CurrentStage()) != nullptr; }, 30, kDt)) {
         r.why = "no stage was loaded";
       } else {
         auto* start = stage->startElevator ? stage->startElevator->gameObject().GetComponent<StartElevator>() : nullptr;
@@ -541,7 +574,7 @@ StageResult PlayStage(const StageRef& ref, const RunSettings& s) {
           return stage->stageCompleted() || (start && start->started() && !start->entryRunning() && hero &&
                                              !hero->StateController().PlayerControll());
         };
-        if (!engine.StepUntil(free, 60 * 30)) {
+        if (!engine.StepUntil(free, 30 * kFps, kDt)) {
           r.why = "the hero was never given to the player";
         } else {
           StagePlayer(engine, s, r).Play();

@@ -34,11 +34,14 @@ struct StageRef {
   static std::optional<StageRef> Parse(const std::string& label, const std::vector<StageRef>& known);
 };
 
+// The frames a second the bot plays at.
+constexpr int kFps = 30;
+
 struct RunSettings {
   int difficulty = 3;
   std::uint64_t seed = 1;
   int budget = 25;          // launches
-  int frameLimit = 60 * 120;  // a stage that takes longer than two minutes is lost
+  int frameLimit = kFps * 120;  // a stage that takes longer than two minutes is lost
   bool verbose = false;
   // Keeps the loaded assets (read-only templates, meshes, clips) for the next
   // stage of the same scene: a batch of one scene's stages reads its files once.
@@ -76,6 +79,7 @@ struct Launch {
   bool locksOn = false;  // the chord of the aim meets an enemy
   float score = 0;       // lower is better
   glm::vec3 landing{0.0f};
+  int grid = 0;  // its place in the search grid (angle * lengths + length): ties go to the lower
 };
 
 }  // namespace kf::autoplay
