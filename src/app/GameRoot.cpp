@@ -44,6 +44,7 @@
 #include "ui/ShopUI.h"
 #include "ui/SkinShopUI.h"
 #include "ui/SkipLevelUI.h"
+#include "ui/StageCompleteUI.h"
 
 namespace kf {
 
@@ -155,6 +156,7 @@ void GameRoot::OfferSceneComponents() {
   services_.Offer<ShellController, IShells>();
   // Screens; the in-level HUD (its root fills the level's texts and the boss bar, coins fly to it).
   services_.Offer<SkipLevelUI, IFailurePanel>();
+  services_.Offer<StageCompleteUI, IStageCompleteScreen>();
   services_.Offer<GameplayUI, IHud, IHudTargets>();
   services_.Offer<HealthUI, IHealthBar>();
   services_.Offer<ShopUI, IShopScreen>();

@@ -218,6 +218,11 @@ GameObject* BaseLevel::SpawnBoss(const Template* prefab, const glm::vec3& positi
 }
 
 void BaseLevel::StageFinish(bool skip) {
+  // A live stage finishes once. A skip (the developer keys, a stage skipped for
+  // an advertisement) finishes it from outside while the hero may still walk
+  // into its end elevator behind the stage-complete screen: that must not
+  // finish the level's next stage too.
+  if (Stage* live = currentStage_.get()) live->StageComplete.Remove(this, &BaseLevel::StageFinish);
   const int old = currStageNumber_;
   currStageNumber_ += 1;
   if (old < static_cast<int>(GetStages().size()) - 1) {

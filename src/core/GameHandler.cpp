@@ -76,6 +76,7 @@ void GameHandler::Attach() {
   levelControll->LevelComplete.Add(this, &GameHandler::LevelComplete);
   levelControll->StageComplete.Add(this, &GameHandler::OnStageCompleted);
   levelControll->LevelComplete.Add(this, &GameHandler::OnLevelCompleted);
+  levelControll->Load.Add(this, &GameHandler::EndCompletionEvents);
   attached_ = true;
 }
 
@@ -88,6 +89,17 @@ void GameHandler::Detach() {
   levelControll->LevelComplete.Remove(this, &GameHandler::LevelComplete);
   levelControll->StageComplete.Remove(this, &GameHandler::OnStageCompleted);
   levelControll->LevelComplete.Remove(this, &GameHandler::OnLevelCompleted);
+  levelControll->Load.Remove(this, &GameHandler::EndCompletionEvents);
+}
+
+void GameHandler::EndCompletionEvents() {
+  if (!eventHandler_) return;
+  // A stage loading (the next one, or the level again after a loss) or the
+  // level passing is where a completion is over. Ended on a copy of the list:
+  // each one removes itself from the queue as it ends.
+  const auto events = eventHandler_->events();
+  for (const auto& e : events)
+    if (dynamic_cast<CompleteStage*>(e.get()) || dynamic_cast<CompleteLevel*>(e.get())) e->CallEndEvent();
 }
 
 void GameHandler::Start() {
@@ -128,6 +140,7 @@ void GameHandler::SetPaused(bool paused) {
 }
 int GameHandler::LevelNumber() const { return Level() ? Level()->GetNumLevel() : 0; }
 int GameHandler::StageIndex() const { return Level() ? Level()->CurrStageNumber() : -1; }
+int GameHandler::StageCount() const { return Level() ? static_cast<int>(Level()->GetStages().size()) : 0; }
 std::string GameHandler::CurrentBossName() const { return Level() ? Level()->CurrentBossName() : ""; }
 std::vector<std::string> GameHandler::PrevLevelBosses() const { return BaseLevel::GetPrevLevelBosses(); }
 std::optional<glm::vec2> GameHandler::StageHeight() const {
@@ -214,8 +227,9 @@ void GameHandler::StageComplete(bool skip) {
   levelFinishStats_.SetEnemiesKilled(hero ? hero->KilledEnemies() : 0);
   DeactivateBoosters();
   auto ev = std::make_shared<CompleteStage>();
-  eventHandler_->AddEvent(ev);
+  // Attached before it is queued: its StartEvent may already lead on (after the opening stage).
   ev->EndEvent.Add(eventHandler_.get(), static_cast<void (GameEventHandler::*)(EventGame&)>(&GameEventHandler::RemoveEvent));
+  eventHandler_->AddEvent(ev);
   if (ISkins* s = skins_.get()) s->SetNewSkinProgressFlags();
   if (skip) return;
   const int index = Level() ? Level()->CurrStageNumber() : 0;
@@ -233,8 +247,8 @@ void GameHandler::OnStageCompleted(bool skip) {
 void GameHandler::LevelComplete(bool skip) {
   DeactivateBoosters();
   auto ev = std::make_shared<CompleteLevel>();
-  eventHandler_->AddEvent(ev);
   ev->EndEvent.Add(eventHandler_.get(), static_cast<void (GameEventHandler::*)(EventGame&)>(&GameEventHandler::RemoveEvent));
+  eventHandler_->AddEvent(ev);
   if (skip) return;
   const int index = Level() ? Level()->CurrStageNumber() : 0;
   if (index != 1) ReportFinish("win", index - 1);
@@ -366,6 +380,7 @@ void GameHandler::LevelPassedWithDelay(float delay) { StartRoutine(LevelPassedRo
 Routine GameHandler::LevelPassedRoutine(float delay) {
   co_await WaitSeconds{delay};
   co_await WaitWhile{[] { return Pause::IsPause; }};
+  EndCompletionEvents();
   SceneLoad::LevelPassed();
 }
 

@@ -93,6 +93,7 @@ class GameHandler final : public Component, public ILevelRun {
   std::string CurrentBossName() const override;
   std::vector<std::string> PrevLevelBosses() const override;
   int StageIndex() const override;
+  int StageCount() const override;
   std::optional<glm::vec2> StageHeight() const override;
   std::optional<glm::vec2> StageDepth() const override;
   std::string ColorSchemeName() const override;
@@ -107,6 +108,7 @@ class GameHandler final : public Component, public ILevelRun {
   void CountBoosterPurchase(BoosterName booster) override { levelFinishStats_.AddBoosterPurchase(booster); }
   void StartGameIfNotStarted() override;
   void LoadNextStage(float delay) override;
+  void FinishLevel(float delay) override { LevelPassedWithDelay(delay); }
 
  private:
   void OnFailedLevelBlackout(FailedLevel& failed);
@@ -115,6 +117,8 @@ class GameHandler final : public Component, public ILevelRun {
   // With no stage-complete screen in the scene: leads on once the hero has ridden out.
   Routine LeadOnAfterExitRide();
   void Attach();
+  // Ends every queued CompleteStage and CompleteLevel: the run has led on from them.
+  void EndCompletionEvents();
   void Detach();
 
   Ref<BaseLevel> levelControll;

@@ -30,6 +30,8 @@ class ILevelRun {
   // The level number (from 1) and the 0-based index of the stage being played (-1: none yet).
   virtual int LevelNumber() const = 0;
   virtual int StageIndex() const = 0;
+  // How many stages the level has (8 for an authored level; 0 while none runs).
+  virtual int StageCount() const = 0;
   // The level map's road: the boss of this level (its template's object name)
   // and the bosses of the levels beaten before it, oldest first (at most three).
   virtual std::string CurrentBossName() const { return ""; }
@@ -69,6 +71,8 @@ class ILevelRun {
   virtual void ContinueStage(bool withAds) = 0;
   // The screens between stages, once they close: the next stage loads after `delay` seconds.
   virtual void LoadNextStage(float delay) = 0;
+  // The screens after the last stage, once they close: the next level's scene loads after `delay` seconds.
+  virtual void FinishLevel(float delay) = 0;
 
  protected:
   ~ILevelRun() = default;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "GameScenarios.h"
 #include "GameTest.h"
 #include "InputScenarios.h"
 #include "core/BaseLevel.h"
@@ -66,6 +67,8 @@ TEST_F(FlowPlayTest, DeveloperKeysWalkFromLevelOneIntoTheRepeatScene) {
   for (int stage = 2; stage <= 7; ++stage) {
     Press("A");
     EXPECT_EQ(Saved(), (GameFile{1, stage})) << stage;
+    // Every stage after the opening one ends on the stage-complete screen.
+    ASSERT_TRUE(test::ContinueStageComplete(*engine)) << stage;
     const std::string next = "Location " + std::to_string(floors[stage]) + "(Clone)";
     ASSERT_TRUE(engine->StepUntil(
         [&] { return Level()->CurrentStage() && Level()->CurrentStage()->gameObject().name == next; }, 20))
@@ -79,6 +82,7 @@ TEST_F(FlowPlayTest, DeveloperKeysWalkFromLevelOneIntoTheRepeatScene) {
   EXPECT_EQ(Saved(), (GameFile{2, 0}));
   EXPECT_EQ(Prefs::GetString("PrevLvlBosses"), "BossCity");
   EXPECT_EQ(Prefs::GetInt("PrevStageLevelIdx", -1), 0);
+  ASSERT_TRUE(test::ContinueStageComplete(*engine));
   ASSERT_TRUE(engine->StepUntil([&] { return SceneName() == "LVL$City$2"; }, 10));
   WaitForStage();
   EXPECT_EQ(Level()->GetNumLevel(), 2);
@@ -90,6 +94,7 @@ TEST_F(FlowPlayTest, DeveloperKeysWalkFromLevelOneIntoTheRepeatScene) {
   for (int level = 2; level <= 10; ++level) {
     Press("D");
     EXPECT_EQ(Saved(), (GameFile{level + 1, 0})) << level;
+    ASSERT_TRUE(test::ContinueStageComplete(*engine)) << level;
     if (level == 10) break;
     ASSERT_TRUE(engine->StepUntil([&] { return SceneName() == next[level - 2]; }, 10)) << next[level - 2];
     WaitForStage();
@@ -111,8 +116,9 @@ TEST_F(FlowPlayTest, DeveloperKeysWalkFromLevelOneIntoTheRepeatScene) {
   EXPECT_NE(Prefs::GetInt("StageLevelIdx"), set);
   EXPECT_NE(Prefs::GetInt("BossIdx"), boss);
   EXPECT_EQ(Prefs::GetInt("PrevStageLevelIdx"), set);
-  // The repeat scene starts again for level 12.
-  ASSERT_TRUE(engine->StepUntil([&] { return Level() && !Level()->CurrentStage(); }, 10));
+  ASSERT_TRUE(test::ContinueStageComplete(*engine));
+  // The repeat scene starts again for level 12 (by the time the screen has led on, its floor may be loaded).
+  ASSERT_TRUE(engine->StepUntil([&] { return Level() && Level()->GetNumLevel() == 12; }, 60));
   WaitForStage();
   EXPECT_EQ(SceneName(), "LVL_REP");
   EXPECT_EQ(Level()->GetNumLevel(), 12);
@@ -185,7 +191,8 @@ TEST_F(FlowPlayTest, EveryStageOfTheAuthoredLevelsLoadsAndFinishesAtItsElevator)
       GameHandler::Singleton->Player()->transform().SetPosition(s->endElevator->position() + Vec3(0, 0.95f, 0));
       Step(2);
       ASSERT_EQ(Saved(), (GameFile{number, stage + 1})) << scene;
-      // The hero rides out in the end elevator before the next stage comes.
+      // The hero rides out in the end elevator; the stage-complete screen leads on to the next stage.
+      ASSERT_TRUE(test::ContinueStageComplete(*engine)) << scene << " " << stage;
       ASSERT_TRUE(engine->StepUntil([&] { return Level()->CurrentStage() && Level()->CurrentStage() != s; }, 600));
     }
   }

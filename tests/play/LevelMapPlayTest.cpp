@@ -65,6 +65,7 @@ TEST_F(LevelMapPlayTest, WinningALevelStepsTheMapToTheNextBoss) {
   hero->transform().SetPosition(boss->transform().position() + Vec3(0, 0.95f, 0));
   ASSERT_TRUE(engine->StepUntil([&] { return s->IsBossDead(); }, 30));
   hero->transform().SetPosition(s->endElevator->position() + Vec3(0, 0.95f, 0));
+  ASSERT_TRUE(test::ContinueStageComplete(*engine)) << "the level-complete screen leads on";
   ASSERT_TRUE(engine->StepUntil([&] { return engine->scenes().active().name() == "LVL$City$2"; }, 1200))
       << "the exit ride leads into the next level";
   ASSERT_TRUE(engine->StepUntil([&] { return LevelProgressUI::Singleton && LevelProgressUI::Singleton->stepping(); }, 400));

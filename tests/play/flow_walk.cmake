@@ -1,6 +1,7 @@
 # The executable, headless, with the developer keys (and a tap on the level
 # menu's Play button in every level scene): a first run walks level 1
-# (A skips stages, D finishes the level) into level 2 and quits; a second run in
+# (A skips stages, D finishes the level, CONTINUE on the stage-complete screen
+# leads on) into level 2 and quits; a second run in
 # the same data folder starts in level 2 (the save survived) and walks on through
 # the other authored levels into the repeat scene. Called by CTest with -DEXE=... -DDIR=... -DWORK=...
 file(REMOVE_RECURSE ${WORK})

@@ -179,7 +179,8 @@ TEST_F(ServicesPlayTest, APlayedLevelWritesExactlyItsAnalyticsEvents) {
   Run("loop_ride.script");
   // A skips the opening stage (not reported) and stage 1 (reported as skipped);
   // stage 2 is played to its end elevator, which asks for the stage-complete
-  // interstitial and steps the difficulty up before stage 3 starts. The stages'
+  // interstitial (the player closes it, then continues on the stage-complete
+  // screen) and steps the difficulty up before stage 3 starts. The stages'
   // enemies (2 in Location 2; 3 soldiers, a tank and a flyer in Location 3) are all alive at each finish.
   // On the way through stage 2 the hero breaks a chest and takes the shield it
   // held: a booster got for free.
@@ -191,11 +192,12 @@ TEST_F(ServicesPlayTest, APlayedLevelWritesExactlyItsAnalyticsEvents) {
       R"({"event":"level_finish","params":{"level":"1.2","location":3,"time":4,"result":"win","config":2,"NonKillEnemy":5,"Balance_hp":100,"Lose_count_hp":0,"EnemiesKills":0}})",
       R"({"event":"video_ads_available","params":{"ad_type":"interstitial","placement":"StageComplete","result":"success","connection":"True"}})",
       R"({"event":"video_ads_started","params":{"ad_type":"interstitial","placement":"StageComplete","result":"start","connection":"True"}})",
+      R"({"event":"video_ads_watch","params":{"ad_type":"interstitial","placement":"StageComplete","result":"watched","connection":"1"}})",
       R"({"event":"level_start","params":{"level":"1.3","location":4,"idSkin":1,"idWeapon":1,"config":3}})",
   });
   // The mediation service's event log got the same events.
-  EXPECT_EQ(root->adMediation().loggedEvents().size(), 8u);
-  EXPECT_TRUE(root->adMediation().showing()) << "the interstitial waits for the player to close it";
+  EXPECT_EQ(root->adMediation().loggedEvents().size(), 9u);
+  EXPECT_FALSE(root->adMediation().showing()) << "the player closed the interstitial to reach the stage-complete screen";
 }
 
 }  // namespace

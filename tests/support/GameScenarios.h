@@ -24,8 +24,11 @@
 #include "platform/scene/Layers.h"
 #include "platform/storage/Files.h"
 #include "player/Player.h"
+#include "platform/ui/Button.h"
 #include "ui/LevelProgressUI.h"
 #include "ui/MainThreadDispatcher.h"
+#include "skins/INewSkinScreen.h"
+#include "ui/StageCompleteUI.h"
 
 namespace kf::test {
 
@@ -83,6 +86,24 @@ inline std::shared_ptr<Template> PutTemplate(const std::string& name, const std:
   return t;
 }
 
+// Waits for the stage-complete screen's continue button, presses it and waits
+// until the screen has led on; false when either wait runs out.
+inline bool ContinueStageComplete(Engine& engine, int frames = 900) {
+  auto continueShown = [] {
+    StageCompleteUI* s = StageCompleteUI::Instance;
+    return s && s->shown() && s->_continuePanel && s->_continuePanel->activeInHierarchy() && s->_closeBtn;
+  };
+  if (!engine.StepUntil(continueShown, frames)) return false;
+  StageCompleteUI::Instance->_closeBtn->Press();
+  if (!engine.StepUntil([] { return StageCompleteUI::Instance && !StageCompleteUI::Instance->shown(); }, frames))
+    return false;
+  // A skin due: the new-skin screen comes next; closing it leads on as well.
+  engine.StepFrames(2);
+  auto skins = engine.services().Ref<INewSkinScreen>();
+  if (INewSkinScreen* n = skins.get(); n && n->Shown()) n->SetActive(false);
+  return true;
+}
+
 // Replaces the active scene with `sceneName` made of the objects of `json` (a scene file's text).
 inline bool BuildScene(Engine& engine, const std::string& sceneName, const std::string& json, std::string& error) {
   engine.scenes().ResetActive(sceneName);
@@ -107,6 +128,8 @@ struct FakeLevelRun final : ILevelRun {
   int continues = 0;
   int starts = 0;
   int nextStageLoads = 0;
+  int stageCount = 8;
+  int levelFinishes = 0;
   std::map<BoosterName, int> used, bought;
   std::vector<IBreakable*> breakables;
   std::vector<IHeroChest*> chests;
@@ -122,6 +145,7 @@ struct FakeLevelRun final : ILevelRun {
   void SetPaused(bool p) override { paused = p; }
   int LevelNumber() const override { return level; }
   int StageIndex() const override { return stage; }
+  int StageCount() const override { return stageCount; }
   std::optional<glm::vec2> StageHeight() const override { return height; }
   std::optional<glm::vec2> StageDepth() const override { return depth; }
   std::string ColorSchemeName() const override { return colorScheme; }
@@ -138,6 +162,7 @@ struct FakeLevelRun final : ILevelRun {
   void StartGameIfNotStarted() override { ++starts; }
   void ContinueStage(bool) override { ++continues; }
   void LoadNextStage(float) override { ++nextStageLoads; }
+  void FinishLevel(float) override { ++levelFinishes; }
 };
 
 }  // namespace kf::test

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the interface templates into assets/templates/ui: LevelMenu.json,
-FailurePanel.json, NewSkinScreen.json, SkinRewardPanel.json, GameServices.json
+FailurePanel.json, StageCompleteScreen.json, NewSkinScreen.json, SkinRewardPanel.json, GameServices.json
 (with the advertising waiting panel, the sound manager, the skin catalogue and
 the skin portraits' studio), ConsentWindow.json, AdView.json (the local ad
 service's full-screen test advertisement) and PurchaseDialog.json (the local
@@ -454,6 +454,91 @@ def failure_panel():
         obj("Dim", [stretch(), image(None, [0.05, 0.02, 0.08, 0.78])]),
         card,
     ], active=False)])
+    return {"objects": [root]}
+
+
+ROULETTE = [(2, GREEN), (3, STEEL), (5, ORANGE), (3, STEEL), (2, GREEN)]
+CELL_W = 190
+
+
+def roulette_cell(i, multiplier, color):
+    path = "Panel/Card/Roulette/Cell%d" % i
+    # The glow comes first so it lies behind the cell's face.
+    # The cell's extent is the whole pitch, so the sweeping cursor is always over a cell;
+    # its face is drawn a little narrower, which leaves a gap to the eye.
+    return obj("Cell%d" % i, [rect(pos=((i - 2) * (CELL_W + 10), 0), size=(CELL_W + 10, 120)),
+                              {"type": "RouletteCellUI", "Multiplier": multiplier,
+                               "MultiplierText": path + "/Value", "Shadow": path + "/Glow"}], [
+        obj("Glow", [rect(size=(CELL_W + 28, 148)), image("card", GOLD, sliced=True, raycast=False)]),
+        obj("Face", [rect(size=(CELL_W, 120)), image("card", color, sliced=True, raycast=False)]),
+        obj("Value", [rect(size=(CELL_W - 20, 100)), dict(text("x%d" % multiplier, 64), _setFromCode=True)]),
+    ])
+
+
+def reward_row(name, y, left_icon, left_text, left_size):
+    return obj(name, [rect(pos=(0, y), size=(1040, 130)), image("card", INK, sliced=True, raycast=False),
+                      {"type": "MoneyTransfer", "_moneyImage": "Panel/Card/%s/Coin" % name,
+                       "_senderMoneyText": "Panel/Card/%s/Reward" % name,
+                       "_receiverMoneyText": "Panel/Coins/Count", "_targetRect": "Panel/Coins/Icon",
+                       "_transferTime": 1.2, "_animTime": 0.4}], [
+        icon("Icon", left_icon, (-430, 0), 96, [1, 0.92, 0.85, 1]),
+        obj("Left", [rect(pos=(-230, 0), size=(300, 110)),
+                     dict(text(left_text, left_size), _setFromCode=not any(ch.isalpha() for ch in left_text[1:]))]),
+        icon("Coin", "coin", (150, 0), 96),
+        obj("Reward", [rect(pos=(340, 0), size=(280, 110)), text("+0", 72, GOLD)]),
+    ])
+
+
+def stage_complete_screen():
+    """Between two stages: the rewards, the multiplier roulette, claim and continue."""
+    cells = [roulette_cell(i, m, c) for i, (m, c) in enumerate(ROULETTE)]
+    half = len(ROULETTE) * (CELL_W + 10) / 2
+    roulette = obj("Roulette", [rect(pos=(0, -110), size=(1040, 170)),
+                                {"type": "RouletteUI", "_cells": ["Panel/Card/Roulette/Cell%d" % i for i in range(len(cells))],
+                                 "_cursor": "Panel/Card/Roulette/Cursor", "_minCursorPos": -half + 1,
+                                 "_maxCursorPos": half - 1, "_cursorSpeed": 760}], cells + [
+        obj("Cursor", [rect(size=(14, 160)), image(None, WHITE, raycast=False)], [
+            dict(obj("Tip", [rect(pos=(0, 96), size=(64, 64)), image("arrow", GOLD, raycast=False, aspect=True)]),
+                 rotation=[0, 0, -90]),
+        ]),
+    ])
+    card = obj("Card", [rect(size=(1240, 940)), image("card", NIGHT, sliced=True)], [
+        # One text object (no painted shadow copy): the screen rewrites the title.
+        obj("Title", [rect(pos=(0, 362), size=(1100, 140)), dict(text("STAGE COMPLETE", 100, GOLD), _setFromCode=True)]),
+        reward_row("Kills", 205, "skull", "x0", 70),
+        reward_row("Finish", 55, "check", "FINISH", 56),
+        roulette,
+        button("Claim", (0.5, 0.5), (0, -275), (640, 150), PURPLE, [
+            icon("Video", "video", (-240, 2), 100),
+            obj("Caption", [rect(pos=(-10, 0), size=(260, 110)), text("CLAIM", 66)]),
+            obj("Multiplier", [rect(pos=(190, 0), size=(140, 110)), dict(text("x2", 66), _setFromCode=True)]),
+        ]),
+        obj("ContinuePanel", [rect(pos=(0, -400), size=(480, 110))], [
+            button("Continue", (0.5, 0.5), (0, 0), (480, 110), STEEL, [
+                obj("Caption", [rect(size=(440, 90)), text("CONTINUE", 54)])]),
+        ], active=False),
+    ])
+    # Top right, above the booster column of the heads-up display.
+    coins = obj("Coins", [rect((1, 1), (-190, -68), (320, 110)), image("card", INK, sliced=True, raycast=False)], [
+        icon("Icon", "coin", (-105, 0), 84),
+        obj("Count", [rect(pos=(40, 0), size=(210, 96)), text("0", 60)]),
+    ], active=False)
+    root = obj("StageCompleteScreen", [
+        stretch(), {"type": "Canvas", "sortingOrder": 22},
+        {"type": "StageCompleteUI", "_stageCompletePanel": "Panel", "_finalStageDelay": 1.2,
+         "_roulette": "Panel/Card/Roulette", "_claimButton": "Panel/Card/Claim",
+         "_claimBtnText": "Panel/Card/Claim/Multiplier", "_closeBtn": "Panel/Card/ContinuePanel/Continue",
+         "_stageCompleteText": "Panel/Card/Title", "_moneyForEnemiesTransfer": "Panel/Card/Kills",
+         "_moneyForFinishTransfer": "Panel/Card/Finish", "_killedEnemiesCountText": "Panel/Card/Kills/Left",
+         "_killsRewardText": "Panel/Card/Kills/Reward", "_finishRewardText": "Panel/Card/Finish/Reward",
+         "_continueBtnShowDelay": 1.5, "_continuePanel": "Panel/Card/ContinuePanel",
+         "_audioSource": "Sound", "_coinRewardSound": "coin", "_coinsUi": "Panel/Coins",
+         "_coinsText": "Panel/Coins/Count"},
+    ], [sound_source("Sound", None, "UISound", volume=0.8),
+        obj("Panel", [stretch()], [
+            obj("Dim", [stretch(), image(None, [0.03, 0.04, 0.1, 0.78])]),
+            card, coins,
+        ], active=False)])
     return {"objects": [root]}
 
 
@@ -1132,7 +1217,8 @@ def outputs(_args=None):
             for name, data in (("LevelMenu", level_menu()), ("FailurePanel", failure_panel()),
                                ("NewSkinScreen", new_skin_screen()), ("SkinRewardPanel", skin_reward_panel()),
                                ("GameServices", game_services()), ("ConsentWindow", consent_window()),
-                               ("AdView", ad_view()), ("PurchaseDialog", purchase_dialog()))} | {
+                               ("AdView", ad_view()), ("PurchaseDialog", purchase_dialog()),
+                               ("StageCompleteScreen", stage_complete_screen()))} | {
         os.path.join(OUT, "map", "MapIcon_" + b + ".json"): json.dumps(boss_map_icon(b, portrait), indent=1) + "\n"
         for b, portrait in MAP_BOSSES} | {
         os.path.join(OUT, "map", "MapLine.json"): json.dumps(map_line(), indent=1) + "\n"} | {

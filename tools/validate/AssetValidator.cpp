@@ -363,6 +363,14 @@ class Checker {
           else CheckBoss(sceneFile, "repeat scene " + name, *b);
         }
       }
+      // Every level opens with a dialogue between the hero and the boss: a scene without their two
+      // bubble templates loses every line of it.
+      if (auto* bl = FindIn<BaseLevel>(*t)) {
+        if (!bl->playerReplicaUiPrefab)
+          FailAt(sceneFile, "LevelControll", "level scene " + name + " has no hero speech bubble (playerReplicaUiPrefab)");
+        if (!bl->bossReplicaUiPrefab)
+          FailAt(sceneFile, "LevelControll", "level scene " + name + " has no boss speech bubble (bossReplicaUiPrefab)");
+      }
       if ((level || repeat) && !FindIn<GameHandler>(*t)) FailAt(sceneFile, "", "scene " + name + " has no GameHandler");
     }
     for (std::size_t k = 0; k < numbers.size(); ++k)
