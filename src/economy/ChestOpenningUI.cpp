@@ -80,9 +80,6 @@ void ChestOpenningUI::Awake() {
 void ChestOpenningUI::OnDestroy() {
   if (adsGetKeysButton) adsGetKeysButton->onClick.RemoveReceiver(this);
   if (closePanelButton) closePanelButton->onClick.RemoveReceiver(this);
-  if (keysProfile_ && keysToken_) keysProfile_->OnKeysCountChanged.Remove(keysToken_);
-  keysToken_ = 0;
-  keysProfile_ = nullptr;
   if (ISkinRewardPanel* p = rewardPanel_.get(); p && rewardHiddenToken_) p->OnPanelHidden().Remove(rewardHiddenToken_);
   rewardHiddenToken_ = 0;
   SingletonClear(Instance, this);
@@ -158,19 +155,18 @@ void ChestOpenningUI::SetActivePanel(bool active) {
     best->preserveAspect = true;
   }
   if (ILevelRun* run = run_.get()) run->SetPaused(true);
-  // Follow the key count while the screen lives in this run (the profile outlives the screen).
-  if (PlayerProfile* p = Profile(); p && p != keysProfile_) {
-    if (keysProfile_ && keysToken_) keysProfile_->OnKeysCountChanged.Remove(keysToken_);
-    keysProfile_ = p;
-    keysToken_ = p->OnKeysCountChanged.Add(this, &ChestOpenningUI::OnKeysChanged);
-  }
   UpdateKeyOffer();
   for (auto& view : ironChestsUI)
     if (IronChestUI* v = view.get()) v->SetClosedState();
   if (parent) parent->SetActive(true);
 }
 
-void ChestOpenningUI::OnKeysChanged(int, int) { UpdateKeyOffer(); }
+// The key offer follows the key count every frame the screen shows: the count
+// lives in Prefs behind a profile the level run owns, which may go before this
+// screen does, so the screen holds no subscription to it.
+void ChestOpenningUI::Update() {
+  if (Shown()) UpdateKeyOffer();
+}
 
 void ChestOpenningUI::UpdateKeyOffer() {
   PlayerProfile* p = Profile();

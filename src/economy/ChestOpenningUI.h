@@ -78,6 +78,7 @@ class ChestOpenningUI final : public Component, public IChestScreen {
 
   void Describe(FieldVisitor& f) override;
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
   // IChestScreen.
@@ -111,12 +112,9 @@ class ChestOpenningUI final : public Component, public IChestScreen {
   const ChestOpenNumberRewards& PlanOfCycle();
   void Unlock(Skin& skin);
   PlayerProfile* Profile() const;
-  void OnKeysChanged(int now, int before);
 
   std::vector<int> shuffledCoins_;
   RoutineHandle delayRoutine_;
-  EventToken keysToken_ = 0;
-  PlayerProfile* keysProfile_ = nullptr;
   EventToken rewardHiddenToken_ = 0;
 
   ServiceRef<ILevelRun> run_;

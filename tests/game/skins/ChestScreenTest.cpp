@@ -2,7 +2,8 @@
 // the real hero, a level run set by the test): the cycle's counters, a key per
 // chest, the coin order, the best prize, the keys for an advertisement, and
 // closing leading on.
-#include <numeric>
+#include <algorithm>
+#include <memory>
 
 #include "SkinsFixture.h"
 #include "economy/Chest.h"
@@ -191,6 +192,22 @@ TEST_F(ChestScreenTest, ClosingUnpausesAndLoadsTheNextStage) {
   EXPECT_FALSE(screen->Shown());
   EXPECT_FALSE(run.paused);
   EXPECT_EQ(run.nextStageLoads, 1);
+}
+
+// The level run owns the profile and goes first when a scene is cleared: the
+// screen must hold nothing of it (this crashed the game at quit once).
+TEST_F(ChestScreenTest, TheScreenOutlivesTheProfileItWasOpenedWith) {
+  {
+    auto shortLived = std::make_unique<PlayerProfile>();
+    run.profile = shortLived.get();
+    Open();
+    Tap(0);
+  }
+  run.profile = nullptr;
+  Step();
+  Destroy(&screen->gameObject());
+  Step();
+  EXPECT_EQ(ChestOpenningUI::Instance, nullptr);
 }
 
 }  // namespace
