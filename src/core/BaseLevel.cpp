@@ -157,6 +157,8 @@ void BaseLevel::LoadStage(int num) {
   Time::SetTimeScale(1.0f);
   Time::SetFixedDeltaTime(0.02f);
   if (IHud* hud = hud_.get()) {
+    // The strip marks the stage that starts now (the elevator ride shows it), whichever way it was reached.
+    hud->SetStageIcons(GetStageIconParams());
     hud->SetLevelAndStageText(GetNumLevel(), num + 1);
     hud->SetDifficultyText(
         (DifficultyRepository::Instance ? DifficultyRepository::Instance->CurrentDifficultyConfig() : 0) + 1);

@@ -14,7 +14,7 @@ class LoadingScreen final : public Component, public ILoadingScreen {
   static bool IsShown;
 
   Event<> OnShown;
-  float LoadingScreenDuration = 1.5f;
+  float LoadingScreenDuration = 0.6f;
   Ref<GameObject> LoadingScreenPanel;
 
   void Describe(FieldVisitor& f) override;

@@ -104,6 +104,8 @@ Routine StartElevator::Entry() {
     analytics->ReportLevelStart(r);
   }
   if (IAudioCues* a = audio_.get()) a->FadeMusicToGameVolume(kMusicFade);
+  // Every ride shows the HUD: the level title, the strip and the numbers belong to the stage now.
+  if (IHud* hud = hud_.get()) hud->SetVisible(true);
 
   if (IHero* hero = Hero()) {
     hero->Control().PlayerDirection(-1.0f);

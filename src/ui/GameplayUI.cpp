@@ -5,6 +5,7 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Fields.h"
 #include "platform/scene/Objects.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/BossUI.h"
@@ -27,6 +28,7 @@ void GameplayUI::Describe(FieldVisitor& f) {
 void GameplayUI::Awake() {
   SingletonOverwrite(Instance, this);
   run_ = Services().Ref<ILevelRun>();
+  SetVisible(false);
 }
 
 void GameplayUI::Start() {
@@ -90,6 +92,17 @@ void GameplayUI::ShowStageProgressPanel() {
 
 void GameplayUI::HideStageProgressPanel(float delay) {
   if (LevelInfoUI* info = _levelInfo.get()) info->AnimHideStageProgressPanel(delay);
+}
+
+Canvas* GameplayUI::OwnCanvas() const { return gameObject().GetComponent<Canvas>(); }
+
+void GameplayUI::SetVisible(bool visible) {
+  if (Canvas* c = OwnCanvas()) c->SetEnabled(visible);
+}
+
+bool GameplayUI::IsVisible() const {
+  const Canvas* c = OwnCanvas();
+  return c && c->enabled();
 }
 
 glm::vec2 GameplayUI::CoinIconScreenPoint() const {

@@ -5,7 +5,9 @@
 // counter once the player has received coins for the first time.
 //
 // What must stay true: the coin counter, once shown, is never hidden again;
-// binding a boss shows the boss bar, a new boss replaces the old one.
+// binding a boss shows the boss bar, a new boss replaces the old one; the HUD
+// is hidden from its first frame until someone shows it (hiding turns its
+// canvas off, so its routines and texts keep running underneath).
 #include "platform/events/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -16,6 +18,7 @@
 namespace kf {
 
 class BossUI;
+class Canvas;
 class CoinsUI;
 class ILevelRun;
 class Image;
@@ -47,11 +50,14 @@ class GameplayUI final : public Component, public IHud, public IHudTargets {
   void SetBossBar(GameObject* boss) override;
   void ShowStageProgressPanel() override;
   void HideStageProgressPanel(float delay) override;
+  void SetVisible(bool visible) override;
+  bool IsVisible() const override;
   // IHudTargets.
   glm::vec2 CoinIconScreenPoint() const override;
 
  private:
   void ShowCoinsIfDeposited();
+  Canvas* OwnCanvas() const;
   ServiceRef<ILevelRun> run_;
   PlayerProfile* _playerProfile = nullptr;
   EventToken coinsToken_ = 0;

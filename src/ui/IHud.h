@@ -21,6 +21,10 @@ class IHud {
   // The stage progress panel shown as a stage starts, hidden after `delay` seconds.
   virtual void ShowStageProgressPanel() = 0;
   virtual void HideStageProgressPanel(float delay) = 0;
+  // The whole HUD. It starts hidden, so the menu never has it behind it; the
+  // start elevator's ride brings it up and the menu puts it away again.
+  virtual void SetVisible(bool visible) = 0;
+  virtual bool IsVisible() const = 0;
 
  protected:
   ~IHud() = default;

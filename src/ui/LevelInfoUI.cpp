@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/ILevelRun.h"
 #include "platform/anim/Animator.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Fields.h"
@@ -36,12 +37,23 @@ void LevelInfoUI::Describe(FieldVisitor& f) {
 void LevelInfoUI::Awake() {
   SingletonKeepFirst(LevelInfo, this);
   translator_ = Services().Ref<ITranslator>();
+  run_ = Services().Ref<ILevelRun>();
+}
+
+void LevelInfoUI::Start() {
+  // The template's caption is English; until the level flow names the level,
+  // the title shows the run's level in the player's language.
+  if (named_) return;
+  const ILevelRun* run = run_.get();
+  const int level = run ? run->LevelNumber() : 0;
+  SetNameLevel(level > 0 ? level : 1);
 }
 void LevelInfoUI::OnDestroy() { SingletonClear(LevelInfo, this); }
 
 void LevelInfoUI::SetNameLevel(int numer) {
   Text* t = levelInfo.get();
   if (!t) return;
+  named_ = true;
   const TextTokens number{{"N", std::to_string(numer)}};
   if (ITranslator* tr = translator_.get()) tr->ShowPhrase(*t, "Level/Number", std::string(LevelWord) + " {N}", number);
   else t->SetText(ReplaceTokens(std::string(LevelWord) + " {N}", number));

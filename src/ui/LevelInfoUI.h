@@ -4,7 +4,8 @@
 // it (through the HUD root) as levels and stages start.
 //
 // What must stay true: the first LevelInfoUI of a scene keeps LevelInfo and a
-// later one destroys its own object; at most one show-keys routine runs.
+// later one destroys its own object; at most one show-keys routine runs; the
+// title is never left with the template's English placeholder.
 #include <vector>
 
 #include "core/StageIconParams.h"
@@ -17,6 +18,7 @@
 namespace kf {
 
 class Animator;
+class ILevelRun;
 class ITranslator;
 class RectTransform;
 class Template;
@@ -41,6 +43,7 @@ class LevelInfoUI final : public Component {
 
   void Describe(FieldVisitor& f) override;
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 
   void SetNameLevel(int numer);
@@ -56,6 +59,8 @@ class LevelInfoUI final : public Component {
 
  private:
   ServiceRef<ITranslator> translator_;
+  ServiceRef<ILevelRun> run_;
+  bool named_ = false;  // the level flow has named the level; the placeholder is gone
   Routine ShowKeysPanelFor(float duration);
   Routine PlayStageProgressAfter(float delay, const char* state);
   RoutineHandle keysRoutine_;

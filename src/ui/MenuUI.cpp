@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/IHud.h"
 #include "ui/LevelProgressUI.h"
 #include "ui/SkinShopUI.h"
 
@@ -56,6 +57,7 @@ void MenuUI::Awake() {
   loading_ = Services().Ref<ILoadingScreen>();
   audio_ = Services().Ref<IAudioCues>();
   translator_ = Services().Ref<ITranslator>();
+  hud_ = Services().Ref<IHud>();
   // The game camera lives in the scene, outside the menu's template: the one tagged "MainCamera".
   if (!_gameCamera && scene())
     for (auto& go : scene()->objects())
@@ -130,6 +132,10 @@ void MenuUI::OpenMenu() {
     else t->SetText(ReplaceTokens("LEVEL {N}", number));
   }
 
+  if (IHud* hud = hud_.get()) {
+    if (!inMenu_) hudBeforeMenu_ = hud->IsVisible();
+    hud->SetVisible(false);
+  }
   if (SkinShopUI* shop = SkinShopUI::Instance) shop->SetActiveShopHeroParent(true);
   if (MenuPanel) MenuPanel->SetActive(true);
   if (_playModeObjects) _playModeObjects->SetActive(false);
@@ -158,6 +164,8 @@ void MenuUI::Play() {
 
   if (IAudioCues* a = audio_.get()) a->FadeMusicToGameVolume(kMusicFade);
   if (run) run->SetPaused(false);
+  // The first Play leaves the HUD to the start elevator's ride; a resume brings it back at once.
+  if (IHud* hud = hud_.get(); hud && inMenu_ && hudBeforeMenu_) hud->SetVisible(true);
   inMenu_ = false;
 }
 

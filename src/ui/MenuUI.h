@@ -6,7 +6,8 @@
 //
 // What must stay true: "IsFirstLaunch" turns "False" the first time the menu is
 // shown after the loading screen and is flushed at once; a Play after OpenMenu
-// only resumes the level, it never restarts it.
+// only resumes the level, it never restarts it; the in-level HUD never shows
+// behind the menu.
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ class Text;
 class IAudioCues;
 class ILevelRun;
 class ILoadingScreen;
+class IHud;
 class ITranslator;
 
 class MenuUI final : public Component {
@@ -72,12 +74,15 @@ class MenuUI final : public Component {
  private:
   void SetTrigger(const char* name);
   bool inMenu_ = false;
+  // Whether the HUD was up when the menu opened: a Play that resumes the level brings it back.
+  bool hudBeforeMenu_ = false;
   bool subscribed_ = false;
   // The run the menu pauses and starts, the loading screen it waits for, the music.
   ServiceRef<ILevelRun> run_;
   ServiceRef<ILoadingScreen> loading_;
   ServiceRef<IAudioCues> audio_;
   ServiceRef<ITranslator> translator_;
+  ServiceRef<IHud> hud_;
   Event<>* shownEvent_ = nullptr;
 };
 

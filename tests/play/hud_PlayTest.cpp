@@ -1,7 +1,8 @@
 // The HUD and the chests in the real first level, headless: a hit lowers the
 // health bar and breaks hearts above the hero; flying into the chest that
 // holds the stage's key adds the key to the profile ("KeysCount") and to the
-// key slots; the boss bar falls as the boss is hit.
+// key slots; the boss bar falls as the boss is hit; the menu has no HUD behind
+// it, the start elevator's ride brings it up with the stage marked on its strip.
 #include <gtest/gtest.h>
 
 #include "GameTest.h"
@@ -15,7 +16,9 @@
 #include "economy/IChests.h"
 #include "economy/WoodChest.h"
 #include "enemies/IEnemies.h"
+#include "platform/services/LocalLocale.h"
 #include "platform/storage/Prefs.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -27,6 +30,7 @@
 #include "ui/HeartsUI.h"
 #include "ui/KeyUI.h"
 #include "ui/MenuUI.h"
+#include "ui/StageIconUI.h"
 
 namespace kf {
 namespace {
@@ -66,9 +70,77 @@ class HudPlayTest : public test::GameTest {
     return t ? t->gameObject().GetComponent<T>() : nullptr;
   }
 
+  bool HudDrawn() {
+    const Canvas* own = GameplayUI::Instance ? GameplayUI::Instance->gameObject().GetComponent<Canvas>() : nullptr;
+    for (const Canvas* drawn : Canvas::RootCanvasesInDrawOrder())
+      if (drawn == own) return true;
+    return false;
+  }
+  // The strip's icons as the player sees them: the one marked current, those before it completed.
+  void ExpectStripMarks(int current) {
+    Transform* strip = hud->transform().Find("Level/StagesCount/Progress/Icons");
+    ASSERT_TRUE(strip);
+    std::vector<StageIconUI*> icons;
+    for (Transform* child : strip->children())
+      if (child->gameObject().activeSelf()) icons.push_back(child->gameObject().GetComponent<StageIconUI>());
+    ASSERT_EQ(icons.size(), 7u);
+    for (int i = 0; i < 7; ++i) {
+      StageIconUI* icon = icons[static_cast<std::size_t>(i)];
+      ASSERT_TRUE(icon && icon->progressImage);
+      const glm::vec4 want = i < current ? icon->completedColor : i == current ? icon->currentColor : icon->incompletedColor;
+      EXPECT_EQ(icon->progressImage->color, want) << "icon " << i << " with stage icon " << current << " current";
+    }
+  }
+
   Player* hero = nullptr;
   GameObject* hud = nullptr;
 };
+
+TEST_F(HudPlayTest, TheMenuHasNoHudBehindItAndTheTitleIsInThePlayersLanguage) {
+  struct Case {
+    const char* language;
+    const char* title;
+  };
+  for (const Case& c : {Case{"English", "LEVEL 1"}, Case{"Russian", "УРОВЕНЬ 1"}}) {
+    SCOPED_TRACE(c.language);
+    ASSERT_TRUE(root().locale().SetLanguage(c.language));
+    StaticGameObserver::SaveProgress(1, 0);
+    ASSERT_TRUE(engine->scenes().LoadSceneNow("Start"));
+    ASSERT_TRUE(StepUntil([&] { return Level() && MenuUI::Instance && GameplayUI::Instance; }, 200));
+    Step(3);
+    ASSERT_TRUE(MenuUI::Instance->inMenu());
+    EXPECT_FALSE(GameplayUI::Instance->IsVisible());
+    EXPECT_FALSE(HudDrawn()) << "a HUD element is drawn behind the menu";
+    hud = &GameplayUI::Instance->gameObject();
+    EXPECT_EQ(At<Text>("Level/Title")->text, c.title);
+  }
+}
+
+TEST_F(HudPlayTest, TheRideShowsTheHudWithEachStageMarkedAndAPauseHidesIt) {
+  Play(1);
+  ASSERT_TRUE(StepUntil([&] { return HudDrawn(); }, 10)) << "the start elevator's ride shows the HUD";
+  ExpectStripMarks(0);
+  EXPECT_EQ(At<Text>("Level/LevelStage")->text, "1.2");
+
+  // The pause menu puts it away; resuming brings it back without a ride.
+  MenuUI::Instance->OpenMenu();
+  Step();
+  EXPECT_FALSE(HudDrawn());
+  MenuUI::Instance->Play();
+  Step();
+  EXPECT_TRUE(HudDrawn());
+
+  // The flow moves on to the next floors: each one is marked as it starts.
+  for (int stage : {2, 3}) {
+    SCOPED_TRACE(stage);
+    Level()->SetCurrStageNumber(stage);
+    Level()->LoadNextStage(0);
+    const std::string shown = "1." + std::to_string(stage + 1);
+    ASSERT_TRUE(StepUntil([&] { return At<Text>("Level/LevelStage")->text == shown; }, 30));
+    Step();
+    ExpectStripMarks(stage - 1);
+  }
+}
 
 TEST_F(HudPlayTest, AHitLowersTheBarAndBreaksAHeart) {
   Play(1);

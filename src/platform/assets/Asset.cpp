@@ -48,7 +48,10 @@ void Index(Kind& k, const std::string& kindName) {
   for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
     if (!it->is_regular_file()) continue;
-    if (!k.extension.empty() && it->path().extension() != k.extension) continue;
+    // A kind may read several extensions, listed with ';' (".gltf;.glb;.json").
+    if (!k.extension.empty() &&
+        (";" + k.extension + ";").find(";" + it->path().extension().string() + ";") == std::string::npos)
+      continue;
     const std::string name = it->path().stem().string();
     auto [pos, inserted] = k.files.emplace(name, it->path().string());
     if (!inserted) Log::Error("two ", kindName, " assets are named \"", name, "\": ", pos->second, " and ", it->path().string());

@@ -27,7 +27,8 @@ class AssetDatabase {
  public:
   using Loader = std::function<std::shared_ptr<Asset>(const std::string& path, const std::string& name,
                                                       std::string& error)>;
-  // kind: "template", "config", "material"...; folder relative to the assets root.
+  // kind: "template", "config", "material"...; folder relative to the assets root;
+  // extension ".json", or several separated by ';' (".gltf;.glb").
   static void RegisterKind(const std::string& kind, const std::string& folder, const std::string& extension,
                            Loader loader);
   // Loaded once and cached; null (logged with the name) when missing or broken.

@@ -143,6 +143,7 @@ void Engine::Frame() {
 
   // 6. rendering
   for (auto& m : modules_) m->Render();
+  for (auto& m : modules_) m->Present();
 
   // 7. end of frame
   for (Scene* s : scenes_.loaded()) s->FlushDestroys(t.time);

@@ -9,7 +9,7 @@
 //  3. Start of components that have not started, then Update;
 //  4. routines and tasks resume;
 //  5. LateUpdate;
-//  6. rendering (modules' Render);
+//  6. rendering (modules' Render), then the frame is shown (modules' Present);
 //  7. end of frame: due Destroys run, then a requested scene load.
 #include <functional>
 #include <memory>

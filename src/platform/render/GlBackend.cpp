@@ -1,6 +1,7 @@
 #include "platform/render/GlBackend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -100,8 +101,12 @@ bool GlBackend::Init(bool keepLastFrame, std::string& error) {
       !MakeProgram(sky_, shaders::kSkyVertex, shaders::kSkyFragment, error) ||
       !MakeProgram(ui_, shaders::k2DVertex, shaders::k2DFragment, error) ||
       !MakeProgram(shadow_, shaders::kShadowVertex, shaders::kShadowFragment, error) ||
-      !MakeProgram(outline_, shaders::kOutlineVertex, shaders::kOutlineFragment, error))
+      !MakeProgram(outline_, shaders::kOutlineVertex, shaders::kOutlineFragment, error) ||
+      !MakeProgram(resolve_, shaders::kResolveVertex, shaders::kResolveFragment, error))
     return false;
+  resolveRectLoc_ = gl.GetUniformLocation(resolve_.id, "uRect");
+  resolveTexelLoc_ = gl.GetUniformLocation(resolve_.id, "uTexel");
+  resolveSceneLoc_ = gl.GetUniformLocation(resolve_.id, "uScene");
   outlineWidthLoc_ = gl.GetUniformLocation(outline_.id, "uWidth");
   shadowMapLoc_ = gl.GetUniformLocation(mesh_.id, "uShadowMap");
   shadowMatrixLoc_ = gl.GetUniformLocation(mesh_.id, "uShadowMatrix");
@@ -173,6 +178,10 @@ GlBackend::~GlBackend() {
     if (p) gl.DeleteProgram(p);
   if (shadow_.id) gl.DeleteProgram(shadow_.id);
   if (outline_.id) gl.DeleteProgram(outline_.id);
+  if (resolve_.id) gl.DeleteProgram(resolve_.id);
+  if (sceneFbo_) gl.DeleteFramebuffers(1, &sceneFbo_);
+  if (sceneColor_) gl.DeleteTextures(1, &sceneColor_);
+  if (sceneDepth_) gl.DeleteRenderbuffers(1, &sceneDepth_);
   if (shadowFbo_) gl.DeleteFramebuffers(1, &shadowFbo_);
   if (shadowTex_) gl.DeleteTextures(1, &shadowTex_);
   if (fbo_) gl.DeleteFramebuffers(1, &fbo_);
@@ -392,7 +401,34 @@ void GlBackend::DrawBlended(const FrameView& v) {
   }
 }
 
+void GlBackend::SetRenderScale(float scale) { scale_ = std::clamp(scale, 0.5f, 1.0f); }
+
 void GlBackend::DrawView(const FrameView& v) {
+  // Views of the frame that clear their pixels go through the scene image;
+  // offscreen images (portraits) and views drawn over the frame do not.
+  const bool intoFrame = target_ == (keep_ ? fbo_ : 0);
+  const bool clears = v.clear == CameraClear::Skybox || v.clear == CameraClear::SolidColor;
+  const int sw = std::max(1, static_cast<int>(std::lround(width_ * scale_)));
+  const int sh = std::max(1, static_cast<int>(std::lround(height_ * scale_)));
+  if (intoFrame && clears && resolve_.id && EnsureSceneTarget(sw, sh)) {
+    const float kx = static_cast<float>(sw) / width_, ky = static_cast<float>(sh) / height_;
+    const int x0 = static_cast<int>(std::lround(v.viewport.x * kx)), y0 = static_cast<int>(std::lround(v.viewport.y * ky));
+    const int x1 = static_cast<int>(std::lround((v.viewport.x + v.viewport.z) * kx));
+    const int y1 = static_cast<int>(std::lround((v.viewport.y + v.viewport.w) * ky));
+    const glm::ivec4 sceneRect(x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0));
+    drawFbo_ = sceneFbo_;
+    Gl().BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    DrawViewAt(v, sceneRect, sw, sh);
+    drawFbo_ = target_;
+    Gl().BindFramebuffer(GL_FRAMEBUFFER, target_);
+    Resolve(sceneRect, v.viewport);
+    return;
+  }
+  drawFbo_ = target_;
+  DrawViewAt(v, v.viewport, width_, height_);
+}
+
+void GlBackend::DrawViewAt(const FrameView& v, const glm::ivec4& vp, int targetW, int targetH) {
   GlApi& gl = Gl();
   // Instances of every batch, uploaded once for the view.
   gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -405,12 +441,12 @@ void GlBackend::DrawView(const FrameView& v) {
   // Without casters the map would hold an older frame: no shadows then.
   shadowActive_ = v.lighting.shadows && !v.shadowCasters.empty();
   if (shadowActive_) DrawShadowPass(v);
-  gl.Viewport(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
+  gl.Viewport(vp.x, vp.y, vp.z, vp.w);
   // A whole-target clear without scissor takes the driver's fast path.
-  const bool whole = v.viewport.x == 0 && v.viewport.y == 0 && v.viewport.z == width_ && v.viewport.w == height_;
+  const bool whole = vp.x == 0 && vp.y == 0 && vp.z == targetW && vp.w == targetH;
   if (whole) gl.Disable(GL_SCISSOR_TEST);
   else gl.Enable(GL_SCISSOR_TEST);
-  gl.Scissor(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
+  gl.Scissor(vp.x, vp.y, vp.z, vp.w);
   gl.DepthMask(GL_TRUE);
   gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   switch (v.clear) {
@@ -450,6 +486,14 @@ void GlBackend::DrawView(const FrameView& v) {
     col(sky_.horizon, "_HorizonColor", glm::vec4(glm::vec3(v.lighting.fogColor), 1));
     col(sky_.bottom, "_BottomColor", glm::vec4(glm::vec3(v.lighting.ambientGround), 1));
     col(sky_.sunColor, "_SunColor", glm::vec4(0));
+    // The distant skyline: none unless the material names its height.
+    const float skyline = s.floats().count("_SkylineHeight") ? s.GetFloat("_SkylineHeight") : 0.0f;
+    const glm::vec4 near = s.colors().count("_SkylineColor") ? s.GetColor("_SkylineColor") : s.color;
+    const glm::vec4 horizon = s.colors().count("_HorizonColor") ? s.GetColor("_HorizonColor") : glm::vec4(glm::vec3(v.lighting.fogColor), 1);
+    const glm::vec3 far = glm::mix(glm::vec3(near), glm::vec3(horizon), 0.55f);
+    gl.Uniform4f(gl.GetUniformLocation(sky_.id, "uSkyline"), near.r, near.g, near.b, std::max(0.0f, skyline));
+    gl.Uniform3f(gl.GetUniformLocation(sky_.id, "uSkylineFar"), far.r, far.g, far.b);
+    col(gl.GetUniformLocation(sky_.id, "uSkylineLit"), "_SkylineLitColor", glm::vec4(0));
     const float e = s.floats().count("_Exponent") ? s.GetFloat("_Exponent") : 0.6f;
     gl.Uniform1f(sky_.exponent, std::max(0.01f, e));
     gl.Uniform3f(sky_.lightDir, v.lighting.lightDirection.x, v.lighting.lightDirection.y, v.lighting.lightDirection.z);

@@ -28,6 +28,8 @@ class GlBackend final : public RenderBackend {
   void EndFrame() override;
   bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
   bool RenderToPixels(const FrameView& view, int width, int height, std::vector<std::uint8_t>& rgba) override;
+  void SetRenderScale(float scale) override;
+  float renderScale() const override { return scale_; }
 
  private:
   struct Program {
@@ -57,7 +59,18 @@ class GlBackend final : public RenderBackend {
   void ApplyBlend(const Material& m);
   void EnsureTarget(int w, int h);
 
-  Program mesh_, dynamic_, sky_, ui_, shadow_, outline_;
+  Program mesh_, dynamic_, sky_, ui_, shadow_, outline_, resolve_;
+  // A view that clears its pixels draws into the scene image at the render
+  // scale, then resolves into the frame (scaled up, edges smoothed); views
+  // that draw over what is there (depth-only clears) draw into the frame.
+  GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  int sceneW_ = 0, sceneH_ = 0;
+  float scale_ = 1.0f;
+  GLint resolveRectLoc_ = -1, resolveTexelLoc_ = -1, resolveSceneLoc_ = -1;
+  bool EnsureSceneTarget(int w, int h);
+  void Resolve(const glm::ivec4& sceneRect, const glm::ivec4& frameRect);
+  // Draws the view into the bound framebuffer over `viewport`, a target of targetW x targetH.
+  void DrawViewAt(const FrameView& v, const glm::ivec4& viewport, int targetW, int targetH);
   GLint outlineWidthLoc_ = -1;
   void DrawOutlines(const FrameView& v);
   GLint shadowMapLoc_ = -1, shadowMatrixLoc_ = -1, shadowParamsLoc_ = -1;
@@ -78,6 +91,8 @@ class GlBackend final : public RenderBackend {
   GLuint fbo_ = 0, fboColor_ = 0, fboDepth_ = 0;
   // The framebuffer views draw into (the frame's, or an offscreen image's).
   GLuint target_ = 0;
+  // The one a view is being drawn into now (the target or the scene image).
+  GLuint drawFbo_ = 0;
   // The offscreen image of RenderToPixels, kept for the next one of the same size.
   GLuint imageFbo_ = 0, imageColor_ = 0, imageDepth_ = 0;
   int imageW_ = 0, imageH_ = 0;

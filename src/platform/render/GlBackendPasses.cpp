@@ -55,7 +55,7 @@ void GlBackend::EnsureShadowMap(int resolution) {
   gl.DrawBuffers(1, &none);
   gl.ReadBuffer(GL_NONE);
   if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("render: the shadow map target is incomplete");
-  gl.BindFramebuffer(GL_FRAMEBUFFER, keep_ ? fbo_ : 0);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
   shadowRes_ = resolution;
 }
 
@@ -103,7 +103,7 @@ void GlBackend::DrawShadowPass(const FrameView& v) {
   }
   gl.Disable(GL_POLYGON_OFFSET_FILL);
   gl.BindVertexArray(0);
-  gl.BindFramebuffer(GL_FRAMEBUFFER, target_);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
 }
 
 GLsizei GlBackend::DrawInstanced(const MeshBatch& b) {
@@ -117,6 +117,66 @@ GLsizei GlBackend::DrawInstanced(const MeshBatch& b) {
   gl.DrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
   stats_.drawCalls++;
   return g.indexCount;
+}
+
+bool GlBackend::EnsureSceneTarget(int w, int h) {
+  if (sceneFbo_ && sceneW_ == w && sceneH_ == h) return true;
+  GlApi& gl = Gl();
+  if (!sceneFbo_) {
+    gl.GenFramebuffers(1, &sceneFbo_);
+    gl.GenTextures(1, &sceneColor_);
+    gl.GenRenderbuffers(1, &sceneDepth_);
+  }
+  gl.BindTexture(GL_TEXTURE_2D, sceneColor_);
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl.BindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+  gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+  gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  const bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  gl.BindFramebuffer(GL_FRAMEBUFFER, target_);
+  if (!complete) {
+    // Views then draw straight into the frame, at full size and without smoothing.
+    Log::Error("render: the scene image of ", w, "x", h, " cannot be made; drawing into the frame");
+    gl.DeleteFramebuffers(1, &sceneFbo_);
+    gl.DeleteTextures(1, &sceneColor_);
+    gl.DeleteRenderbuffers(1, &sceneDepth_);
+    sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
+    resolve_.id = 0;
+    return false;
+  }
+  sceneW_ = w;
+  sceneH_ = h;
+  return true;
+}
+
+void GlBackend::Resolve(const glm::ivec4& sceneRect, const glm::ivec4& frameRect) {
+  GlApi& gl = Gl();
+  gl.Viewport(frameRect.x, frameRect.y, frameRect.z, frameRect.w);
+  gl.Disable(GL_SCISSOR_TEST);
+  gl.Disable(GL_DEPTH_TEST);
+  gl.DepthMask(GL_FALSE);
+  gl.Disable(GL_BLEND);
+  gl.Disable(GL_CULL_FACE);
+  gl.UseProgram(resolve_.id);
+  const float w = static_cast<float>(sceneW_), h = static_cast<float>(sceneH_);
+  gl.Uniform4f(resolveRectLoc_, sceneRect.x / w, sceneRect.y / h, sceneRect.z / w, sceneRect.w / h);
+  gl.Uniform2f(resolveTexelLoc_, 1.0f / w, 1.0f / h);
+  gl.Uniform1i(resolveSceneLoc_, 0);
+  gl.ActiveTexture(GL_TEXTURE0);
+  gl.BindTexture(GL_TEXTURE_2D, sceneColor_);
+  gl.BindVertexArray(skyVao_);
+  gl.DrawArrays(GL_TRIANGLES, 0, 3);
+  gl.BindVertexArray(0);
+  gl.DepthMask(GL_TRUE);
+  boundMaterial_ = nullptr;
+  // Not counted among the draw calls: it is the same one pass for every
+  // frame, and the null backend's counts must stay those of the GL backend.
 }
 
 bool GlBackend::EnsureImageTarget(int w, int h) {

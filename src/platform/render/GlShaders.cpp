@@ -93,16 +93,18 @@ uniform float uAdditive;
 uniform vec3 uFogColor;
 uniform sampler2DShadow uShadowMap;
 uniform vec4 uShadow;
-// 1 where the light reaches, 0 in full shadow. Two filtered taps (each
-// compares and blends four texels), half a texel apart on a slant, soften the
-// stairs of the map's texels at the price of one more fetch.
+// 1 where the light reaches, 0 in full shadow. Four filtered taps (each
+// compares and blends four texels) on a rotated square a texel and a half
+// across give the shadow a soft edge some three texels wide, without the
+// stairs of the map's texels; the pixels pay two more fetches than a hard edge.
 float LightReach() {
   vec3 c = vShadowFog.xyz;
   if (uShadow.x < 0.5 || c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-  vec2 o = vec2(0.6, 0.35) * uShadow.w;
+  vec2 a = vec2(1.3, 0.55) * uShadow.w, b = vec2(-0.55, 1.3) * uShadow.w;
   float d = c.z - 0.0008;
-  float sum = texture(uShadowMap, vec3(c.xy + o, d)) + texture(uShadowMap, vec3(c.xy - o, d));
-  return mix(1.0, sum * 0.5, uShadow.y);
+  float sum = texture(uShadowMap, vec3(c.xy + a, d)) + texture(uShadowMap, vec3(c.xy - a, d)) +
+              texture(uShadowMap, vec3(c.xy + b, d)) + texture(uShadowMap, vec3(c.xy - b, d));
+  return mix(1.0, sum * 0.25, uShadow.y);
 }
 void main() {
   vec4 base = uColor;
@@ -206,6 +208,7 @@ uniform vec3 uLightDir;
 uniform vec3 uSunColor;   // zero: no sun glow
 uniform vec2 uGrid;       // columns, rows
 out vec3 vColor;
+out vec2 vSky;  // across the view (turns with the camera, drifts a little as it moves); height over the horizon
 void main() {
   // Two triangles per cell, six vertices, cells row by row.
   int cell = gl_VertexID / 6;
@@ -226,17 +229,46 @@ void main() {
   float s16 = s4 * s4; s16 *= s16;
   col += uSunColor * (s16 * 0.3);
   vColor = col;
+  // A side view never looks behind itself, so the angle has no seam in sight.
+  vSky = vec2(atan(dir.x, dir.z) * 6.0 + uCameraPos.x * 0.02, y);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
 in vec3 vColor;
+in vec2 vSky;
+uniform vec4 uSkyline;     // the near row's colour; the tallest tower's height over the horizon (0: none)
+uniform vec3 uSkylineFar;  // the far row's colour (hazed towards the horizon)
+uniform vec3 uSkylineLit;  // lit windows in the near row (zero: none)
 out vec4 oColor;
+float Hash(float n) { return fract(sin(n * 12.9898) * 43758.5453); }
 void main() {
   // Half a step of noise hides the banding of a slow gradient in 8 bits.
   float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
-  oColor = vec4(vColor + (noise - 0.5) / 255.0, 1.0);
+  vec3 col = vColor;
+  // A distant city in two rows of towers behind the building: the far row
+  // lighter and taller in the haze, the near row darker with a few lit
+  // windows, both standing on the horizon. Flat silhouettes, so the hero and
+  // the enemies in front keep the strongest contrast. Only the pixels just
+  // over the horizon pay for it.
+  if (uSkyline.a > 0.0 && vSky.y < uSkyline.a && vSky.y > -0.004) {
+    float u = vSky.x;
+    float far = floor(u * 4.3);
+    float hf = uSkyline.a * (0.35 + 0.65 * Hash(far + 3.1));
+    float nearU = u * 2.8 + 0.37;
+    float near = floor(nearU);
+    float inTower = step(0.12, fract(nearU)) * step(fract(nearU), 0.92);
+    float hn = uSkyline.a * (0.2 + 0.5 * Hash(near + 17.0)) * inTower;
+    if (vSky.y < hn) {
+      vec2 w = vec2(fract(nearU) * 6.0, vSky.y * 160.0);
+      float lit = step(0.55, fract(w.x)) * step(0.5, fract(w.y)) * step(0.78, Hash(floor(w.x) + floor(w.y) * 7.0 + near * 13.0));
+      col = mix(uSkyline.rgb, uSkylineLit, lit * step(vSky.y, hn - 0.015));
+    } else if (vSky.y < hf) {
+      col = uSkylineFar;
+    }
+  }
+  oColor = vec4(col + (noise - 0.5) / 255.0, 1.0);
 }
 )";
 
@@ -260,6 +292,51 @@ in vec4 vColor;
 out vec4 oColor;
 uniform sampler2D uTexture;
 void main() { oColor = vColor * texture(uTexture, vUv); }
+)";
+
+// The 3D view's resolve: the scene, drawn at the render scale, is scaled up
+// to the screen and its edges smoothed on the way. One triangle covers the
+// view; a pixel reads its four diagonal neighbours (bilinear taps, so each
+// blends four texels), and only where they differ in brightness, which is
+// along edges, two more taps along the edge. Flat areas pay five fetches.
+const char* const kResolveVertex = R"(
+uniform vec4 uRect;  // the view's part of the scene image: offset xy, size zw (0..1)
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = uRect.xy + p * uRect.zw;  // 0..1 over the view, 2 at the far corners
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kResolveFragment = R"(
+in vec2 vUv;
+out vec4 oColor;
+uniform sampler2D uScene;
+uniform vec2 uTexel;  // one texel of the scene image in uv units
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  vec3 m = texture(uScene, vUv).rgb;
+  float nw = Luma(texture(uScene, vUv + vec2(-0.5, 0.5) * uTexel).rgb);
+  float ne = Luma(texture(uScene, vUv + vec2(0.5, 0.5) * uTexel).rgb);
+  float sw = Luma(texture(uScene, vUv + vec2(-0.5, -0.5) * uTexel).rgb);
+  float se = Luma(texture(uScene, vUv + vec2(0.5, -0.5) * uTexel).rgb);
+  float lm = Luma(m);
+  float lo = min(lm, min(min(nw, ne), min(sw, se)));
+  float hi = max(lm, max(max(nw, ne), max(sw, se)));
+  if (hi - lo < max(0.04, hi * 0.12)) {
+    oColor = vec4(m, 1.0);
+    return;
+  }
+  // Across the edge the brightness changes most: blur along it, not across.
+  vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-4.0), vec2(4.0)) * uTexel;
+  vec3 a = 0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb + texture(uScene, vUv + dir * (1.0 / 6.0)).rgb);
+  vec3 b = 0.5 * a + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
+  float lb = Luma(b);
+  oColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);
+}
 )";
 
 }  // namespace kf::shaders

@@ -15,5 +15,7 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const k2DVertex;
 extern const char* const k2DFragment;
+extern const char* const kResolveVertex;
+extern const char* const kResolveFragment;
 
 }  // namespace kf::shaders

@@ -9,7 +9,8 @@
 // Shaders: "lit" (soft stylised lighting with fog), "unlit", "transparent"
 // (lit, alpha blended), "additive" (unlit, added over the scene: effects) and
 // "sky" (the background gradient: "_TopColor", "_HorizonColor", "_BottomColor",
-// "_Exponent"). Colours are [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb[aa]".
+// "_Exponent"; a distant skyline: "_SkylineHeight" over the horizon, "_SkylineColor",
+// its lit windows "_SkylineLitColor"). Colours are [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb[aa]".
 //
 // Materials are shared: renderers hold them by reference, so changing one
 // changes every renderer that uses it, and a colour scheme repaints a stage by

@@ -195,8 +195,11 @@ const FieldType& FieldTraits<AssetRef<Model>>::Get() {
 
 namespace {
 const bool kModelKind = [] {
-  AssetDatabase::RegisterKind("model", "models", ".json",
+  AssetDatabase::RegisterKind("model", "models", ".gltf;.glb;.json",
                               [](const std::string& path, const std::string& name, std::string& error) {
+                                if (path.size() < 5 || path.compare(path.size() - 5, 5, ".json") != 0)
+                                  return std::static_pointer_cast<Asset>(Model::FromGltfFile(path, name, error));
+                                // The engine's older JSON form, converted into the same parts.
                                 auto text = Files::ReadAll(path);
                                 if (!text) {
                                   error = "cannot read " + path;

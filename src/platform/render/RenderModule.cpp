@@ -4,8 +4,14 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
+#include "platform/assets/StateSnapshot.h"
 #include "platform/input/Input.h"
+#include "platform/time/Time.h"
+
+#include <nlohmann/json.hpp>
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FrameBuilder.h"
@@ -21,13 +27,38 @@ const bool kRegistered = ModuleRegistry::Register("render", [] { return std::mak
 
 RenderModule::RenderModule() { g_render = this; }
 RenderModule::~RenderModule() {
+  if (snapshotToken_) StateSnapshot::Unregister(snapshotToken_);
   if (g_render == this) g_render = nullptr;
+}
+
+double RenderModule::meanFps() const {
+  if (frames_ < 2 || lastFrameAt_ <= firstFrameAt_) return 0;
+  return static_cast<double>(frames_ - 1) / (lastFrameAt_ - firstFrameAt_);
+}
+
+float RenderModule::renderScale() const { return scaler_.scale(); }
+
+void RenderModule::SetRenderScaleRange(float minScale, float maxScale) {
+  scaler_.SetRange(minScale, maxScale);
+  fixedScale_ = minScale >= maxScale;
+  if (fixedScale_) adaptive_ = false;
 }
 RenderModule* RenderModule::Get() { return g_render; }
 bool RenderModule::gpu() const { return backend_ && backend_->gpu(); }
 
-bool RenderModule::Init(ModuleHost&, const EngineOptions& options) {
+bool RenderModule::Init(ModuleHost& host, const EngineOptions& options) {
   screenshotPath_ = options.screenshotPath;
+  adaptive_ = host.realClock();
+  if (const char* fixed = std::getenv("KF_RENDER_SCALE")) {
+    const float f = std::strtof(fixed, nullptr);
+    if (f > 0) SetRenderScaleRange(f, f);
+  }
+  snapshotToken_ = StateSnapshot::Register("render", [this](Json& out) {
+    out = Json::object();
+    out["frames"] = frames_;
+    out["fps"] = std::round(meanFps() * 10.0) / 10.0;
+    out["drawCalls"] = stats_.drawCalls;
+  });
   WindowModule* win = WindowModule::Get();
   if (win && win->hasGl()) {
     auto gl = std::make_unique<GlBackend>();
@@ -49,6 +80,8 @@ bool RenderModule::Init(ModuleHost&, const EngineOptions& options) {
 }
 
 void RenderModule::Shutdown() {
+  if (snapshotToken_) StateSnapshot::Unregister(snapshotToken_);
+  snapshotToken_ = 0;
   if (!backend_) return;
   if (!screenshotPath_.empty() && rendered_) SaveScreenshot(screenshotPath_);
   screenshotPath_.clear();
@@ -74,6 +107,18 @@ void RenderModule::Render() {
   const int h = win && win->hasGl() && win->drawableHeight() > 0 ? win->drawableHeight() : std::max(1, Screen::height());
   static thread_local FrameBuilder builder;
   static thread_local FrameView view;
+  if (w != scaledFor_ && !fixedScale_) {
+    // The scene image stays under ~1920 pixels across, where a phone's screen
+    // shows no more detail in a moving 3D view; the interface is drawn at full size.
+    scaledFor_ = w;
+    scaler_.SetRange(0.5f, std::floor(std::clamp(1920.0f / static_cast<float>(w), 0.5f, 1.0f) * 10.0f) / 10.0f);
+  }
+  const double now = Time::bound() ? Time::realtimeSinceStartup() : 0.0;
+  if (frames_ == 0) firstFrameAt_ = now;
+  else if (adaptive_) scaler_.Frame(now - lastFrameAt_);
+  lastFrameAt_ = now;
+  ++frames_;
+  backend_->SetRenderScale(scaler_.scale());
   RenderStats s;
   const std::vector<Camera*> cameras = Camera::AllCameras();
   // The first camera clears what it covers; a full-screen one covers all.

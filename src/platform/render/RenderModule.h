@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/render/Batch2D.h"
+#include "platform/render/RenderScaler.h"
 #include "platform/scene/EngineModule.h"
 
 namespace kf {
@@ -53,6 +54,16 @@ class RenderModule final : public EngineModule {
   void RemoveOverlay(int token);
 
   const RenderStats& stats() const { return stats_; }
+  // Frames drawn since start and their mean rate (frames per second of the
+  // engine's real-time clock, which headless runs step at exactly 60).
+  long long framesDrawn() const { return frames_; }
+  double meanFps() const;
+  // The 3D view's render scale (see RenderBackend::SetRenderScale). On the
+  // real clock it follows the frame rate between the range's ends; on the
+  // manual clock, and when fixed (KF_RENDER_SCALE=0.75, or this call with
+  // min == max), it stays.
+  float renderScale() const;
+  void SetRenderScaleRange(float minScale, float maxScale);
   RenderBackend& backend() { return *backend_; }
   bool gpu() const;  // true with the OpenGL backend
 
@@ -80,6 +91,13 @@ class RenderModule final : public EngineModule {
   RenderStats stats_;
   std::string screenshotPath_;
   bool rendered_ = false;
+  long long frames_ = 0;
+  double firstFrameAt_ = 0, lastFrameAt_ = 0;
+  RenderScaler scaler_;
+  bool adaptive_ = false;
+  bool fixedScale_ = false;
+  int scaledFor_ = 0;
+  int snapshotToken_ = 0;
 };
 
 }  // namespace kf

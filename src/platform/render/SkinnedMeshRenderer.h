@@ -1,7 +1,8 @@
 #pragma once
 // Draws a model whose parts are bound to the bones of a rig by name: each part
 // follows its bone's world pose, so the animation system poses the model by
-// moving bone transforms. Bones are looked up under `rootBone` (default: this
+// moving bone transforms. A part whose vertices blend several bones (a skin
+// from a modelling tool) is deformed on the CPU every frame it is drawn. Bones are looked up under `rootBone` (default: this
 // object) when the renderer wakes and whenever the model changes; a part whose
 // bone is missing is logged once and follows the root.
 #include <string>
@@ -27,10 +28,17 @@ class SkinnedMeshRenderer : public Renderer {
   void SetMesh(const AssetRef<Model>& model);
   // The bone a part follows (null: the root), after binding.
   Transform* BoneOfPart(int part) const;
+  // A deformed part posed as it would be drawn now (world-space vertices);
+  // null for a rigid part.
+  const Mesh* PosedMesh(int part);
 
  private:
   void Bind();
+  void Deform(std::size_t part, const ModelPart& p, const glm::mat4& rootWorld);
   std::vector<Ref<Transform>> bones_;
+  // Per deformed part: its skin's bones as found under the root, and the mesh it is posed into.
+  std::vector<std::vector<Ref<Transform>>> skinBones_;
+  std::vector<std::shared_ptr<Mesh>> deformed_;
   const Model* boundModel_ = nullptr;
   Transform* boundRoot_ = nullptr;
 };

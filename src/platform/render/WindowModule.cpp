@@ -12,6 +12,9 @@
 namespace kf {
 namespace {
 WindowModule* g_window = nullptr;
+// About when the process started (static objects are made before main): the
+// first frame's delay is measured from here, as a player waits from the tap.
+const auto g_processStart = std::chrono::steady_clock::now();
 const bool kRegistered = ModuleRegistry::Register("window", [] { return std::make_unique<WindowModule>(); });
 
 bool WantsGles() {
@@ -234,9 +237,18 @@ void WindowModule::ReleaseFinger(long long id) {
     if (f == id) f = kNoFinger;
 }
 
-void WindowModule::EndFrame() {
+void WindowModule::Present() {
   if (!window_) return;
   SDL_GL_SwapWindow(window_);
+  if (!shownFirst_) {
+    shownFirst_ = true;
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_processStart).count();
+    Log::Info("window: first frame shown ", static_cast<int>(ms + 0.5), " ms after start");
+  }
+}
+
+void WindowModule::EndFrame() {
+  if (!window_) return;
   if (realClock_ && pace) {
     // About 60 frames per second, measured from frame start to frame start.
     using clock = std::chrono::steady_clock;

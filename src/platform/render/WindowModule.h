@@ -29,6 +29,7 @@ class WindowModule final : public EngineModule {
   bool Init(ModuleHost& host, const EngineOptions& options) override;
   void Shutdown() override;
   void BeginFrame() override;
+  void Present() override;
   void EndFrame() override;
 
   // A GL context is current.
@@ -56,6 +57,7 @@ class WindowModule final : public EngineModule {
   bool pumped_ = false;
   int drawW_ = 0, drawH_ = 0;
   double nextFrameAt_ = 0;
+  bool shownFirst_ = false;
 };
 
 }  // namespace kf

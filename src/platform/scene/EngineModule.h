@@ -57,6 +57,10 @@ class EngineModule {
   // gone into the next step (0..1). Physics places interpolated bodies here.
   virtual void AfterFixedSteps(float alpha) {}
   virtual void Render() {}
+  // After every module has rendered, before the frame's end (destroys, a
+  // scene load): the window shows the frame here, so a scene that takes long
+  // to load does not hold back the picture drawn before it (the first frame).
+  virtual void Present() {}
   virtual void EndFrame() {}
   virtual void OnSceneUnloading(Scene&) {}
 };

@@ -12,8 +12,10 @@ UiAtlas& UiAtlas::Get() {
 
 void UiAtlas::Clear() { pages_.clear(); }
 
-int UiAtlas::NewPage() {
+int UiAtlas::NewPage(int width, int height) {
   auto p = std::make_unique<Page>();
+  p->width = width;
+  p->height = height;
   p->rgba.assign(static_cast<std::size_t>(p->width) * p->height * 4, 0);
   // White block in the corner for plain colour quads.
   const int wb = 4;
@@ -50,13 +52,17 @@ bool UiAtlas::Place(Page& p, int w, int h, glm::ivec2& at) {
 
 AtlasRegion UiAtlas::Add(int w, int h, const std::uint8_t* rgba, int stride) {
   AtlasRegion r;
-  if (w <= 0 || h <= 0 || w + kPadding > kPageSize || h + kPadding > kPageSize) return r;
+  if (w <= 0 || h <= 0 || w > kMaxImage || h > kMaxImage) return r;
   if (pages_.empty()) NewPage();
   glm::ivec2 at;
   // The first page with room: keeping things on few pages keeps draw calls few.
   int pi = -1;
   for (int i = 0; i < static_cast<int>(pages_.size()) && pi < 0; ++i)
     if (Fits(*pages_[i], w, h)) pi = i;
+  // Too large for a page: one of its own, room for the white block beside it.
+  const int whiteAndPadding = 4 + 2 * kPadding;
+  if (pi < 0 && (w + whiteAndPadding > kPageSize || h + kPadding > kPageSize))
+    pi = NewPage(std::max(kPageSize, w + whiteAndPadding), std::max(kPageSize, h + kPadding));
   if (pi < 0) pi = NewPage();
   if (!Place(*pages_[pi], w, h, at)) return r;
   Page& p = *pages_[pi];

@@ -22,7 +22,13 @@ struct AtlasRegion {
 
 class UiAtlas {
  public:
-  static constexpr int kPageSize = 2048;
+  // A page is held twice (here and as the renderer's texture) and uploaded
+  // whole when a glyph is added: 1024 px pages cost 4 MB a copy where 2048 px
+  // ones cost 16, and the interface's text rarely fills more than a few. An
+  // image larger than a page (a full-screen backdrop) gets a page of its own,
+  // just large enough, up to kMaxImage.
+  static constexpr int kPageSize = 1024;
+  static constexpr int kMaxImage = 2046;
   static constexpr int kPadding = 2;  // keeps linear filtering from bleeding
 
   struct Page {
@@ -37,7 +43,7 @@ class UiAtlas {
   static UiAtlas& Get();
 
   // Copies a w x h RGBA8 image (rows top to bottom) into a page. An image
-  // larger than a page gets an invalid region (the caller falls back).
+  // larger than kMaxImage gets an invalid region (the caller falls back).
   AtlasRegion Add(int w, int h, const std::uint8_t* rgba, int stride);
   // The white block's texture coordinate on a page (centre of the block).
   glm::vec2 WhiteUv(int page);
@@ -47,7 +53,7 @@ class UiAtlas {
   void Clear();
 
  private:
-  int NewPage();
+  int NewPage(int width = kPageSize, int height = kPageSize);
   bool Place(Page& p, int w, int h, glm::ivec2& at);
   bool Fits(const Page& p, int w, int h) const;
   std::vector<std::unique_ptr<Page>> pages_;

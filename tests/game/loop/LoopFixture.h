@@ -53,7 +53,8 @@ class LoopTest : public GameTest {
     LoadingScreen::IsShown = true;
     engine->scenes().SetBuildList({{"Start", "x"}, {"LVL$City$1", "x"}, {"LVL$City$2", "x"}});
     Put("Location 1", kLoopStage);
-    Put("LoopBoss", R"({"objects":[{"name":"LoopBoss","components":[{"type":"Enemy","Health":1}]}]})");
+    // A one-hit stand-in named as the city boss, whose icon the level map has.
+    Put("LoopBoss", R"({"objects":[{"name":"BossCity","components":[{"type":"Enemy","Health":1}]}]})");
   }
   // The level scene; `extra` adds objects (the menu, the failure panel).
   void BuildLevel(const std::string& extra = "") {

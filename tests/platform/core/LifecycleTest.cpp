@@ -1,9 +1,11 @@
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "TestEngine.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Fields.h"
+#include "platform/scene/EngineModule.h"
 
 namespace kf {
 namespace {
@@ -207,6 +209,36 @@ TEST_F(LifecycleTest, SingletonPatterns) {
   engine->scenes().ResetActive();
   EXPECT_EQ(Persistent::Instance, pers);
   EXPECT_EQ(KeepFirst::Instance, nullptr);  // cleared with its object
+}
+
+}  // namespace
+}  // namespace kf
+
+namespace kf {
+namespace {
+
+// Records the frame hooks of a module, to see where the frame is shown.
+struct HookRecorder final : EngineModule {
+  std::vector<std::string>* log;
+  explicit HookRecorder(std::vector<std::string>* l) : log(l) {}
+  const char* Name() const override { return "hooks"; }
+  void Render() override { log->push_back("Render"); }
+  void Present() override { log->push_back("Present"); }
+  void OnSceneUnloading(Scene&) override { log->push_back("Unloading"); }
+  void EndFrame() override { log->push_back("EndFrame"); }
+};
+
+// The start scene asks for the level on its first frame and the level takes
+// long to load: the frame drawn before it (the loading screen) must be shown
+// before that load starts, or the first thing a player sees is a black window.
+TEST(FrameOrderTest, TheFrameIsShownBeforeASceneLoadAskedForInIt) {
+  test::HeadlessEngine world;
+  std::vector<std::string> log;
+  ASSERT_TRUE(world.engine->AddModule(std::make_unique<HookRecorder>(&log)));
+  world.engine->scenes().SetBuildList({{"Next", "missing-on-purpose"}});
+  world.engine->scenes().LoadScene("Next");
+  world.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"Render", "Present", "Unloading", "EndFrame"}));
 }
 
 }  // namespace

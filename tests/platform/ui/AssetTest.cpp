@@ -50,12 +50,51 @@ TEST_F(AssetTest, SvgAndPngSpritesLoadAtTheirSize) {
   UiDrawList list;
   UiRenderer::BuildAll(list);
   ASSERT_EQ(list.vertices.size(), 6u);
-  float du = std::abs(list.vertices[1].uv.x - list.vertices[0].uv.x) * UiAtlas::kPageSize;
+  float du = std::abs(list.vertices[1].uv.x - list.vertices[0].uv.x) * UiAtlas::Get().page(list.cmds[0].page).width;
   EXPECT_EQ(du, 1024.0f);
   EXPECT_EQ(img->sprite.get(), circle.get());  // the authored sprite is left as it was
   SpriteRef panel = Sprites::Load("demo/panel");
   ASSERT_FALSE(panel->placeholder);
   EXPECT_NE(panel->border, glm::vec4(0));
+}
+
+// Pages are small to keep memory low; an image larger than one (a backdrop)
+// must still land whole, on a page of its own, and leave the small pictures
+// together on the shared page.
+TEST(UiAtlasTest, AnImageLargerThanAPageGetsItsOwnPageAndSmallOnesStayTogether) {
+  // The atlas is shared by the whole program (other tests' glyphs are in it), so it is not cleared here.
+  struct Case {
+    int w, h;
+    bool valid;
+    bool ownPage;
+  } cases[] = {
+      {16, 16, true, false},
+      {UiAtlas::kPageSize, 200, true, true},
+      {300, UiAtlas::kPageSize + 400, true, true},
+      {UiAtlas::kMaxImage + 1, 10, false, false},
+      {24, 24, true, false},
+  };
+  int smallPage = -1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(c.w) * c.h * 4, 200);
+    const AtlasRegion r = UiAtlas::Get().Add(c.w, c.h, px.data(), c.w * 4);
+    ASSERT_EQ(r.valid(), c.valid);
+    if (!c.valid) continue;
+    const UiAtlas::Page& page = UiAtlas::Get().page(r.page);
+    const bool oversized = page.width > UiAtlas::kPageSize || page.height > UiAtlas::kPageSize;
+    EXPECT_EQ(oversized, c.ownPage);
+    if (!c.ownPage) {
+      if (smallPage < 0) smallPage = r.page;
+      EXPECT_EQ(r.page, smallPage);
+    }
+    EXPECT_GE(page.width, r.pos.x + c.w);
+    EXPECT_GE(page.height, r.pos.y + c.h);
+    EXPECT_EQ(page.rgba.size(), static_cast<std::size_t>(page.width) * page.height * 4);
+    // The image's last pixel is in the page where its region says.
+    const std::size_t last = (static_cast<std::size_t>(r.pos.y + c.h - 1) * page.width + r.pos.x + c.w - 1) * 4;
+    EXPECT_EQ(page.rgba[last], 200);
+  }
 }
 
 TEST_F(AssetTest, ScreenTemplateBuildsWorkingWidgets) {

@@ -1,0 +1,168 @@
+// The frame a player sees on the densest authored stage: the level scene of
+// its level (camera, sun, fog, sky and colour scheme), the hero out of the
+// start elevator, every soldier attacking, the HUD drawn over it, through
+// OpenGL at 1280x720 (KF_BENCH_SIZE=WxH for another size). Each iteration is
+// a whole frame (logic, physics, drawing) ended with glFinish, so a software
+// rasteriser's threads are counted.
+// Goal: 60 frames a second at 1280x720 on two cores of Mesa's software renderer:
+//   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 taskset -c A,B bench_game --benchmark_filter=StageRender
+// KF_RENDER_SCALE=0.5...1 fixes the 3D view's render scale (default 1: the
+// full-size picture a fast device gets; the game lowers it on a slow one).
+// Also reported: the render scale, draw calls of the last frame, and
+// KF_BENCH_SCREENSHOT=FILE writes the last frame; KF_BENCH_STAGE="LVL$City$1 1 5"
+// draws another stage (scene, level number, stage index).
+#include <benchmark/benchmark.h>
+
+#include "GameScenarios.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/BaseLevel.h"
+#include "core/FileSystem.h"
+#include "core/GameHandler.h"
+#include "core/LoadingScreen.h"
+#include "core/Stage.h"
+#include "core/StartElevator.h"
+#include "enemies/Enemy.h"
+#include "enemies/EnemyControll.h"
+#include "platform/assets/Template.h"
+#include "platform/render/GlApi.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/WindowModule.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/UiModule.h"
+#include "player/Player.h"
+#include "player/PlayerStateController.h"
+#include "ui/MenuUI.h"
+
+namespace kf {
+namespace {
+
+// The authored stage with the most enemies, and the level scene that plays it.
+struct StagePick {
+  std::string scene;
+  int level = 0, stage = 0, enemies = -1;
+};
+
+struct StageWorld : test::GameWorld {
+  RenderModule* render = nullptr;
+  EnemyControll* list = nullptr;
+  bool ok = false;
+  std::string error;
+
+  StageWorld(const std::string& sceneName, int levelNumber, int stageIndex) : GameWorld(true) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    EngineOptions o;
+    o.width = 1280;
+    o.height = 720;
+    if (const char* size = std::getenv("KF_BENCH_SIZE")) std::sscanf(size, "%dx%d", &o.width, &o.height);
+    if (const char* shot = std::getenv("KF_BENCH_SCREENSHOT")) o.screenshotPath = shot;
+    engine->SetOptions(o);
+    Screen::SetSize(o.width, o.height);
+    auto w = std::make_unique<WindowModule>();
+    auto r = std::make_unique<RenderModule>();
+    render = r.get();
+    if (!engine->AddModule(std::move(w)) || !engine->AddModule(std::move(r)) ||
+        !engine->AddModule(std::make_unique<UiModule>()) || !render->gpu()) {
+      error = "no OpenGL context (set SDL_VIDEODRIVER=offscreen)";
+      return;
+    }
+    if (!engine->scenes().LoadBuildList()) {
+      error = "the build's scene list does not load";
+      return;
+    }
+    Prefs::SetInt("gdpr_accepted", 1);
+    FileSystem::SaveFile(GameFile{levelNumber, stageIndex});
+    if (!engine->scenes().LoadSceneNow(sceneName)) {
+      error = "the scene " + sceneName + " does not load";
+      return;
+    }
+    auto level = [] { return GameHandler::Singleton ? GameHandler::Singleton->Level() : nullptr; };
+    if (!engine->StepUntil([&] { return level() && MenuUI::Instance && LoadingScreen::IsShown; }, 600)) {
+      error = "the level menu does not show";
+      return;
+    }
+    engine->StepFrames(1);
+    MenuUI::Instance->Play();
+    if (!engine->StepUntil([&] { return level()->CurrentStage(); }, 10)) {
+      error = "the stage does not load";
+      return;
+    }
+    Stage* stage = level()->CurrentStage();
+    auto* start = stage->startElevator->gameObject().GetComponent<StartElevator>();
+    auto* hero = GameHandler::Singleton->Player()->GetComponent<Player>();
+    engine->StepUntil([&] { return start->heroReleased() && !hero->StateController().PlayerControll(); }, 900);
+    hero->SetInvulnerable(true);  // a steady fight: shots land, nobody dies
+    list = engine->services().FindService<EnemyControll>();
+    engine->StepFrames(120);  // the attacks under way: charges, shots and shells in flight
+    ok = true;
+  }
+};
+
+StagePick DensestStage() {
+  StagePick best;
+  // Levels 1 to 3 play these stages (the scenes' stage lists); the count is of enemy marks.
+  const struct {
+    const char* scene;
+    int level;
+    std::vector<std::string> stages;
+  } levels[] = {
+      {"LVL$City$1", 1, {"Location 1", "Location 2", "Location 3", "Location 4", "Location 5", "Location 6", "Location 7", "Location 8"}},
+      {"LVL$Industrial$3", 3, {"Location 5", "Location 6", "Location 7", "Location 8", "Location 9", "Location 10", "Location 11", "Location 12"}},
+  };
+  for (const auto& l : levels)
+    for (int i = 1; i < 7; ++i) {  // the fight stages
+      auto t = AssetDatabase::Load<Template>(l.stages[static_cast<std::size_t>(i)]);
+      if (!t) continue;
+      int n = 0;
+      std::function<void(GameObject&)> count = [&](GameObject& go) {
+        n += go.GetComponent<Enemy>() ? 1 : 0;
+        for (Transform* c : go.transform().children()) count(c->gameObject());
+      };
+      for (auto& go : t->prototype().objects()) count(*go);
+      if (n > best.enemies) best = {l.scene, l.level, i, n};
+    }
+  return best;
+}
+
+double CpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
+}
+
+void BM_StageRenderFrame(benchmark::State& state) {
+  AssetDatabase::SetRoot(KF_SOURCE_ASSETS_DIR);
+  StagePick pick = DensestStage();
+  // KF_BENCH_STAGE="LVL$City$1 1 5" draws another stage (scene, level number, stage index).
+  if (const char* other = std::getenv("KF_BENCH_STAGE")) {
+    char scene[64] = {};
+    if (std::sscanf(other, "%63s %d %d", scene, &pick.level, &pick.stage) == 3) pick.scene = scene;
+  }
+  StageWorld w(pick.scene, pick.level, pick.stage);
+  if (!w.ok) {
+    state.SkipWithError(w.error.c_str());
+    return;
+  }
+  const double cpu0 = CpuSeconds();
+  for (auto _ : state) {
+    w.engine->StepFrames(1, 1.0 / 60.0);
+    Gl().Finish();
+  }
+  const double frames = static_cast<double>(state.iterations());
+  state.SetLabel(pick.scene + " stage " + std::to_string(pick.stage));
+  state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["cpuMsPerFrame"] = (CpuSeconds() - cpu0) * 1000.0 / std::max(1.0, frames);
+  state.counters["drawCalls"] = w.render->stats().drawCalls;
+  state.counters["renderScale"] = w.render->renderScale();
+  state.counters["enemies"] = w.list ? w.list->EnemiesCount() : 0;
+}
+BENCHMARK(BM_StageRenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+}  // namespace
+}  // namespace kf

@@ -1,0 +1,10 @@
+# Two runs of one fight floor with the same seed must print the same line.
+foreach(i 1 2)
+  execute_process(COMMAND ${EXE} --stage "LVL$City$1#2" --seed 5 RESULT_VARIABLE rc OUTPUT_VARIABLE out${i})
+endforeach()
+if(NOT out1 STREQUAL out2)
+  message(FATAL_ERROR "two runs differ:\n${out1}\n---\n${out2}")
+endif()
+if(NOT out1 MATCHES "LVL\\$City\\$1#2 (won|LOST) launches=[0-9]+")
+  message(FATAL_ERROR "no result line:\n${out1}")
+endif()
