@@ -98,9 +98,11 @@ void AttackTarget::UpdateTarget(IHeroTarget* target, float dt) {
   } else if (_needSetWeaponDir && e->TurnsWeaponToHero()) {
     w->SetDirection(v);
   }
-  // 3.
+  // 3. A hero the player does not have yet (in the start elevator, in a dialogue,
+  // riding out) is watched but not fought: the whole cycle, the start delay
+  // first, waits for the hero to be let go.
   IShooter* shooter = shooter_.get();
-  if (!isAttack_ || (shooter && shooter->IsFiring())) return;
+  if (!isAttack_ || (shooter && shooter->IsFiring()) || !target->InPlay()) return;
   // 4. The start delay.
   if (CurrentStartAttackDelay < StartAttackDelay) {
     CurrentStartAttackDelay += dt;

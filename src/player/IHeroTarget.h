@@ -16,6 +16,10 @@ class IHeroTarget {
   virtual GameObject& HeroObject() = 0;
   virtual glm::vec3 Position() const = 0;
   virtual bool Dead() const = 0;
+  // The player has the hero: alive and not under scripted control (riding an
+  // elevator, in a dialogue). An enemy's attack cycle stands still otherwise,
+  // so the fight of a stage begins when the hero is let go.
+  virtual bool InPlay() const = 0;
   // The body's velocity (world units per second).
   virtual glm::vec3 Velocity() const = 0;
   // Hits are ignored for a while after one landed.

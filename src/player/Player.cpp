@@ -372,6 +372,8 @@ IHeroControl& Player::Control() { return *stateController_; }
 
 glm::vec3 Player::Velocity() const { return playerPhysics_ ? playerPhysics_->GetVelocity() : Vec3(0.0f); }
 
+bool Player::InPlay() const { return !IsDead && !(stateController_ && stateController_->PlayerControll()); }
+
 void Player::SwatShell() {
   // The attack animation and the weapon's swing listen to PlayerAttack.
   if (attackEnemys_) attackEnemys_->PlayerAttack();

@@ -185,6 +185,7 @@ class Player final : public Component, public IHero, public IHeroTarget, public 
 
   // The hero as enemies aim at it (IHeroTarget).
   glm::vec3 Velocity() const override;
+  bool InPlay() const override;
   bool Invulnerable() const override { return IsInvulnerable; }
   bool BulletProof() const override { return InvulnerableToBullets; }
   void SwatShell() override;

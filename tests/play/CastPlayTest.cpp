@@ -43,17 +43,23 @@ class CastPlayTest : public test::GameTest {
   }
   // The saved level's scene at `stage` (from 0), the hero out of the start elevator and in control.
   void Fight(const char* scene, int level, int stage) {
+    ASSERT_NO_FATAL_FAILURE(Enter(scene, level, stage));
+    ASSERT_TRUE(StepUntil([&] { return Released(); }, 600));
+  }
+  // The saved level's scene at `stage`, the hero just put in the start elevator.
+  void Enter(const char* scene, int level, int stage) {
     FileSystem::SaveFile(GameFile{level, stage});
     ASSERT_TRUE(engine->scenes().LoadSceneNow(scene));
     ASSERT_TRUE(StepUntil([&] { return Level() && MenuUI::Instance && LoadingScreen::IsShown; }, 400));
     Step();
     MenuUI::Instance->Play();
     ASSERT_TRUE(StepUntil([&] { return Level()->CurrentStage(); }, 10));
-    auto* start = Level()->CurrentStage()->startElevator->gameObject().GetComponent<StartElevator>();
-    ASSERT_TRUE(StepUntil([&] { return start->heroReleased() && !Hero()->StateController().PlayerControll(); }, 600));
+    start = Level()->CurrentStage()->startElevator->gameObject().GetComponent<StartElevator>();
+    ASSERT_TRUE(start);
     list = services().FindService<EnemyControll>();
     ASSERT_TRUE(list);
   }
+  bool Released() { return start->heroReleased() && !Hero()->StateController().PlayerControll(); }
   BaseLevel* Level() { return GameHandler::Singleton ? GameHandler::Singleton->Level() : nullptr; }
   Player* Hero() { return GameHandler::Singleton->Player()->GetComponent<Player>(); }
   template <class T>
@@ -79,6 +85,7 @@ class CastPlayTest : public test::GameTest {
 
   test::CountingAudio audio;
   EnemyControll* list = nullptr;
+  StartElevator* start = nullptr;
 };
 
 TEST_F(CastPlayTest, ANinjaJumpsToItsNextPerchAndThrowsStars) {
@@ -103,6 +110,36 @@ TEST_F(CastPlayTest, ANinjaJumpsToItsNextPerchAndThrowsStars) {
   EXPECT_TRUE(arrived) << "and stuck to the perch it landed on";
   EXPECT_GE(thrown, 1) << "it threw at the hero";
   EXPECT_TRUE(starFlying) << "a star flew";
+}
+
+// Location 9 has soldiers and a ninja in sight of the start elevator. While the car
+// brings the hero in, none of them counts down, charges or fires; once he is let
+// go the fight begins and they do.
+TEST_F(CastPlayTest, NoEnemyFightsTheHeroBeforeTheStartElevatorLetsHimGo) {
+  ASSERT_NO_FATAL_FAILURE(Enter("LVL$Japan$4", 4, 4));
+  int shots = 0;
+  for (Enemy* e : list->GetArray())
+    if (Weapon* w = e->GetWeapon()) w->OnFire.Add([&](const Ray&) { ++shots; });
+  const int health = Hero()->Health();
+  int rideFrames = 0;
+  for (; rideFrames < 900 && !Released(); ++rideFrames) {
+    Step();
+    for (Enemy* e : list->GetArray()) {
+      ASSERT_EQ(e->attackTarget.CurrentStartAttackDelay, 0.0f) << e->gameObject().name << " counts down in the ride";
+      ASSERT_EQ(e->attackTarget.CurrentAttackDelay, 0.0f) << e->gameObject().name << " charges in the ride";
+    }
+  }
+  ASSERT_TRUE(Released());
+  EXPECT_GT(rideFrames, 60) << "the ride takes a while";
+  EXPECT_EQ(shots, 0);
+  EXPECT_EQ(Hero()->Health(), health) << "no damage before the release";
+  // Let go: the cycles run from here, and within seconds someone fires.
+  const Vec3 at = Hero()->transform().position();
+  for (int i = 0; i < 600 && shots == 0; ++i) {
+    Hero()->PlayerTeleport(at);
+    Step();
+  }
+  EXPECT_GT(shots, 0) << "the fight began at the release";
 }
 
 TEST_F(CastPlayTest, AFlyingSoldierPatrolsItsPathBackAndForth) {

@@ -60,6 +60,31 @@ TEST_F(AttackCycleTest, ACycleWaitsChargesWarnsWindsUpFiresOnceAndRests) {
   EXPECT_EQ(audio.Count("EnemyPreAttack"), 2);
 }
 
+// The hero riding in the start elevator (or in a dialogue) stands in the line of
+// fire, yet the fight begins only when the player gets him: the full cycle,
+// start delay first, counts from the release.
+TEST_F(AttackCycleTest, AHeroNotYetInPlayIsNeitherChargedNorShotUntilReleased) {
+  hero = SpawnFakeHero(Vec3(8, 0.9f, 0));
+  hero->inPlay = false;
+  enemy = Spawn("Dummy", ArmedEnemyJson("Dummy", kCycle), Vec3(0, 0, 0));
+  ASSERT_TRUE(enemy && enemy->GetWeapon());
+  fired = CountShots(*enemy->GetWeapon());
+  Step();
+  controller->StartAttacks();
+  Step(360);
+  EXPECT_EQ(*fired, 0) << "six seconds in the car: no shot";
+  EXPECT_EQ(audio.Count("EnemyPreAttack"), 0);
+  EXPECT_EQ(enemy->attackTarget.CurrentStartAttackDelay, 0.0f) << "the start delay has not begun";
+  EXPECT_EQ(enemy->attackTarget.CurrentAttackDelay, 0.0f) << "nor the charge";
+  EXPECT_TRUE(hero->damage.empty());
+  hero->inPlay = true;
+  EXPECT_NEAR(UntilShot(3), 0.5 + 1.0 + 0.2, 0.05) << "released: start delay, charge, wind-up, then the shot";
+  // Taken back (riding out): the cycle stands still where it is.
+  hero->inPlay = false;
+  Step(300);
+  EXPECT_EQ(*fired, 1);
+}
+
 TEST_F(AttackCycleTest, ABlockedLineHoldsTheWarningAndTheShotWhileTheChargeGrows) {
   Setup(8);
   GameObject* wall = Box(scene(), "Wall", Vec3(4, 2, 0), Vec3(1, 4, 6), "Map");

@@ -31,7 +31,7 @@ namespace kf::test {
 class FakeHero final : public Component, public IHeroTarget, public IDamageRelay {
  public:
   glm::vec3 velocity{0.0f};
-  bool invulnerable = false, bulletProof = false, dead = false;
+  bool invulnerable = false, bulletProof = false, dead = false, inPlay = true;
   float reflectionRadius = 1.6f, minDot = -0.5f;
   int swats = 0;
   std::vector<int> damage;
@@ -39,6 +39,7 @@ class FakeHero final : public Component, public IHeroTarget, public IDamageRelay
   GameObject& HeroObject() override { return gameObject(); }
   glm::vec3 Position() const override { return transform().position(); }
   bool Dead() const override { return dead; }
+  bool InPlay() const override { return inPlay && !dead; }
   glm::vec3 Velocity() const override { return velocity; }
   bool Invulnerable() const override { return invulnerable; }
   bool BulletProof() const override { return bulletProof; }
