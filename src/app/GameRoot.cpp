@@ -9,6 +9,7 @@
 #include "core/TimeControll.h"
 #include "economy/BoostersUI.h"
 #include "economy/ChestsRepository.h"
+#include "economy/ChestOpenningUI.h"
 #include "economy/StageChestController.h"
 #include "economy/InventoryStore.h"
 #include "enemies/EnemyControll.h"
@@ -146,6 +147,7 @@ void GameRoot::OfferSceneComponents() {
   services_.Offer<BoostersUI, IBoosterButtons>();
   // The stage's wood chests (one controller per level scene) and the opened-chests record (kept across loads).
   services_.Offer<StageChestController, IChests, IChestRewards>();
+  services_.Offer<ChestOpenningUI, IChestScreen>();
   services_.Offer<ChestsRepository>();
   // Skins: the catalogue (kept across loads), the new-skin screen and the after-reward panel.
   services_.Offer<SkinRepository, ISkinCatalog>();

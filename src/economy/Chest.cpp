@@ -9,6 +9,8 @@
 
 namespace kf {
 
+KF_REGISTER_COMPONENT(IronChest);
+
 void Chest::Describe(FieldVisitor& f) { f("item", item); }
 
 void Chest::Awake() {

@@ -36,9 +36,14 @@ class Chest : public Component {
   // Destroys the held item (the chest reads as empty once that takes effect, at the end of the frame).
   void RemoveItem();
   bool IsOpened() const { return isOpened_; }
+  // Marks the chest closed again (the chest screen reuses its chests each time it shows).
+  void SetClosed() { isOpened_ = false; }
 
  protected:
   bool isOpened_ = false;
 };
+
+// A chest of the chest screen: opened by a tap, reused each time the screen shows.
+class IronChest final : public Chest {};
 
 }  // namespace kf

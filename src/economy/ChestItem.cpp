@@ -14,6 +14,8 @@ KF_REGISTER_COMPONENT(HeartChestItem);
 KF_REGISTER_COMPONENT(HammerChestItem);
 KF_REGISTER_COMPONENT(MedKitChestItem);
 KF_REGISTER_COMPONENT(ShieldChestItem);
+KF_REGISTER_COMPONENT(CoinChestItem);
+KF_REGISTER_COMPONENT(SkinChestItem);
 
 void KeyChestItem::Describe(FieldVisitor& f) { f("Key", Key); }
 void CoinsChestItem::Describe(FieldVisitor& f) { f("CoinsPickup", CoinsPickup); }

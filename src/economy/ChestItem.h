@@ -9,6 +9,7 @@
 namespace kf {
 
 class CoinsPickup;
+class Skin;
 class HammerPickup;
 class HeartPickup;
 class Key;
@@ -70,6 +71,24 @@ class ShieldChestItem final : public BoosterChestItem {
   void Describe(FieldVisitor& f) override;
   BoosterName Kind() const override { return BoosterName::Shield; }
   const char* ItemName() const override { return "ShieldChestItem"; }
+};
+
+// What an iron chest of the chest screen holds: no pickup in a stage, the
+// screen credits it when the chest opens.
+enum class CoinType { Soft };
+
+class CoinChestItem final : public ChestItem {
+ public:
+  CoinType Type = CoinType::Soft;
+  int Coins = 0;
+  const char* ItemName() const override { return "CoinChestItem"; }
+};
+
+class SkinChestItem final : public ChestItem {
+ public:
+  // A skin of the catalogue (it outlives the screen's items).
+  kf::Skin* Skin = nullptr;
+  const char* ItemName() const override { return "SkinChestItem"; }
 };
 
 }  // namespace kf

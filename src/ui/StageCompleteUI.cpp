@@ -19,6 +19,7 @@
 #include "player/IHero.h"
 #include "services/IAdPanel.h"
 #include "skins/INewSkinScreen.h"
+#include "economy/IChestScreen.h"
 #include "ui/IHud.h"
 #include "ui/MoneyTransfer.h"
 #include "ui/RouletteUI.h"
@@ -126,6 +127,7 @@ void StageCompleteUI::Awake() {
   hero_ = Services().Ref<IHero>();
   adPanel_ = Services().Ref<IAdPanel>();
   newSkin_ = Services().Ref<INewSkinScreen>();
+  chests_ = Services().Ref<IChestScreen>();
   hud_ = Services().Ref<IHud>();
   translator_ = Services().Ref<ITranslator>();
   if (_claimButton) _claimButton->onClick.Add(this, &StageCompleteUI::OnClick_Claim);
@@ -332,6 +334,13 @@ void StageCompleteUI::LeadOn() {
   const int count = run->StageCount();
   if (stage >= count) {
     run->FinishLevel(0);
+    return;
+  }
+  // Three keys open the chest screen, which leads on by itself when it closes
+  // (to the new-skin screen when a skin is due, else the next stage).
+  PlayerProfile* profile = run->Profile();
+  if (IChestScreen* chests = chests_.get(); chests && profile && profile->KeysCount() == PlayerProfile::MaxKeys) {
+    chests->OpenFromStageComplete();
     return;
   }
   // The new-skin screen leads on by itself when it closes; otherwise the next stage loads now.

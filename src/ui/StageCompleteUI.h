@@ -2,7 +2,7 @@
 // The stage-complete screen: the kills and the finish reward, a multiplier
 // roulette whose cell can be claimed for a rewarded advertisement, and a
 // continue button that flies the coins into the coin counter, credits them
-// and leads on: to the new-skin screen when a skin is due, else to the next
+// and leads on: to the chest screen with three keys, to the new-skin screen when a skin is due, else to the next
 // stage or, after the last one, to the next level.
 //
 // What must stay true: continue credits _killsReward + _finishReward exactly
@@ -25,6 +25,7 @@ namespace kf {
 class AudioSource;
 class Button;
 class IAdPanel;
+class IChestScreen;
 class IHero;
 class IHud;
 class ILevelRun;
@@ -114,6 +115,7 @@ class StageCompleteUI final : public Component, public IStageCompleteScreen {
   ServiceRef<IHero> hero_;
   ServiceRef<IAdPanel> adPanel_;
   ServiceRef<INewSkinScreen> newSkin_;
+  ServiceRef<IChestScreen> chests_;
   ServiceRef<IHud> hud_;
   ServiceRef<ITranslator> translator_;
 };

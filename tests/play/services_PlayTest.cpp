@@ -23,6 +23,11 @@
 #include "platform/storage/Files.h"
 #include "player/Player.h"
 #include "ui/SkipLevelUI.h"
+#include "economy/ChestOpenningUI.h"
+#include "economy/IronChestUI.h"
+#include "economy/PlayerProfile.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/Button.h"
 
 namespace kf {
 namespace {
@@ -198,6 +203,44 @@ TEST_F(ServicesPlayTest, APlayedLevelWritesExactlyItsAnalyticsEvents) {
   // The mediation service's event log got the same events.
   EXPECT_EQ(root->adMediation().loggedEvents().size(), 9u);
   EXPECT_FALSE(root->adMediation().showing()) << "the player closed the interstitial to reach the stage-complete screen";
+}
+
+}  // namespace
+}  // namespace kf
+
+namespace kf {
+namespace {
+
+// The ride with three keys in hand: continue on the stage-complete screen opens
+// the chest screen over the paused level; the three keys open three chests, and
+// closing goes on to the next stage. The scene is cleared afterwards with the
+// screen still in it (the quit path that once crashed).
+TEST_F(ServicesPlayTest, ThreeKeysAtAStagesEndOpenTheChestScreenAndClosingItGoesOn) {
+  Start();
+  Prefs::SetInt(PlayerProfile::KeysCountKey, 3);
+  bool wasShown = false, paused = false;
+  int coinsBefore = 0, coinsAfter = 0, keysAfter = -1, stageAtOpen = -1;
+  Run("loop_ride.script", [&](long long) {
+    ChestOpenningUI* screen = ChestOpenningUI::Instance;
+    if (wasShown || !screen || !screen->Shown()) return;
+    wasShown = true;
+    paused = Level() && GameHandler::Singleton->IsPaused();
+    stageAtOpen = Snapshot()["stage"].get<int>();
+    coinsBefore = Prefs::GetInt(PlayerProfile::SoftCoinsKey, 0);
+    for (int i : {0, 4, 8}) screen->ironChestsUI[static_cast<std::size_t>(i)]->button->Press();
+    coinsAfter = Prefs::GetInt(PlayerProfile::SoftCoinsKey, 0);
+    keysAfter = Prefs::GetInt(PlayerProfile::KeysCountKey, -1);
+    ASSERT_TRUE(screen->closePanelButton->gameObject().activeSelf());
+    screen->closePanelButton->Press();
+  });
+  ASSERT_TRUE(wasShown) << "the chest screen opened after the stage";
+  EXPECT_TRUE(paused);
+  EXPECT_EQ(keysAfter, 0) << "a key per chest";
+  EXPECT_EQ(ChestOpenningUI::ChestNumber(), 3);
+  EXPECT_GT(coinsAfter, coinsBefore) << "the three chests paid coins";
+  EXPECT_FALSE(ChestOpenningUI::Instance->Shown());
+  EXPECT_FALSE(GameHandler::Singleton->IsPaused());
+  EXPECT_EQ(Snapshot()["stage"].get<int>(), stageAtOpen + 1) << "closing loaded the next stage";
 }
 
 }  // namespace

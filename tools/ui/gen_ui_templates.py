@@ -542,6 +542,88 @@ def stage_complete_screen():
     return {"objects": [root]}
 
 
+# The chest screen's coin chests, in the order a showing shuffles: eight coin
+# steps fit in a cycle of nine, so eight amounts cover every screen.
+CHEST_COINS = [50, 75, 100, 100, 150, 200, 250, 300]
+CHEST_PITCH = (250, 196)
+
+
+def iron_chest(i):
+    col, row = i % 3, i // 3
+    path = "Panel/Card/Chests/Chest%d" % i
+    return obj("Chest%d" % i, [
+        rect(pos=((col - 1) * CHEST_PITCH[0], (1 - row) * CHEST_PITCH[1]), size=(230, 180)),
+        image(None, [0, 0, 0, 0]), {"type": "Button", "pressedColor": [0.75, 0.75, 0.75, 1]},
+        {"type": "IronChest"},
+        {"type": "IronChestUI", "ironChest": path, "image": path + "/Closed", "openedStatePanel": path + "/Opened",
+         "coinsItemOpenedState": path + "/Opened/Coins", "coinsItemText": path + "/Opened/Coins/Amount",
+         "skinItemOpenedState": path + "/Opened/Skin", "skinItemImage": path + "/Opened/Skin/Image",
+         "closedSprite": "loop/iron_chest", "openedSprite": "loop/iron_chest_open", "button": path},
+    ], [
+        obj("Closed", [rect(size=(200, 170)), image("iron_chest", raycast=False, aspect=True)]),
+        obj("Opened", [rect(size=(230, 180))], [
+            obj("Box", [rect(pos=(0, -20), size=(200, 140)), image("iron_chest_open", raycast=False, aspect=True)]),
+            obj("Coins", [rect(pos=(0, 40), size=(220, 90))], [
+                icon("Coin", "coin", (-62, 0), 72),
+                obj("Amount", [rect(pos=(40, 0), size=(140, 80)), text("0", 58, GOLD)]),
+            ], active=False),
+            obj("Skin", [rect(pos=(0, 50), size=(130, 130)), image("circle", [0.2, 0.24, 0.48, 1], raycast=False)], [
+                obj("Image", [rect(size=(112, 112)), image("skins/hero", raycast=False, aspect=True)]),
+            ], active=False),
+        ], active=False),
+    ])
+
+
+def chest_screen():
+    """After a stage with three keys: nine iron chests, a key each, and the cycle's best prize."""
+    P = "Panel/Card/"
+    slots = []
+    for i in range(3):
+        slots.append(obj("Key%d" % i, [rect(pos=((i - 1) * 84, 0), size=(72, 72)),
+                                        {"type": "Image", "color": [1, 1, 1, 0.28], "raycastTarget": False,
+                                         "sprite": "hud/key", "preserveAspect": True},
+                                        {"type": "Outline", "effectColor": [0.02, 0.03, 0.08, 0.8],
+                                         "effectDistance": [3, 3]},
+                                        {"type": "KeyUI", "noKeyColor": [1, 1, 1, 0.28], "keyColor": GOLD,
+                                         "_noKeyEffect": P + "Keys/Key%d" % i, "image": P + "Keys/Key%d" % i}]))
+    keys = obj("Keys", [rect(pos=(150, -392), size=(290, 100)), image("card", INK, sliced=True, raycast=False),
+                        {"type": "KeysUI", "keysUI": [P + "Keys/Key%d" % i for i in range(3)]}], slots)
+    prize = obj("Prize", [rect(pos=(-520, -10), size=(330, 440)), image("card", INK, sliced=True, raycast=False)], [
+        obj("Caption", [rect(pos=(0, 160), size=(300, 80)), text("BEST PRIZE", 44, GOLD)]),
+        obj("Frame", [rect(pos=(0, -20), size=(250, 250)), image("circle", [0.2, 0.24, 0.48, 1], raycast=False)], [
+            obj("Image", [rect(size=(210, 210)), image("coin", raycast=False, aspect=True)]),
+        ]),
+        icon("SparkA", "sparkle", (-110, 90), 56, GOLD),
+        icon("SparkB", "sparkle", (115, -120), 44, GOLD),
+    ])
+    card = obj("Card", [rect(size=(1500, 1000)), image("card", NIGHT, sliced=True)], [
+        *label("Title", "IRON CHESTS", 96, (0, 410), (1100, 130), GOLD),
+        obj("Prompt", [rect(pos=(150, 308), size=(800, 70)), text("CHOOSE A CHEST", 50, [0.85, 0.88, 1, 1])]),
+        prize,
+        obj("Chests", [rect(pos=(150, -30), size=(760, 600))], [iron_chest(i) for i in range(9)]),
+        keys,
+        button("GetKeys", (0.5, 0.5), (-10, -392), (520, 130), PURPLE, [
+            icon("Video", "video", (-190, 2), 90),
+            obj("Caption", [rect(pos=(20, 0), size=(260, 100)), text("+3", 66)]),
+            obj("Key", [rect(pos=(150, 0), size=(80, 80)), {"type": "Image", "color": GOLD, "raycastTarget": False,
+                                                              "sprite": "hud/key", "preserveAspect": True}]),
+        ], active=False),
+        button("Close", (0.5, 0.5), (420, -392), (300, 110), STEEL, [
+            obj("Caption", [rect(size=(270, 90)), text("CONTINUE", 50)])], active=False),
+    ])
+    root = obj("ChestScreen", [
+        stretch(), {"type": "Canvas", "sortingOrder": 24},
+        {"type": "ChestOpenningUI", "chooseBoxText": P + "Prompt", "keysUI": P + "Keys",
+         "adsGetKeysButton": P + "GetKeys", "parent": "Panel",
+         "ironChestsUI": [P + "Chests/Chest%d" % i for i in range(9)], "closePanelButton": P + "Close",
+         "bestPrizeImage": P + "Prize/Frame/Image", "coinSprite": "loop/coin", "Coins": CHEST_COINS},
+    ], [obj("Panel", [stretch()], [
+        obj("Dim", [stretch(), image(None, [0.03, 0.04, 0.1, 0.8])]),
+        card,
+    ], active=False)])
+    return {"objects": [root]}
+
+
 def wrapped(s, size, color=WHITE, font=REG, align="MiddleCenter"):
     return {"type": "Text", "text": s, "font": font, "fontSize": size, "alignment": align, "color": color,
             "wrap": True, "bestFit": True, "fontSizeMin": size * 0.6, "fontSizeMax": size}
@@ -1218,7 +1300,7 @@ def outputs(_args=None):
                                ("NewSkinScreen", new_skin_screen()), ("SkinRewardPanel", skin_reward_panel()),
                                ("GameServices", game_services()), ("ConsentWindow", consent_window()),
                                ("AdView", ad_view()), ("PurchaseDialog", purchase_dialog()),
-                               ("StageCompleteScreen", stage_complete_screen()))} | {
+                               ("StageCompleteScreen", stage_complete_screen()), ("ChestScreen", chest_screen()))} | {
         os.path.join(OUT, "map", "MapIcon_" + b + ".json"): json.dumps(boss_map_icon(b, portrait), indent=1) + "\n"
         for b, portrait in MAP_BOSSES} | {
         os.path.join(OUT, "map", "MapLine.json"): json.dumps(map_line(), indent=1) + "\n"} | {

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "economy/IChestScreen.h"
 #include "skins/INewSkinScreen.h"
 #include "ui/MoneyTransfer.h"
 #include "ui/RouletteUI.h"
@@ -47,6 +48,13 @@ struct FakeNewSkin final : INewSkinScreen {
   int LastOfferStage() const override { return 6; }
 };
 
+// The chest screen: opened means it took over leading on.
+struct FakeChestScreen final : IChestScreen {
+  int opens = 0;
+  void OpenFromStageComplete() override { ++opens; }
+  bool Shown() const override { return opens > 0; }
+};
+
 class StageCompleteTest : public GameTest {
  protected:
   bool WithPhysics() const override { return false; }
@@ -57,6 +65,7 @@ class StageCompleteTest : public GameTest {
     services().Override<ILevelRun>(&run);
     services().Override<IAdPanel>(&ads);
     services().Override<INewSkinScreen>(&skins);
+    services().Override<IChestScreen>(&chests);
     GameObject* h = Create("Hero");
     hero = h->AddComponent<FakeHero>();
     services().Override<IHero>(hero);
@@ -94,6 +103,7 @@ class StageCompleteTest : public GameTest {
   PlayerProfile profile;
   FakeAds ads;
   FakeNewSkin skins;
+  FakeChestScreen chests;
   FakeHero* hero = nullptr;
 };
 
@@ -190,19 +200,23 @@ TEST_F(StageCompleteTest, ARestartDuringTheCountUpCreditsTheRewardOnceAtTheNextS
   Prefs::SetStore(world->prefs.get());
 }
 
-TEST_F(StageCompleteTest, ContinueLeadsOnOnceToTheSkinScreenTheNextStageOrTheNextLevel) {
+TEST_F(StageCompleteTest, ContinueLeadsOnOnceToTheChestsTheSkinScreenTheNextStageOrTheNextLevel) {
   struct Case {
     const char* name;
     int stage;
     bool skinDue;
-    int nextStages, levelFinishes, skinShows;
+    int keys;
+    int nextStages, levelFinishes, skinShows, chestOpens;
     const char* title;
   };
   const Case cases[] = {
-      {"a stage, no skin due", 3, false, 1, 0, 0, "STAGE COMPLETE"},
-      {"a stage with a skin due", 3, true, 0, 0, 1, "STAGE COMPLETE"},
-      {"past the last skin stage", 7, true, 1, 0, 0, "STAGE COMPLETE"},
-      {"the last stage", 8, true, 0, 1, 0, "LEVEL COMPLETE"},
+      {"a stage, no skin due", 3, false, 0, 1, 0, 0, 0, "STAGE COMPLETE"},
+      {"a stage with a skin due", 3, true, 0, 0, 0, 1, 0, "STAGE COMPLETE"},
+      {"past the last skin stage", 7, true, 0, 1, 0, 0, 0, "STAGE COMPLETE"},
+      {"the last stage", 8, true, 0, 0, 1, 0, 0, "LEVEL COMPLETE"},
+      {"three keys: the chests first", 3, true, 3, 0, 0, 0, 1, "STAGE COMPLETE"},
+      {"two keys are not enough", 3, false, 2, 1, 0, 0, 0, "STAGE COMPLETE"},
+      {"three keys on the last stage", 8, false, 3, 0, 1, 0, 0, "LEVEL COMPLETE"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -210,6 +224,8 @@ TEST_F(StageCompleteTest, ContinueLeadsOnOnceToTheSkinScreenTheNextStageOrTheNex
     run.nextStageLoads = run.levelFinishes = 0;
     skins = FakeNewSkin{};
     skins.due = c.skinDue;
+    chests = FakeChestScreen{};
+    profile.SetKeysCount(c.keys);
     StageCompleteUI* s = Open();
     ASSERT_TRUE(s);
     EXPECT_EQ(TextOf(s->_stageCompleteText), c.title);
@@ -219,6 +235,7 @@ TEST_F(StageCompleteTest, ContinueLeadsOnOnceToTheSkinScreenTheNextStageOrTheNex
     EXPECT_EQ(run.nextStageLoads, c.nextStages);
     EXPECT_EQ(run.levelFinishes, c.levelFinishes);
     EXPECT_EQ(skins.shows, c.skinShows);
+    EXPECT_EQ(chests.opens, c.chestOpens);
     Destroy(&s->gameObject());
     Step();
   }
