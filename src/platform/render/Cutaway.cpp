@@ -93,8 +93,10 @@ bool CutawayCovers(const CutawayView& cut, const glm::mat4& view, const glm::mat
         a = glm::min(a, ndc);
         b = glm::max(b, ndc);
       }
-      // The face's rectangle on the view against the opening, measured in its radii.
-      const glm::vec2 d = (glm::clamp(cut.centre, a, b) - cut.centre) / glm::max(cut.radius, glm::vec2(1e-6f));
+      // The face's rectangle on the view against the opening (|x|^4 + |y|^4 < 1
+      // in its radii, as the shader draws it): the rectangle's nearest point.
+      glm::vec2 d = (glm::clamp(cut.centre, a, b) - cut.centre) / glm::max(cut.radius, glm::vec2(1e-6f));
+      d *= d;
       if (glm::dot(d, d) < 1.0f) return true;
     }
   return false;

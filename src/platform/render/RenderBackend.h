@@ -71,7 +71,7 @@ struct CutawayView {
   glm::vec2 centre{0};     // the focus on the view, in clip units (-1..1)
   glm::vec2 radius{0};     // half width and half height of the opening, clip units
   float depth = 0;         // geometry nearer than this view depth opens
-  float softness = 0.35f;  // part of the radius at the rim that dithers back in
+  float softness = 0.25f;  // part of the radius at the rim that dithers back in
 };
 
 enum class CameraClear : std::uint8_t { Skybox = 0, SolidColor = 1, Depth = 2, Nothing = 3 };
