@@ -35,7 +35,7 @@ CutawayFocus::~CutawayFocus() { Remove(this); }
 const CutawayFocus* CutawayFocus::Current() { return List().empty() ? nullptr : List().back(); }
 
 bool MakeCutawayView(const CutawayFocus& focus, const glm::mat4& view, const glm::mat4& projection, CutawayView& out) {
-  out = CutawayView{};
+  out.active = false;
   const glm::vec3 world = focus.transform().position() + focus.offset;
   const glm::vec4 v = view * glm::vec4(world, 1.0f);
   const glm::vec4 c = projection * v;
