@@ -1,6 +1,9 @@
 #include "enemies/Enemy.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "audio/IAudioCues.h"
 #include "core/DifficultyConfig.h"
@@ -192,9 +195,15 @@ void Enemy::Die() {
   if (EnemyControll* c = controller_.get()) c->RemoveEnemy(*this);
   // 3.
   if (deadMaterial) {
-    if (Renderer* r = renderer.get()) r->SetSharedMaterial(deadMaterial);
+    // A body drawn from one model has a material slot per part colour: every slot turns dead, not just the
+    // first (the others would fall back to the model's own colours).
+    auto paint = [this](Renderer& r) {
+      r.SetSharedMaterials(std::vector<std::shared_ptr<Material>>(std::max<std::size_t>(1, r.materials.size()),
+                                                                  deadMaterial.shared()));
+    };
+    if (Renderer* r = renderer.get()) paint(*r);
     for (auto& r : deadRenderers)
-      if (r) r->SetSharedMaterial(deadMaterial);
+      if (r) paint(*r);
   }
   // 4.
   CallDie();

@@ -6,7 +6,10 @@
 #include "EnemyFixture.h"
 #include "enemies/AttackIcon.h"
 #include "platform/anim/RagdollRig.h"
+#include "platform/render/Model.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/scene/Transform.h"
 
 namespace kf::test {
 namespace {
@@ -44,6 +47,40 @@ TEST_F(EnemyTest, DestroyingTheLastLivingEnemyAlsoEndsTheList) {
   Destroy(&a->gameObject());
   Step();
   EXPECT_EQ(over, 1);
+}
+
+// Every kind's body is one model whose parts ride the template's own ragdoll bones (so the ragdoll
+// carries them), and a death greys every colour of it, not only the first.
+TEST_F(EnemyTest, EveryKindsBodyRidesItsBonesAndDiesGreyInEveryColour) {
+  SpawnFakeHero(Vec3(10, 0.9f, 0));
+  for (const char* name : {"SoldierRifle", "SoldierBurst", "SoldierBazooka", "SoldierLaser", "SoldierSniper",
+                           "NinjaShuriken", "SoldierFlyRifle", "TankBazooka", "RobotLaser", "BossCity",
+                           "BossIndustrial", "BossJapan"}) {
+    SCOPED_TRACE(name);
+    Enemy* e = SpawnShipped(name, Vec3(0, 0, 0));
+    ASSERT_TRUE(e);
+    auto* body = dynamic_cast<SkinnedMeshRenderer*>(e->renderer.get());
+    ASSERT_TRUE(body && body->sharedMesh) << "the body is drawn from one model";
+    const Model& model = *body->sharedMesh;
+    ASSERT_GT(model.parts.size(), 10u);
+    ASSERT_GT(model.materials.size(), 2u);
+    EXPECT_EQ(body->materials.size(), model.materials.size()) << "the template names every colour slot";
+    for (const ModelPart& part : model.parts) {
+      std::string path;
+      for (const ModelBone& b : model.bones)
+        if (b.name == part.bone) path = b.path;
+      ASSERT_FALSE(path.empty()) << part.name << " rides no bone of the rig";
+      EXPECT_TRUE(e->transform().Find("Model/" + path)) << part.name << " rides a bone the template lacks";
+    }
+    Step();
+    e->Health = 1;
+    e->TakeDamage(1);
+    ASSERT_TRUE(e->IsDead());
+    ASSERT_EQ(body->materials.size(), model.materials.size());
+    for (const auto& m : body->materials) EXPECT_EQ(m ? m->assetName() : "", "EnemyDead");
+    Destroy(&e->gameObject());
+    Step();
+  }
 }
 
 TEST_F(EnemyTest, AHitKnocksTheSoldierDownAndOnlyItsDeathGreysAndRemovesIt) {
