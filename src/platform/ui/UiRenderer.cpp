@@ -57,6 +57,9 @@ void UiRenderer::BuildCanvas(Canvas& canvas, UiDrawList& out) {
 void UiRenderer::BuildAll(UiDrawList& out) {
   SpriteRenderer::BuildAll(out);  // world sprites lie under every canvas
   for (Canvas* c : Canvas::RootCanvasesInDrawOrder()) BuildCanvas(*c, out);
+  // The pages interleave (glyphs, icons, large images): regrouping them
+  // saves most of the interface's draw calls.
+  out.Batch();
 }
 
 const Texture* UiRenderer::PageTexture(int page) {
