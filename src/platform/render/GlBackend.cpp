@@ -102,8 +102,11 @@ bool GlBackend::Init(bool keepLastFrame, std::string& error) {
       !MakeProgram(ui_, shaders::k2DVertex, shaders::k2DFragment, error) ||
       !MakeProgram(shadow_, shaders::kShadowVertex, shaders::kShadowFragment, error) ||
       !MakeProgram(outline_, shaders::kOutlineVertex, shaders::kOutlineFragment, error) ||
-      !MakeProgram(resolve_, shaders::kResolveVertex, shaders::kResolveFragment, error))
+      !MakeProgram(resolve_, shaders::kResolveVertex, shaders::kResolveFragment, error) ||
+      !MakeProgram(upscale_, shaders::kResolveVertex, shaders::kUpscaleFragment, error))
     return false;
+  upscaleRectLoc_ = gl.GetUniformLocation(upscale_.id, "uRect");
+  upscaleSceneLoc_ = gl.GetUniformLocation(upscale_.id, "uScene");
   resolveRectLoc_ = gl.GetUniformLocation(resolve_.id, "uRect");
   resolveTexelLoc_ = gl.GetUniformLocation(resolve_.id, "uTexel");
   resolveSceneLoc_ = gl.GetUniformLocation(resolve_.id, "uScene");
@@ -179,6 +182,9 @@ GlBackend::~GlBackend() {
   if (shadow_.id) gl.DeleteProgram(shadow_.id);
   if (outline_.id) gl.DeleteProgram(outline_.id);
   if (resolve_.id) gl.DeleteProgram(resolve_.id);
+  if (upscale_.id) gl.DeleteProgram(upscale_.id);
+  if (smoothFbo_) gl.DeleteFramebuffers(1, &smoothFbo_);
+  if (smoothColor_) gl.DeleteTextures(1, &smoothColor_);
   if (sceneFbo_) gl.DeleteFramebuffers(1, &sceneFbo_);
   if (sceneColor_) gl.DeleteTextures(1, &sceneColor_);
   if (sceneDepth_) gl.DeleteRenderbuffers(1, &sceneDepth_);
