@@ -21,9 +21,6 @@ class ChangeDifficulty final : public Component {
   void Start() override;
   void OnDestroy() override;
   void OnSetPressed();
-
-  // The typed number, when the whole text is a decimal integer (surrounding spaces allowed).
-  static std::optional<int> ParseDifficulty(const std::string& text);
 };
 
 }  // namespace kf

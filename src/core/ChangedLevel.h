@@ -32,9 +32,6 @@ class ChangedLevel final : public Component {
   void ChangeStage();
   void SkipLevel();
 
-  // A whole decimal number (surrounding blanks allowed), or nothing.
-  static std::optional<int> ParseNumber(const std::string& text);
-
  private:
   void OnGoLevel() { ChangeLevel(); }
 };

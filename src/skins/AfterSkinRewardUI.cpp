@@ -1,18 +1,15 @@
 #include "skins/AfterSkinRewardUI.h"
 
-#include <cmath>
-
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Fields.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/Model.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/Objects.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ModelPreview.h"
 #include "platform/ui/Text.h"
 #include "skins/Skin.h"
 
@@ -25,16 +22,6 @@ AfterSkinRewardUI* AfterSkinRewardUI::Instance = nullptr;
 namespace {
 void SetActiveRef(const Ref<GameObject>& go, bool active) {
   if (go) go->SetActive(active);
-}
-
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
-// The first skinned renderer of a skin's template: the body model a hero skin brings.
-const SkinnedMeshRenderer* BodyOf(const CharacterSkin& skin) {
-  if (!skin.SkinPrefab) return nullptr;
-  for (auto& go : skin.SkinPrefab->prototype().objects())
-    if (auto* smr = go->GetComponent<SkinnedMeshRenderer>()) return smr;
-  return nullptr;
 }
 }  // namespace
 
@@ -68,9 +55,7 @@ void AfterSkinRewardUI::OnDestroy() {
 void AfterSkinRewardUI::Update() {
   if (!PanelShown() || !hero) return;
   swayTime_ += Time::unscaledDeltaTime();
-  const float period = swayPeriod > 0 ? swayPeriod : 4.0f;
-  const float yaw = baseYaw + swayDegrees * std::sin(swayTime_ * 6.2831853f / period);
-  hero->transform().SetLocalEulerAngles(Vec3(0, yaw, 0));
+  hero->transform().SetLocalEulerAngles(Vec3(0, PreviewYaw(baseYaw, swayDegrees, swayPeriod, 4.0f, swayTime_), 0));
 }
 
 bool AfterSkinRewardUI::PanelShown() const { return panel && panel->activeSelf(); }
@@ -95,20 +80,10 @@ void AfterSkinRewardUI::HidePanel() {
 
 void AfterSkinRewardUI::ApplyHeroSkin(const CharacterSkin* skin) {
   if (!skin || !heroRender) return;
-  const SkinnedMeshRenderer* body = BodyOf(*skin);
-  if (!body || !body->sharedMesh) {
+  if (!skin->SkinPrefab || !DressPreviewBody(*heroRender, *skin->SkinPrefab, heroOutline)) {
     Log::Error("AfterSkinRewardUI: the hero skin \"", skin->Name, "\" has no skinned body to show");
     return;
   }
-  heroRender->SetMesh(body->sharedMesh);
-  // A skin's colours are its model's material slots: each gets its own copy with the panel's outline.
-  std::vector<std::shared_ptr<Material>> outlined;
-  for (const auto& m : body->sharedMesh->materials) {
-    auto copy = m ? m->Clone() : Material::Default()->Clone();
-    copy->SetFloat("_Outline", heroOutline);
-    outlined.push_back(std::move(copy));
-  }
-  heroRender->SetSharedMaterials(std::move(outlined));
 }
 
 void AfterSkinRewardUI::ApplyWeaponSkin(const WeaponSkin* skin) {
@@ -119,13 +94,7 @@ void AfterSkinRewardUI::ApplyWeaponSkin(const WeaponSkin* skin) {
   if (!weapon) return;
   // The panel's camera draws only the display hero's layer.
   weapon->SetLayerRecursively(weaponSlot->gameObject().layer());
-  for (MeshRenderer* r : weapon->GetComponentsInChildren<MeshRenderer>(true)) {
-    const Material* m = r->sharedMaterial();
-    if (m && (StartsWith(m->assetName(), "mat_player") || StartsWith(m->assetName(), "mat_weapon")))
-      r->material()->SetFloat("_Outline", heroOutline);
-  }
-  if (Transform* glow = weapon->transform().Find("Glow"))
-    for (Renderer* r : glow->gameObject().GetComponentsInChildren<Renderer>(true)) r->sortingOrder = GlowSortingOrder;
+  OutlinePreviewWeapon(*weapon, heroOutline);
 }
 
 void AfterSkinRewardUI::SetHeaderText(const std::string& text) {

@@ -22,8 +22,6 @@ class Text;
 class AfterSkinRewardUI final : public Component, public ISkinRewardPanel {
  public:
   static AfterSkinRewardUI* Instance;
-  // Glows draw over the blade's swing trail and over other blended geometry.
-  static constexpr int GlowSortingOrder = 15;
 
   Ref<GameObject> hero;
   Ref<GameObject> shadowUnderHero;

@@ -21,6 +21,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ModelPreview.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player/IHero.h"
@@ -42,21 +43,11 @@ KF_REGISTER_COMPONENT(WeaponPointerHandler);
 SkinShopUI* SkinShopUI::Instance = nullptr;
 
 namespace {
-constexpr int kGlowSortingOrder = 15;
-
 void SetActive(const Ref<GameObject>& go, bool active) {
   if (go) go->SetActive(active);
 }
 void SetActiveAll(const std::vector<Ref<GameObject>>& list, bool active) {
   for (auto& go : list) SetActive(go, active);
-}
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
-const SkinnedMeshRenderer* BodyOf(const CharacterSkin& skin) {
-  if (!skin.SkinPrefab) return nullptr;
-  for (auto& go : skin.SkinPrefab->prototype().objects())
-    if (auto* smr = go->GetComponent<SkinnedMeshRenderer>()) return smr;
-  return nullptr;
 }
 
 // Shows page `idx` of `pages` with its arrows and dots; false when idx is out of range.
@@ -243,9 +234,8 @@ void SkinShopUI::LateUpdate() {
   FitPreviewCamera();
   if (!hero) return;
   swayTime_ += Time::unscaledDeltaTime();
-  const float period = previewSwayPeriod > 0 ? previewSwayPeriod : 5.0f;
   hero->transform().SetLocalEulerAngles(
-      Vec3(0, previewYaw + previewSway * std::sin(swayTime_ * 6.2831853f / period), 0));
+      Vec3(0, PreviewYaw(previewYaw, previewSway, previewSwayPeriod, 5.0f, swayTime_), 0));
 }
 
 void SkinShopUI::FitPreviewCamera() {
@@ -265,19 +255,10 @@ void SkinShopUI::FitPreviewCamera() {
 void SkinShopUI::ApplyCharacterSkin(CharacterSkin* skin) {
   currentCharacterSkin_ = skin;
   if (!skin || !heroRender) return;
-  const SkinnedMeshRenderer* body = BodyOf(*skin);
-  if (!body || !body->sharedMesh) {
+  if (!skin->SkinPrefab || !DressPreviewBody(*heroRender, *skin->SkinPrefab, heroMatOutline)) {
     Log::Error("SkinShopUI: the hero skin \"", skin->Name, "\" has no skinned body to show");
     return;
   }
-  heroRender->SetMesh(body->sharedMesh);
-  std::vector<std::shared_ptr<Material>> outlined;
-  for (const auto& m : body->sharedMesh->materials) {
-    auto copy = m ? m->Clone() : Material::Default()->Clone();
-    copy->SetFloat(heroOutline, heroMatOutline);
-    outlined.push_back(std::move(copy));
-  }
-  heroRender->SetSharedMaterials(std::move(outlined));
 }
 
 void SkinShopUI::ApplyWeaponSkin(WeaponSkin* skin) {
@@ -300,13 +281,7 @@ Routine SkinShopUI::ApplyWeaponSkinRoutine(WeaponSkin* skin) {
   // The preview's camera draws only the preview's layer.
   weapon->SetLayerRecursively(slot->gameObject().layer());
   while (slot && slot->childCount() == 0) co_await NextFrame{};
-  for (MeshRenderer* r : weapon->GetComponentsInChildren<MeshRenderer>(true)) {
-    const Material* m = r->sharedMaterial();
-    if (m && (StartsWith(m->assetName(), "mat_player") || StartsWith(m->assetName(), "mat_weapon")))
-      r->material()->SetFloat(heroOutline, heroMatOutline);
-  }
-  if (Transform* glow = weapon->transform().Find("Glow"))
-    for (Renderer* r : glow->gameObject().GetComponentsInChildren<Renderer>(true)) r->sortingOrder = kGlowSortingOrder;
+  OutlinePreviewWeapon(*weapon, heroMatOutline);
 }
 
 // ---- selection ----

@@ -59,7 +59,6 @@ class SkinShopUI final : public Component, public ISkinShop {
   static constexpr const char* ShowSkins = "ShowSkins";
   static constexpr const char* ShowSkinShop = "ShowSkinShop";
   static constexpr const char* HideSkinShop = "HideSkinShop";
-  static constexpr const char* heroOutline = "_Outline";
 
   Ref<GameObject> hero;
   Ref<GameObject> shadowUnderHero;

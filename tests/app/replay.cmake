@@ -1,7 +1,9 @@
 # Runs the game headless twice with the same input script and fresh data
 # folders; both state snapshots must be identical, name the expected frame,
 # and hash to the value committed in replay.sha256. Any change of behaviour
-# shows here. Called by CTest with -DEXE=... -DSCRIPT=... -DWORK=... -DHASH_FILE=...
+# shows here. The hash leaves out the snapshot's "render" member (draw calls
+# and the like): a change of how a frame is drawn is not a change of play. The
+# two runs must still agree on it. Called by CTest with -DEXE=... -DSCRIPT=... -DWORK=... -DHASH_FILE=...
 #
 # After a deliberate change of behaviour, refresh the committed hash with
 #   cmake -DEXE=build/debug/src/kestrel-fall -DSCRIPT=tests/app/replay.script \
@@ -26,10 +28,14 @@ endif()
 if(NOT state1 MATCHES "\"frame\":${FRAMES}")
   message(FATAL_ERROR "the snapshot does not show ${FRAMES} frames: ${state1}")
 endif()
-file(SHA256 ${WORK}/run1/state.json hash)
+string(JSON played ERROR_VARIABLE no_render REMOVE "${state1}" render)
+if(no_render)
+  set(played "${state1}")
+endif()
+string(SHA256 hash "${played}")
 if(UPDATE)
   file(WRITE ${HASH_FILE} "${hash}\n")
-  message(STATUS "wrote ${hash} to ${HASH_FILE} for the state:\n${state1}")
+  message(STATUS "wrote ${hash} to ${HASH_FILE} for the state:\n${played}")
   return()
 endif()
 file(STRINGS ${HASH_FILE} expected LIMIT_COUNT 1)

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "TestEngine.h"
+#include "ScriptedGame.h"
 #include "core/BaseLevel.h"
 #include "core/EndElevator.h"
 #include "core/GameHandler.h"
@@ -32,57 +32,9 @@
 namespace kf {
 namespace {
 
-class LoopPlayTest : public ::testing::Test {
+class LoopPlayTest : public test::ScriptedGameTest {
  protected:
-  void SetUp() override {
-    AssetDatabase::SetRoot(KF_SOURCE_ASSETS_DIR);
-    ASSERT_TRUE(DataFolder::Init(dir.path.string()));
-    prefs = std::make_unique<PrefsStore>(DataFolder::File("prefs.sqlite"));
-    Prefs::SetStore(prefs.get());
-    engine = std::make_unique<Engine>(std::make_unique<ManualClock>());
-    test::FreshApplicationRun();
-    root = std::make_unique<GameRoot>(engine->services());
-    EngineOptions o;
-    o.headless = true;
-    Screen::SetSize(1280, 720);
-    engine->SetOptions(o);
-    ASSERT_TRUE(engine->InitModules(o));
-    ASSERT_TRUE(engine->scenes().LoadBuildList());
-    ASSERT_TRUE(engine->scenes().LoadSceneNow("Start"));
-  }
-  void TearDown() override {
-    engine->Quit();
-    engine->ClearScenes();
-    root.reset();
-    engine.reset();
-    Prefs::SetStore(nullptr);
-    prefs.reset();
-    test::FreshApplicationRun();
-  }
-  // Runs the script frame by frame as the executable does; `each` sees every frame.
-  void Run(const std::string& name, const std::function<void(long long)>& each = {}) {
-    std::string error;
-    ASSERT_TRUE(script.LoadFile(std::string(KF_SOURCE_ASSETS_DIR) + "/../tests/play/" + name, error)) << error;
-    for (long long frame = 1; frame <= 3000 && !engine->quitRequested(); ++frame) {
-      script.Feed(frame, engine->clock().Now());
-      if (script.finished() && Input::quitRequested()) break;
-      engine->manualClock()->Advance(1.0 / 60.0);
-      engine->Frame();
-      if (each) each(frame);
-    }
-  }
-  nlohmann::json Snapshot() { return nlohmann::json::parse(engine->CaptureState()); }
-  BaseLevel* Level() { return GameHandler::Singleton ? GameHandler::Singleton->Level() : nullptr; }
-  Player* Hero() {
-    auto* gh = GameHandler::Singleton;
-    return gh && gh->Player() ? gh->Player()->GetComponent<Player>() : nullptr;
-  }
-
-  test::TempDir dir;
-  std::unique_ptr<PrefsStore> prefs;
-  std::unique_ptr<Engine> engine;
-  std::unique_ptr<GameRoot> root;
-  InputScript script;
+  void SetUp() override { StartGame(); }
 };
 
 TEST_F(LoopPlayTest, MenuPlayRideUpFlyToTheEndRideOutAndTheNextStageLoads) {

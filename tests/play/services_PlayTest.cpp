@@ -13,8 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "GameScenarios.h"
-#include "TestEngine.h"
+#include "ScriptedGame.h"
 #include "app/GameRoot.h"
 #include "core/BaseLevel.h"
 #include "core/GameHandler.h"
@@ -32,53 +31,9 @@
 namespace kf {
 namespace {
 
-class ServicesPlayTest : public ::testing::Test {
+class ServicesPlayTest : public test::ScriptedGameTest {
  protected:
-  // `ads` is what --ads would say ("" for the default).
-  void Start(const std::string& ads = "") {
-    AssetDatabase::SetRoot(KF_SOURCE_ASSETS_DIR);
-    ASSERT_TRUE(DataFolder::Init(dir.path.string()));
-    prefs = std::make_unique<PrefsStore>(DataFolder::File("prefs.sqlite"));
-    Prefs::SetStore(prefs.get());
-    engine = std::make_unique<Engine>(std::make_unique<ManualClock>());
-    test::FreshApplicationRun();
-    EngineOptions o;
-    o.headless = true;
-    if (!ads.empty()) o.extra["ads"] = ads;
-    engine->SetOptions(o);  // before the root, as main() does
-    root = std::make_unique<GameRoot>(engine->services());
-    Screen::SetSize(1280, 720);
-    ASSERT_TRUE(engine->InitModules(o));
-    ASSERT_TRUE(engine->scenes().LoadBuildList());
-    ASSERT_TRUE(engine->scenes().LoadSceneNow("Start"));
-  }
-  void TearDown() override {
-    if (!engine) return;
-    engine->Quit();
-    engine->ClearScenes();
-    root.reset();
-    engine.reset();
-    Prefs::SetStore(nullptr);
-    prefs.reset();
-    test::FreshApplicationRun();
-  }
-  void Run(const std::string& name, const std::function<void(long long)>& each = {}) {
-    std::string error;
-    ASSERT_TRUE(script.LoadFile(std::string(KF_SOURCE_ASSETS_DIR) + "/../tests/play/" + name, error)) << error;
-    for (long long frame = 1; frame <= 3000 && !engine->quitRequested(); ++frame) {
-      script.Feed(frame, engine->clock().Now());
-      if (script.finished() && Input::quitRequested()) break;
-      engine->manualClock()->Advance(1.0 / 60.0);
-      engine->Frame();
-      if (each) each(frame);
-    }
-  }
-  BaseLevel* Level() { return GameHandler::Singleton ? GameHandler::Singleton->Level() : nullptr; }
-  Player* Hero() {
-    auto* gh = GameHandler::Singleton;
-    return gh && gh->Player() ? gh->Player()->GetComponent<Player>() : nullptr;
-  }
-  nlohmann::json Snapshot() { return nlohmann::json::parse(engine->CaptureState()); }
+  void Start(const std::string& ads = "") { StartGame(ads); }
   // Every analytics line written so far, as parsed JSON (keys in their order).
   std::vector<nlohmann::ordered_json> Analytics() {
     std::vector<nlohmann::ordered_json> out;
@@ -107,12 +62,6 @@ class ServicesPlayTest : public ::testing::Test {
       EXPECT_EQ(gotKeys, wantKeys) << "the keys, in order";
     }
   }
-
-  test::TempDir dir;
-  std::unique_ptr<PrefsStore> prefs;
-  std::unique_ptr<Engine> engine;
-  std::unique_ptr<GameRoot> root;
-  InputScript script;
 };
 
 TEST_F(ServicesPlayTest, DieSkipTheStageForTheTestAdvertisementAndTheNextStageLoads) {

@@ -122,6 +122,11 @@ def hero():
              "takeDamag": "", "meshRenderer": "Model/Body", "SwordSlot": SLOT, "_defaultWeapon": DEFAULT_WEAPON,
              "weaponVfx": "", "jumpExplosion": "JumpDust", "_shield": "Shield", "_healEffect": "HealHearts"},
             {"type": "WeaponVFX", "player": "", "weaponVFXParent": VFX},
+            # Level geometry between the camera and the hero opens around his whole body: from his
+            # feet (0.9 under the middle) to a raised arm or sword over his head, and no lower, or
+            # the face of a platform he stands on would be bitten under his feet.
+            {"type": "CutawayFocus", "offset": [0, 0.45, 0], "size": [2.0, 2.7], "softness": 0.25,
+             "depthMargin": 0.6},
         ],
         "children": [
             {"name": "Feet", "position": [0, -0.65, 0],

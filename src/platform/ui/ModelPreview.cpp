@@ -1,0 +1,56 @@
+#include "platform/ui/ModelPreview.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/assets/Template.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Model.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/scene/GameObject.h"
+
+namespace kf {
+
+namespace {
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+const SkinnedMeshRenderer* BodyOf(const Template& skin) {
+  for (auto& go : skin.prototype().objects())
+    if (auto* smr = go->GetComponent<SkinnedMeshRenderer>()) return smr;
+  return nullptr;
+}
+}  // namespace
+
+bool DressPreviewBody(SkinnedMeshRenderer& preview, const Template& skin, float outline) {
+  const SkinnedMeshRenderer* body = BodyOf(skin);
+  if (!body || !body->sharedMesh) return false;
+  preview.SetMesh(body->sharedMesh);
+  std::vector<std::shared_ptr<Material>> outlined;
+  for (const auto& m : body->sharedMesh->materials) {
+    auto copy = m ? m->Clone() : Material::Default()->Clone();
+    copy->SetFloat(kPreviewOutlineProperty, outline);
+    outlined.push_back(std::move(copy));
+  }
+  preview.SetSharedMaterials(std::move(outlined));
+  return true;
+}
+
+void OutlinePreviewWeapon(GameObject& weapon, float outline) {
+  for (MeshRenderer* r : weapon.GetComponentsInChildren<MeshRenderer>(true)) {
+    const Material* m = r->sharedMaterial();
+    if (m && (StartsWith(m->assetName(), "mat_player") || StartsWith(m->assetName(), "mat_weapon")))
+      r->material()->SetFloat(kPreviewOutlineProperty, outline);
+  }
+  if (Transform* glow = weapon.transform().Find("Glow"))
+    for (Renderer* r : glow->gameObject().GetComponentsInChildren<Renderer>(true))
+      r->sortingOrder = kPreviewGlowSortingOrder;
+}
+
+float PreviewYaw(float baseYaw, float swayDegrees, float period, float fallbackPeriod, float time) {
+  const float p = period > 0 ? period : fallbackPeriod;
+  return baseYaw + swayDegrees * std::sin(time * 6.2831853f / p);
+}
+
+}  // namespace kf
