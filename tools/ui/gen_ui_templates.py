@@ -142,7 +142,7 @@ def level_map(path):
     """The boss road over the location strip, clipped to its card. The road's first slot sits
     150 units in from the left edge; the map moves the road and the strip itself."""
     return obj("Map", [rect(pos=(0, 110), size=(1500, 290)),
-                       image("card", [0.08, 0.1, 0.22, 0.9], sliced=True, raycast=False), {"type": "RectMask2D"},
+                       image("card", [0.08, 0.1, 0.22, 1], sliced=True, raycast=False), {"type": "RectMask2D"},
                        {"type": "LevelProgressUI", "LocationProgressPanel": path + "/Locations",
                         "BossProgressPanel": path + "/Road/Bosses",
                         "Locations": [path + "/Locations/Location%d" % k for k in range(len(MAP_TINTS))],
