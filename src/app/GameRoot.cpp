@@ -18,6 +18,7 @@
 #include "localization/Translator.h"
 #include "narrative/DialogueDataController.h"
 #include "narrative/DialogueUI.h"
+#include "narrative/TutorialProgress.h"
 #include "player/CameraControll.h"
 #include "platform/log/Log.h"
 #include "platform/scene/EngineModule.h"
@@ -61,6 +62,7 @@ GameRoot::GameRoot(ServiceLocator& services) : services_(services) {
   // The dialogue data is read once per run of the application, on first use.
   dialogues_ = std::make_unique<DialogueDataController>();
   translator_ = std::make_unique<Translator>(services_);
+  tutorial_ = std::make_unique<TutorialProgress>();
   // Services that live as long as the application.
   services_.AddService<LocalAdMediation, AdMediation>(adMediation_.get());
   services_.AddService<LocalAnalytics, AnalyticsService>(analytics_.get());
@@ -77,6 +79,8 @@ GameRoot::GameRoot(ServiceLocator& services) : services_(services) {
   services_.AddService<DialogueDataController, IDialogues>(dialogues_.get());
   // Texts set from code, in the player's language.
   services_.AddService<Translator, ITranslator>(translator_.get());
+  // The stored first-time tutorial flag: the hero reads it while the scene wakes.
+  services_.AddService<TutorialProgress, ITutorial>(tutorial_.get());
   OfferSceneComponents();
 }
 
@@ -87,7 +91,8 @@ GameRoot::~GameRoot() {
                         static_cast<const void*>(analytics_.get()), static_cast<const void*>(adMediation_.get()),
                         static_cast<const void*>(inventoryStore_.get()), static_cast<const void*>(skinService_.get()),
                         static_cast<const void*>(skinFlow_.get()), static_cast<const void*>(dialogues_.get()),
-                        static_cast<const void*>(translator_.get())})
+                        static_cast<const void*>(translator_.get()),
+                        static_cast<const void*>(tutorial_.get())})
     services_.RemoveService(s);
 }
 

@@ -30,6 +30,7 @@ class PlayerSkinService;
 class SkinFlow;
 class DialogueDataController;
 class Translator;
+class TutorialProgress;
 
 class GameRoot {
  public:
@@ -65,6 +66,7 @@ class GameRoot {
   std::unique_ptr<SkinFlow> skinFlow_;
   std::unique_ptr<DialogueDataController> dialogues_;
   std::unique_ptr<Translator> translator_;
+  std::unique_ptr<TutorialProgress> tutorial_;
 };
 
 }  // namespace kf

@@ -282,4 +282,8 @@ void BoostersUI::AddMedKitButton(IBoosterButton& button) {
   Refresh(BoosterName::MedKit);
 }
 
+void BoostersUI::ShowTutorialFinger(bool show) {
+  if (GameObject* finger = _fingerFtue.get()) finger->SetActive(show);
+}
+
 }  // namespace kf

@@ -86,6 +86,7 @@ class BoostersUI final : public Component, public IBoosterButtons {
   void PlayCounterPulse(BoosterName kind) override;
   std::optional<glm::vec2> ButtonScreenPoint(BoosterName kind) const override;
   void AddMedKitButton(IBoosterButton& button) override;
+  void ShowTutorialFinger(bool show) override;
 
  private:
   // The buttons of a kind (two for the med kit), live ones only; the first is the in-level one.

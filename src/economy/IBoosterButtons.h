@@ -30,6 +30,8 @@ class IBoosterButtons {
   // The failure panel's med-kit button: its counter, price and state are kept
   // with the in-level one's; the panel wires its clicks itself.
   virtual void AddMedKitButton(IBoosterButton& button) = 0;
+  // The first-time tutorial's pointing finger on the hammer button, shown or hidden.
+  virtual void ShowTutorialFinger(bool show) = 0;
 
  protected:
   ~IBoosterButtons() = default;

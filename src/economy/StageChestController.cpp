@@ -108,8 +108,19 @@ void StageChestController::OnStageInited(Stage&) {
   entry_ = nullptr;
   ranges_.clear();
   chanceSum_ = 0;
-  const std::vector<Chest*> chests = StageChests();
-  // 1. Items the layout put in chests count against the allowance.
+  std::vector<Chest*> chests = StageChests();
+  // 1. Items the layout put in chests count against the allowance. A chest that keeps its
+  // layout item (the first-time tutorial's) is the tutorial's business: never filled or emptied.
+  std::vector<WoodChest*> kept;
+  std::erase_if(chests, [&](Chest* c) {
+    auto* wood = dynamic_cast<WoodChest*>(c);
+    if (wood && wood->KeepLayoutItem) kept.push_back(wood);
+    return wood && wood->KeepLayoutItem;
+  });
+  for (WoodChest* wood : kept)
+    wood->OnBreak.Add([self = Ref<StageChestController>(this)](IBreakable& b) {
+      if (self) self->OnChestBreak(b);
+    });
   layoutItems_ = static_cast<int>(std::count_if(chests.begin(), chests.end(), [](Chest* c) {
     return c->HasItem() && !IsKeyItem(c->Item());
   }));

@@ -21,6 +21,7 @@ void WoodChest::Describe(FieldVisitor& f) {
   f("particleSystem", particleSystem);
   f("colliders", colliders);
   f("renderers", renderers);
+  f("KeepLayoutItem", KeepLayoutItem);
 }
 
 void WoodChest::Awake() {
@@ -41,7 +42,20 @@ ChestItem* WoodChest::Open() {
     record.WithKey = dynamic_cast<KeyChestItem*>(item.get()) != nullptr;
     repo->AddOrUpdateChestData(run ? run->LevelNumber() : 0, run ? run->StageIndex() : 0, record);
   }
-  return Chest::Open();
+  ChestItem* released = Chest::Open();
+  opened_.Invoke();
+  return released;
+}
+
+bool WoodChest::HoldsBooster(BoosterName kind) const {
+  auto* booster = dynamic_cast<const BoosterChestItem*>(item.get());
+  return booster && booster->Kind() == kind;
+}
+
+void WoodChest::EmptyChest() {
+  RemoveItem();
+  // Empty from now on, not only once the item's object has gone at the end of the frame.
+  item = Ref<ChestItem>();
 }
 
 void WoodChest::Break() {

@@ -9,6 +9,7 @@
 
 #include "economy/Chest.h"
 #include "economy/IChests.h"
+#include "economy/IStageChest.h"
 #include "enemies/IBreakable.h"
 #include "platform/scene/ServiceLocator.h"
 
@@ -21,13 +22,16 @@ class ILevelRun;
 class ParticleSystem;
 class Renderer;
 
-class WoodChest final : public Chest, public IBreakable, public IHaveCenter, public IHeroChest {
+class WoodChest final : public Chest, public IBreakable, public IHaveCenter, public IHeroChest, public IStageChest {
  public:
   static constexpr float DestroyDelay = 2.0f;
 
   Ref<kf::ParticleSystem> particleSystem;
   std::vector<Ref<Collider>> colliders;
   std::vector<Ref<Renderer>> renderers;
+  // The stage's drop table neither fills nor empties this chest: its layout (the
+  // first-time tutorial's hammer) decides what it holds.
+  bool KeepLayoutItem = false;
   Event<IBreakable&> OnBreak;
 
   void Describe(FieldVisitor& f) override;
@@ -47,8 +51,16 @@ class WoodChest final : public Chest, public IBreakable, public IHaveCenter, pub
   // The mean of the colliders' bounds centres (zero without colliders).
   glm::vec3 GetCenter() const override;
 
+  // IStageChest.
+  bool HoldsItem() const override { return HasItem(); }
+  bool HoldsBooster(BoosterName kind) const override;
+  void EmptyChest() override;
+  bool ChestOpened() const override { return isOpened_; }
+  Event<>& Opened() override { return opened_; }
+
  private:
   bool broken_ = false;
+  Event<> opened_;
   ServiceRef<ILevelRun> run_;
   ServiceRef<ChestsRepository> repository_;
   ServiceRef<IAudioCues> audio_;

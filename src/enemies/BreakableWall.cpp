@@ -69,7 +69,7 @@ void BreakableWall::Break(const glm::vec3& explosionPosition, float impulse, flo
   if (IVibration* v = vibration_.get()) v->Vibrate(BreakVibrationMs);
   if (IAudioCues* a = audio_.get()) a->PlayWallBreakSound();
   // 8.
-  if (OnBreak) OnBreak(*this);
+  OnBreak.Invoke(*this);
 }
 
 Routine BreakableWall::EnableDebrisColliders() {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "enemies/IBreakable.h"
+#include "enemies/IBreakableWall.h"
+#include "platform/events/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/ServiceLocator.h"
@@ -23,7 +25,7 @@ class IVibration;
 class Renderer;
 class Rigidbody;
 
-class BreakableWall final : public Component, public IBreakable, public IHaveCenter {
+class BreakableWall final : public Component, public IBreakable, public IHaveCenter, public IBreakableWall {
  public:
   static constexpr float DebrisCollideDelay = 0.3f;  // seconds of real time
   static constexpr int BreakVibrationMs = 200;
@@ -36,7 +38,8 @@ class BreakableWall final : public Component, public IBreakable, public IHaveCen
   std::vector<Ref<Renderer>> _disableRenderersOnBreak;
   std::vector<Ref<kf::Collider>> _disableCollidersOnBreak;
 
-  std::function<void(IBreakable&)> OnBreak;
+  // Raised once per break, after the wall is down (any number of listeners).
+  Event<IBreakable&> OnBreak;
 
   void Describe(FieldVisitor& f) override;
   void Awake() override;
@@ -50,7 +53,10 @@ class BreakableWall final : public Component, public IBreakable, public IHaveCen
   void Break(const glm::vec3& explosionPosition, float impulse, float radius) override;
   void ClearDebris() override;
   // Removes the wall silently: no debris, sound, vibration or event.
-  void HideWall();
+  void HideWall() override;
+  // IBreakableWall.
+  bool WallBroken() const override { return broken_; }
+  Event<IBreakable&>& Broken() override { return OnBreak; }
   glm::vec3 GetCenter() const override;
   const std::vector<Ref<Rigidbody>>& Rigidbodies() const { return _rigidbodies; }
   // A developer's break: from just left of the centre, impulse 100, radius 2.

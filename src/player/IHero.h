@@ -58,6 +58,9 @@ class IHero {
   // Uses a booster of the inventory: nothing when it is not there, already
   // running, or the hero is dead; a med kit at full health stays unused.
   virtual void UseBooster(IBooster& booster) = 0;
+  // While set, the running boosters do not count down (the first-time tutorial).
+  virtual void SetPauseBoosterUpdate(bool pause) = 0;
+  virtual bool BoosterUpdatePaused() const = 0;
 
   virtual IHeroControl& Control() = 0;
 

@@ -136,6 +136,8 @@ class Player final : public Component, public IHero, public IHeroTarget, public 
   // OnInventoryInited; boosters still running in the one it replaces end first.
   void InitInventory(std::unique_ptr<IInventory> inventory);
   void UseBooster(IBooster& booster) override;
+  void SetPauseBoosterUpdate(bool pause) override { PauseBoosterUpdate = pause; }
+  bool BoosterUpdatePaused() const override { return PauseBoosterUpdate; }
   // Skins: the body takes the model of the skin template's first skinned
   // renderer, with that model's colours; a weapon skin's template goes into the
   // sword slot and its swing effect to the weapon effects (null removes both).

@@ -129,7 +129,10 @@ TEST_F(BoostersPlayTest, AHammerPickedUpAndUsedFromItsButtonBreaksAWall) {
                      {{"name", "Debris"}, {"children", {piece("Top", 1.75f), piece("Bottom", -1.75f)}}}}}});
   Put("Location 2", json->dump());
   PlayStageOne();
-  auto* wall = FindObjectOfType<BreakableWall>();
+  // The test's own wall (the floor's tutorial wall stands elsewhere).
+  Transform* testWall = Level()->CurrentStage()->gameObject().transform().Find("TestWall");
+  ASSERT_TRUE(testWall);
+  auto* wall = testWall->gameObject().GetComponent<BreakableWall>();
   ASSERT_TRUE(wall);
   ASSERT_FALSE(wall->IsBroken());
 

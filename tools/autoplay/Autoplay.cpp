@@ -57,7 +57,7 @@ constexpr double kDt = 1.0 / kFps;
 // pace. Enemies get the time to charge and fire they get against a person.
 constexpr int kDragFrames = 3;
 constexpr int kHoldFrames[] = {6, 15};
-constexpr int kReactionFrames[] = {5, 15};
+constexpr int kReactionFrames[] = {9, 24};
 // The search: every 7.5 degrees, and drags from a tap to past the full-force length.
 constexpr int kAngles = 48;
 constexpr float kDrags[] = {0.0f, 30.0f, 60.0f, 95.0f, 135.0f, 180.0f, 230.0f};

@@ -4,8 +4,9 @@
 //   autoplay --list
 //   autoplay [--stage LABEL]... [--difficulty N] [--seed S] [--budget B] [--jobs J] [--verbose]
 //       plays the named stages (all of them by default); one line per stage; exit 1 if one is lost
-//   autoplay --balance FILE [--seeds K] [--jobs J] [--budget B]
-//       every stage x every difficulty step x seeds 1..K; writes the table with this command line
+//   autoplay --balance FILE [--seeds K] [--jobs J] [--budget B] [--stage LABEL]...
+//       every stage (or the named ones) x every difficulty step x seeds 1..K; writes the
+//       table with this command line and, per step, the spread of the seeds' means
 //
 // Every stage runs in a worker process of its own (--jobs at a time, default 1):
 // this program with --worker and its job "SCENE|LEVEL|STAGE|SET|BOSS|DIFFICULTY|SEED".
@@ -14,6 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -47,7 +50,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: autoplay --list\n"
                "       autoplay [--stage LABEL]... [--difficulty N] [--seed S] [--budget B] [--jobs J] [--verbose]\n"
-               "       autoplay --balance FILE [--seeds K] [--jobs J] [--budget B]\n");
+               "       autoplay --balance FILE [--seeds K] [--jobs J] [--budget B] [--stage LABEL]...\n");
   return 2;
 }
 
@@ -192,8 +195,22 @@ std::string CommandLine(int argc, char** argv) {
   return s;
 }
 
-int Balance(const std::string& file, const std::string& commandLine, int seeds, int jobs, int budget) {
-  const auto stages = DiscoverStages();
+int Balance(const std::string& file, const std::string& commandLine, int seeds, int jobs, int budget,
+            const std::vector<std::string>& only) {
+  std::vector<StageRef> stages = DiscoverStages();
+  if (!only.empty()) {
+    // A subset to tune on: the named stages, in the order given.
+    const std::vector<StageRef> known = stages;
+    stages.clear();
+    for (const std::string& label : only) {
+      auto ref = StageRef::Parse(label, known);
+      if (!ref) {
+        std::fprintf(stderr, "autoplay: no stage %s (see --list)\n", label.c_str());
+        return 2;
+      }
+      stages.push_back(*ref);
+    }
+  }
   const int steps = DifficultySteps();
   if (stages.empty() || steps == 0) {
     std::fprintf(stderr, "autoplay: no stages or no difficulty steps\n");
@@ -209,7 +226,18 @@ int Balance(const std::string& file, const std::string& commandLine, int seeds, 
   };
   std::map<std::string, std::vector<Cell>> table;
   std::vector<Cell> total(static_cast<std::size_t>(steps));
+  // Per step and seed, over all stages: a seed is one player's pace and one draw of
+  // the enemies' delays, so the spread of these sums says how far a step's mean is
+  // from noise.
+  std::vector<std::vector<Cell>> perSeed(static_cast<std::size_t>(steps), std::vector<Cell>(static_cast<std::size_t>(seeds)));
   for (const StageResult& r : results) {
+    if (r.seed >= 1 && r.seed <= static_cast<std::uint64_t>(seeds)) {
+      Cell& c = perSeed[static_cast<std::size_t>(r.difficulty)][static_cast<std::size_t>(r.seed - 1)];
+      ++c.runs;
+      c.wins += r.won;
+      c.launches += r.launches;
+      c.damage += r.damage;
+    }
     auto& row = table[r.stage.Label()];
     row.resize(static_cast<std::size_t>(steps));
     for (Cell* c : {&row[static_cast<std::size_t>(r.difficulty)], &total[static_cast<std::size_t>(r.difficulty)]}) {
@@ -223,7 +251,8 @@ int Balance(const std::string& file, const std::string& commandLine, int seeds, 
   out << "# Balancing table of the autoplay bot\n\n"
       << "Made by `" << commandLine << "`, run in the source folder.\n\n"
       << "Every stage at every difficulty step (0 easiest), " << seeds
-      << " seeds each; a cell is win rate / mean launches / mean damage taken (of 100 health).\n\n"
+      << " seeds each; a cell is win rate / mean launches / mean damage taken (of 100 health). "
+      << "The last rows give, per step, the lowest and highest of the seeds' all-stage means.\n\n"
       << "| stage |";
   for (int d = 0; d < steps; ++d) out << " step " << d << " |";
   out << "\n|---|";
@@ -245,6 +274,30 @@ int Balance(const std::string& file, const std::string& commandLine, int seeds, 
   out << "| **all stages** |";
   for (const Cell& c : total) out << cell(c);
   out << "\n";
+  // The lowest and highest of the seeds' all-stage means.
+  auto spread = [&](auto value, const char* format) {
+    for (const auto& row : perSeed) {
+      double lo = 0, hi = 0;
+      bool any = false;
+      for (const Cell& c : row) {
+        if (!c.runs) continue;
+        const double v = value(c);
+        lo = any ? std::min(lo, v) : v;
+        hi = any ? std::max(hi, v) : v;
+        any = true;
+      }
+      char buf[64];
+      std::snprintf(buf, sizeof buf, format, lo, hi);
+      out << " " << buf << " |";
+    }
+    out << "\n";
+  };
+  out << "| seeds: win rate |";
+  spread([](const Cell& c) { return 100.0 * c.wins / c.runs; }, "%.0f–%.0f%%");
+  out << "| seeds: launches |";
+  spread([](const Cell& c) { return double(c.launches) / c.runs; }, "%.1f–%.1f");
+  out << "| seeds: damage |";
+  spread([](const Cell& c) { return double(c.damage) / c.runs; }, "%.1f–%.1f");
   std::printf("autoplay: wrote %s (%zu runs)\n", file.c_str(), results.size());
   return 0;
 }
@@ -278,7 +331,7 @@ int main(int argc, char** argv) {
   if (!verbose) kf::Log::SetPrintLevel(kf::LogLevel::Error);
   if (worker) return Worker(workerJobs, static_cast<int>(budget));
   if (!balance.empty()) return Balance(balance, CommandLine(argc, argv), static_cast<int>(seeds), static_cast<int>(jobs),
-                                       static_cast<int>(budget));
+                                       static_cast<int>(budget), stages);
 
   const auto known = DiscoverStages();
   if (list) {

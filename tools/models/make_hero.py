@@ -122,6 +122,10 @@ def hero():
              "takeDamag": "", "meshRenderer": "Model/Body", "SwordSlot": SLOT, "_defaultWeapon": DEFAULT_WEAPON,
              "weaponVfx": "", "jumpExplosion": "JumpDust", "_shield": "Shield", "_healEffect": "HealHearts"},
             {"type": "WeaponVFX", "player": "", "weaponVFXParent": VFX},
+            # Level geometry between the camera and the hero opens around his whole body:
+            # the capsule's 1.8 units and a raised arm or sword, a little above his middle.
+            {"type": "CutawayFocus", "offset": [0, 0.15, 0], "size": [2.0, 2.7], "softness": 0.3,
+             "depthMargin": 0.6},
         ],
         "children": [
             {"name": "Feet", "position": [0, -0.65, 0],

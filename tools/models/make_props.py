@@ -56,8 +56,10 @@ MATERIAL_SET = {
     "PropSteelDark": {"shader": "lit", "color": "#4b5157", "floats": {"_Glossiness": 0.4}},
     "PropPipeGreen": {"shader": "lit", "color": "#4f7a5a", "floats": {"_Glossiness": 0.45}},
     "PropTankRust": {"shader": "lit", "color": "#a5623a", "floats": {"_Glossiness": 0.3}},
-    "PropHazardYellow": {"shader": "lit", "color": "#f2c230", "floats": {"_Glossiness": 0.3}},
-    "PropHazardBlack": {"shader": "lit", "color": "#24221f", "floats": {"_Glossiness": 0.3}},
+    # The hazard bands lie on the platforms' front faces: they open with the platform in front
+    # of the hero ("_Cutaway"), or they would hang over the opening.
+    "PropHazardYellow": {"shader": "lit", "color": "#f2c230", "floats": {"_Glossiness": 0.3, "_Cutaway": 1}},
+    "PropHazardBlack": {"shader": "lit", "color": "#24221f", "floats": {"_Glossiness": 0.3, "_Cutaway": 1}},
 }
 
 # The skyline's placeholder: the environment's own background material (the colour scheme

@@ -224,6 +224,87 @@ bool CheckRoutes(const std::vector<GridLine>& grid, int gridStart, const std::st
   return true;
 }
 
+// "tutorial T: Chest": the mark and the part of the first-time tutorial it places.
+bool ParseTutorialMark(const std::string& key, const std::string& value, int n, const std::string& where, Layout& out,
+                       std::string& error) {
+  const std::string mark = Trim(key.substr(8));
+  if (mark.size() != 1 || mark[0] < 'A' || mark[0] > 'Z' || GridChar(mark[0]))
+    return error = At(where, n, "a tutorial mark is one uppercase letter that is no grid character (\"tutorial T: Chest\"), not \"" +
+                                    mark + "\""),
+           false;
+  const char c = mark[0];
+  if (auto it = out.tutorial.find(c); it != out.tutorial.end())
+    return error = At(where, n, "the tutorial mark '" + mark + "' is already declared on line " + std::to_string(it->second.line)),
+           false;
+  const auto& roles = TutorialRoles();
+  if (std::find(roles.begin(), roles.end(), value) == roles.end())
+    return error = At(where, n, "tutorial part \"" + value + "\" is not " + JoinNames(roles)), false;
+  for (const auto& [other, m] : out.tutorial)
+    if (m.role == value)
+      return error = At(where, n, "the tutorial's " + value + " is already mark '" + std::string(1, other) + "' on line " +
+                                      std::to_string(m.line)),
+             false;
+  out.tutorial[c] = TutorialMark{value, n};
+  return true;
+}
+
+// The tutorial's parts found in the grid and replaced by what stagegen builds for them: the
+// chest by 'C', the wall by 'X', the fingers by air. All four or none; one cell each, the wall a
+// rectangle that touches no other breakable wall (it would merge with it).
+bool PlaceTutorial(const std::vector<GridLine>& grid, int gridStart, const std::string& where, Layout& out,
+                   std::string& error) {
+  if (out.tutorial.empty()) return true;
+  std::map<std::string, char> byRole;
+  int firstLine = 0;
+  for (const auto& [c, m] : out.tutorial) {
+    byRole[m.role] = c;
+    if (!firstLine || m.line < firstLine) firstLine = m.line;
+  }
+  for (const std::string& role : TutorialRoles())
+    if (!byRole.count(role))
+      return error = At(where, firstLine, "the tutorial needs all of " + JoinNames(TutorialRoles()) + ": no " + role +
+                                              " mark (\"tutorial <mark>: " + role + "\")"),
+             false;
+  std::map<char, std::vector<Cell>> cells;
+  for (std::size_t r = 0; r < grid.size(); ++r)
+    for (std::size_t c = 0; c < grid[r].text.size(); ++c)
+      if (out.tutorial.count(grid[r].text[c])) cells[grid[r].text[c]].push_back({static_cast<int>(c), static_cast<int>(r)});
+  for (const auto& [c, m] : out.tutorial) {
+    const std::vector<Cell>& at = cells[c];
+    if (at.empty())
+      return error = At(where, m.line, "the tutorial mark '" + std::string(1, c) + "' (" + m.role + ") is not in the grid"), false;
+    if (m.role != "Wall" && at.size() != 1)
+      return error = At(where, grid[static_cast<std::size_t>(at[1].row)].line,
+                        "a second '" + std::string(1, c) + "': the tutorial's " + m.role + " takes one cell"),
+             false;
+  }
+  // The wall: a full rectangle of its mark.
+  const char wall = byRole["Wall"];
+  const std::vector<Cell>& wc = cells[wall];
+  int c0 = wc[0].col, c1 = c0, r0 = wc[0].row, r1 = r0;
+  for (const Cell& x : wc) c0 = std::min(c0, x.col), c1 = std::max(c1, x.col), r0 = std::min(r0, x.row), r1 = std::max(r1, x.row);
+  if (static_cast<int>(wc.size()) != (c1 - c0 + 1) * (r1 - r0 + 1))
+    return error = At(where, grid[static_cast<std::size_t>(r0)].line,
+                      "the tutorial wall '" + std::string(1, wall) + "' is not one rectangle of cells"),
+           false;
+  const int H = static_cast<int>(grid.size()), W = static_cast<int>(grid[0].text.size());
+  for (const Cell& x : wc)
+    for (auto [dc, dr] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+      const int c = x.col + dc, r = x.row + dr;
+      if (c >= 0 && r >= 0 && c < W && r < H && grid[static_cast<std::size_t>(r)].text[static_cast<std::size_t>(c)] == 'X')
+        return error = At(where, grid[static_cast<std::size_t>(r)].line,
+                          "the tutorial wall touches the breakable wall in column " + std::to_string(c + 1) +
+                              ": they would be one wall"),
+               false;
+    }
+  (void)gridStart;
+  out.tutorialChest = cells[byRole["Chest"]][0];
+  out.tutorialWall = wc[0];
+  out.chestFinger = cells[byRole["ChestFinger"]][0];
+  out.wallFinger = cells[byRole["WallFinger"]][0];
+  return true;
+}
+
 // The header: "key: value" lines up to "--". Returns false with the error set.
 bool ParseHeaderLine(const std::string& t, int n, const std::string& where, std::map<std::string, int>& seen,
                      Layout& out, std::string& error) {
@@ -236,8 +317,10 @@ bool ParseHeaderLine(const std::string& t, int n, const std::string& where, std:
     return ParsePickupMark(key, value, n, where, out, error);
   if (key.rfind("route", 0) == 0 && (key.size() == 5 || key[5] == ' ' || key[5] == '\t'))
     return ParseRouteMark(key, value, n, where, out, error);
+  if (key.rfind("tutorial", 0) == 0 && (key.size() == 8 || key[8] == ' ' || key[8] == '\t'))
+    return ParseTutorialMark(key, value, n, where, out, error);
   if (key != "name" && key != "env" && key != "depth" && key != "starblink")
-    return error = At(where, n, "unknown key \"" + key + "\" (name, env, depth, starblink, enemy <mark>, pickup <mark> or route <mark>)"), false;
+    return error = At(where, n, "unknown key \"" + key + "\" (name, env, depth, starblink, enemy <mark>, pickup <mark>, route <mark> or tutorial <mark>)"), false;
   if (auto [it, fresh] = seen.emplace(key, n); !fresh)
     return error = At(where, n, "\"" + key + "\" is already given on line " + std::to_string(it->second)), false;
   if (key == "name") {
@@ -281,6 +364,7 @@ bool CheckGrid(const std::vector<GridLine>& grid, int gridStart, const std::stri
       if (EnemyChar(c) && layout.enemies.count(c)) continue;
       if (PickupChar(c) && layout.pickups.count(c)) continue;
       if (RouteChar(c) && OnRoute(layout, c)) continue;  // CheckRoutes
+      if (layout.tutorial.count(c)) continue;  // PlaceTutorial
       if (!GridChar(c))
         return error = At(where, row.line,
                           "unknown grid character " + Shown(c) + " in column " + std::to_string(i + 1) +
@@ -322,6 +406,11 @@ const std::vector<std::string>& PickupTemplates() {
   static const std::vector<std::string> names = {"HeartPickup",  "CoinsPickup",  "CoinsPickupBig",
                                                  "HammerPickup", "MedKitPickup", "ShieldPickup"};
   return names;
+}
+
+const std::vector<std::string>& TutorialRoles() {
+  static const std::vector<std::string> roles{"Chest", "Wall", "ChestFinger", "WallFinger"};
+  return roles;
 }
 
 const std::vector<std::string>& EnemyKinds() {
@@ -376,7 +465,11 @@ bool ParseLayout(const std::string& text, const std::string& where, Layout& out,
   if (out.name.empty()) return error = At(where, gridStart, "the header has no \"name:\" line"), false;
   if (!CheckGrid(grid, gridStart, where, out, error)) return false;
   if (!CheckRoutes(grid, gridStart, where, out, error)) return false;
+  if (!PlaceTutorial(grid, gridStart, where, out, error)) return false;
   for (GridLine& row : grid) {
+    for (char& c : row.text)
+      if (auto it = out.tutorial.find(c); it != out.tutorial.end())
+        c = it->second.role == "Chest" ? 'C' : it->second.role == "Wall" ? 'X' : '.';
     out.rows.push_back(std::move(row.text));
     out.rowLines.push_back(row.line);
   }
@@ -855,12 +948,23 @@ Json ShatterObject(const Grid& g, const Rect& rc, const std::string& path, bool 
 }
 
 // Every X, G and D region of the grid, in reading order by kind.
+// The grid row from the bottom of a cell given from the top.
+int FromBottom(const Grid& g, const Cell& cell) { return g.H - 1 - cell.row; }
+
+// True for the merged wall that holds the tutorial's wall cell.
+bool TutorialWallRect(const Grid& g, const Rect& rc) {
+  if (!g.layout.HasTutorial() || rc.ch != 'X') return false;
+  const int c = g.layout.tutorialWall.col, r = FromBottom(g, g.layout.tutorialWall);
+  return c >= rc.c0 && c <= rc.c1 && r >= rc.r0 && r <= rc.r1;
+}
+
 Json Breakables(const Grid& g) {
   Json out = Json::array();
   std::map<char, int> count;
   for (const Rect& rc : MergeCells(g, BreakableChar)) {
     const char* kind = rc.ch == 'X' ? "Wall" : rc.ch == 'G' ? "Glass" : "Door";
-    const std::string path = std::string("Breakables/") + kind + "_" + std::to_string(count[rc.ch]++);
+    const std::string path = TutorialWallRect(g, rc) ? std::string("Breakables/TutorialWall")
+                                                     : std::string("Breakables/") + kind + "_" + std::to_string(count[rc.ch]++);
     out.push_back(rc.ch == 'X' ? BreakableWallObject(g, rc, path) : ShatterObject(g, rc, path, rc.ch == 'D'));
   }
   return out;
@@ -941,9 +1045,19 @@ Json Chests(const Grid& g) {
       if (!ChestChar(g.At(c, r))) continue;
       int floorRow = r;
       while (floorRow > 0 && !Support(g.At(c, floorRow - 1))) --floorRow;
-      out.push_back({{"name", "Chest_" + std::to_string(n++)},
-                     {"template", "WoodChest"},
-                     {"position", Vec(g.X(c + 0.5f), g.Y(static_cast<float>(floorRow)), 0)}});
+      const Json pos = Vec(g.X(c + 0.5f), g.Y(static_cast<float>(floorRow)), 0);
+      if (g.layout.HasTutorial() && c == g.layout.tutorialChest.col && r == FromBottom(g, g.layout.tutorialChest)) {
+        // The tutorial's chest: it holds a hammer, and the drop table leaves it alone.
+        out.push_back({{"name", "TutorialChest"},
+                       {"template", "WoodChest"},
+                       {"position", pos},
+                       {"set", {{"WoodChest", {{"KeepLayoutItem", true}, {"item", "Chests/TutorialChest/Hammer"}}}}},
+                       {"children", Json::array({{{"name", "Hammer"},
+                                                  {"template", "HammerChestItem"},
+                                                  {"position", Vec(0, 0.4f, 0)}}})}});
+        continue;
+      }
+      out.push_back({{"name", "Chest_" + std::to_string(n++)}, {"template", "WoodChest"}, {"position", pos}});
     }
   return out;
 }
@@ -961,6 +1075,26 @@ Json Pickups(const Grid& g) {
                      {"position", Vec(g.X(c + 0.5f), g.Y(r + 0.5f), 0)}});
     }
   return out;
+}
+
+// The first-time tutorial: its FTUE behaviour and the two hands, each hovering with its
+// fingertip at the bottom of its cell; the chest and the wall are built with the others.
+Json Tutorial(const Grid& g) {
+  auto finger = [&](const char* name, const Cell& cell) {
+    const int r = FromBottom(g, cell);
+    return Json{{"name", name},
+                {"template", name},
+                {"active", false},
+                {"position", Vec(g.X(cell.col + 0.5f), g.Y(static_cast<float>(r)) + 0.85f, -0.2f)}};
+  };
+  return {{"name", "Tutorial"},
+          {"components", Json::array({{{"type", "FTUE"},
+                                        {"_fingerOnChest", "Tutorial/FingerOnChest"},
+                                        {"_fingerOnWall", "Tutorial/FingerOnWall"},
+                                        {"_chest", "Chests/TutorialChest"},
+                                        {"_breakableWall", "Breakables/TutorialWall"}}})},
+          {"children", Json::array({finger("FingerOnChest", g.layout.chestFinger),
+                                    finger("FingerOnWall", g.layout.wallFinger)})}};
 }
 
 // The root's Stage component: its size, its elevators, the object lists and its events.
@@ -1011,6 +1145,7 @@ Json BuildTemplate(const Layout& L) {
   if (Json c = Chests(g); !c.empty()) children.push_back({{"name", "Chests"}, {"children", c}});
   if (Json p = Pickups(g); !p.empty()) children.push_back({{"name", "Pickups"}, {"children", p}});
   if (Json r = Routes(g); !r.empty()) children.push_back({{"name", "Routes"}, {"children", r}});
+  if (L.HasTutorial()) children.push_back(Tutorial(g));
   if (L.starBlink) children.push_back({{"name", "StarBlink"}, {"position", Vec(0, g.Y(g.H - 2.0f), g.BackZ() - 0.6f)}});
   Json root = {{"name", L.name}, {"components", StageComponents(g, lists)}, {"children", children}};
   return Json{{"//", "made by tools/stagegen from layouts/" + L.name + ".stage: edit the layout, not this file"},

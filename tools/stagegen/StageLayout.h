@@ -46,6 +46,25 @@ struct RouteMark {
   int line = 0;
 };
 
+// "tutorial T: Chest": a mark of the first-time tutorial, one uppercase letter that is no other
+// grid character. The four roles go together, each on one mark: Chest (one cell: a wood chest
+// holding a hammer that the drop table leaves alone), Wall (a rectangle of cells: the hammer
+// wall that ends the tutorial; it touches no other 'X'), ChestFinger and WallFinger (one cell
+// each: where the pointing hands hover).
+struct TutorialMark {
+  std::string role;  // Chest, Wall, ChestFinger, WallFinger
+  int line = 0;
+};
+
+// The roles a tutorial mark may name, in the order the header lists them.
+const std::vector<std::string>& TutorialRoles();
+
+// A cell of the grid: column from the left, row from the top (as in `rows`).
+struct Cell {
+  int col = -1, row = -1;
+  bool valid() const { return col >= 0; }
+};
+
 struct Layout {
   std::string name;            // "Location 3"
   int nameLine = 0;            // the line of "name:", for messages about the name
@@ -55,6 +74,10 @@ struct Layout {
   std::map<char, EnemyMark> enemies;  // the enemy marks, by grid character
   std::map<char, PickupMark> pickups;  // the pickup marks, by grid character (a digit)
   std::map<char, RouteMark> routes;   // the routes, by the enemy mark that follows them
+  std::map<char, TutorialMark> tutorial;  // the tutorial marks, by grid character
+  // Where the tutorial's parts stand once parsed; the grid then holds 'C', 'X' and '.' there.
+  Cell tutorialChest, tutorialWall, chestFinger, wallFinger;
+  bool HasTutorial() const { return tutorialChest.valid(); }
   std::vector<std::string> rows;  // top row first
   std::vector<int> rowLines;      // the file line of each row, for messages
 };

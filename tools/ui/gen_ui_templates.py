@@ -349,6 +349,12 @@ def level_menu():
         booster_button(b + "Hammer", "HammerBooster", "Hammer", "hammer", HAMMER_BLUE, (150, 110), 100),
         booster_button(b + "MedKit", "MedKitBooster", "MedKit", "medkit", MEDKIT_RED, (150, -125), 80),
         booster_button(b + "Shield", "ShieldBooster", "Shield", "shield", SHIELD_CYAN, (150, -360), 120),
+        # The first-time tutorial's finger on the hammer button, pointing at it from the right.
+        obj("FingerFtue", [stretch(), {"type": "TutorialFinger", "Hand": b + "FingerFtue/Hand",
+                                       "Direction": [-1, 0], "Travel": 34, "Period": 0.9}], [
+            obj("Hand", [rect((0, 0.5), (370, 110), (170, 170)), image("finger_left", raycast=False, aspect=True)]),
+            hint_pill("Hint", "TAP THE HAMMER", (690, 110), (440, 86), anchor=(0, 0.5)),
+        ], active=False),
     ])
     play_mode = obj("PlayMode", [stretch()], [
         boosters,
@@ -387,7 +393,7 @@ def level_menu():
          "privacyButton": S + "Privacy", "_privacy": "PrivacySettings"},
         {"type": "BoostersUI", "_panel": "PlayMode/Boosters", "_medKitBtns": [b + "MedKit"],
          "_hammerBtn": b + "Hammer", "_shieldBtn": b + "Shield", "_gameConfig": "GameConfig",
-         "_fingerFtue": None, "_boostersPriceConfig": "BoostersPriceConfig"},
+         "_fingerFtue": b + "FingerFtue", "_boostersPriceConfig": "BoostersPriceConfig"},
         skin_shop,
     ], [arrow, play_mode, aim_hint(), menu_panel, skin_stand,
         # The in-app store: every shop item of the scene, granted through it.
@@ -1241,6 +1247,56 @@ def purchase_dialog():
     return {"objects": [root]}
 
 
+# The first-time tutorial's pointing hand: a white glove with a dark outline and an
+# orange cuff, the index finger out. It reads against any floor colour and at phone size.
+SPRITES = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "ui", "sprites", "loop"))
+FINGER_INK = "#1c2140"
+
+
+def finger_svg(rotate):
+    """The hand pointing down (rotate 0) or turned by `rotate` degrees about the middle."""
+    shapes = [
+        '<rect x="34" y="4" width="62" height="24" rx="6"/>',          # cuff
+        '<rect x="28" y="22" width="74" height="56" rx="20"/>',        # fist
+        '<ellipse cx="30" cy="52" rx="13" ry="19"/>',                  # thumb
+        '<rect x="50" y="54" width="26" height="70" rx="13"/>',        # index finger
+    ]
+    fills = ["#ff9d2e", "#ffffff", "#ffffff", "#ffffff"]
+    outline = "".join(sh.replace("/>", f' fill="{FINGER_INK}" stroke="{FINGER_INK}" stroke-width="9" '
+                                  'stroke-linejoin="round"/>') for sh in shapes)
+    body = "".join(sh.replace("/>", f' fill="{c}"/>') for sh, c in zip(shapes, fills))
+    folds = ('<path d="M78 40 v26 M90 40 v22" stroke="#b9c0dd" stroke-width="5" stroke-linecap="round" fill="none"/>'
+             '<rect x="40" y="8" width="50" height="6" rx="3" fill="#ffc878"/>'
+             '<ellipse cx="63" cy="112" rx="7" ry="5" fill="#e6e9f5"/>')
+    turn = f' transform="rotate({rotate} 64 64)"' if rotate else ""
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="128" height="128" viewBox="0 0 128 128">\n'
+            f'  <g{turn}>{outline}{body}{folds}</g>\n</svg>\n')
+
+
+def hint_pill(name, s, pos, box, anchor=(0.5, 0.5), align="MiddleCenter"):
+    """A short hint on a dark pill, readable over any scenery."""
+    return obj(name, [rect(anchor, pos, box), image("card", [0.06, 0.07, 0.16, 0.82], sliced=True, raycast=False)], [
+        obj("Text", [rect(size=(box[0] - 40, box[1] - 14)), text(s, int(box[1] * 0.56), GOLD, align=align)])])
+
+
+def tutorial_finger(name, hint):
+    """A finger of the tutorial over a stage object: a world-space canvas 3 units wide whose
+    hand bobs down onto the point below the anchor; the hint stands left of the hand, clear of
+    the ceiling above a high target."""
+    return {"objects": [obj(name, [{"type": "TutorialFinger", "Hand": "Canvas/Hand", "Direction": [0, -1],
+                                    "Travel": 34, "Period": 0.9}], [
+        obj("Canvas", [rect(size=(300, 300)),
+                       {"type": "Canvas", "renderMode": "WorldSpace", "unitsPerWorldUnit": 100, "sortingOrder": 4}], [
+            hint_pill("Hint", hint, (-330, 20), (440, 80)),
+            obj("Hand", [rect(pos=(0, -10), size=(150, 150)), image("finger", raycast=False, aspect=True)]),
+        ])])]}
+
+
+def tutorial_outputs():
+    return {os.path.join(SPRITES, "finger.svg"): finger_svg(0),
+            os.path.join(SPRITES, "finger_left.svg"): finger_svg(90)}
+
+
 # Translation. Every caption with words gets a LocalizedText naming its phrase in the
 # tables (assets/resources/Localization/<Language>.json), found by its English wording;
 # a caption the game sets from code is marked DynamicTranslated instead. A new caption
@@ -1300,7 +1356,9 @@ def outputs(_args=None):
                                ("NewSkinScreen", new_skin_screen()), ("SkinRewardPanel", skin_reward_panel()),
                                ("GameServices", game_services()), ("ConsentWindow", consent_window()),
                                ("AdView", ad_view()), ("PurchaseDialog", purchase_dialog()),
-                               ("StageCompleteScreen", stage_complete_screen()), ("ChestScreen", chest_screen()))} | {
+                               ("StageCompleteScreen", stage_complete_screen()), ("ChestScreen", chest_screen()),
+                               ("FingerOnChest", tutorial_finger("FingerOnChest", "BREAK THE CHEST")),
+                               ("FingerOnWall", tutorial_finger("FingerOnWall", "SMASH THE WALL")))} | tutorial_outputs() | {
         os.path.join(OUT, "map", "MapIcon_" + b + ".json"): json.dumps(boss_map_icon(b, portrait), indent=1) + "\n"
         for b, portrait in MAP_BOSSES} | {
         os.path.join(OUT, "map", "MapLine.json"): json.dumps(map_line(), indent=1) + "\n"} | {

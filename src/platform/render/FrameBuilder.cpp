@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/Camera.h"
+#include "platform/render/Cutaway.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -68,6 +69,7 @@ void FrameBuilder::Build(const Camera& camera, int width, int height, FrameView&
   particlesAdded = 0;
   renderersSubmitted = 0;
   culled = 0;
+  cutAway_.clear();
 
   const Transform& t = camera.transform();
   camPos_ = t.position();
@@ -80,6 +82,8 @@ void FrameBuilder::Build(const Camera& camera, int width, int height, FrameView&
   out.view = camera.viewMatrix();
   out.projection = camera.ProjectionMatrix(static_cast<float>(out.viewport.z) / std::max(1, out.viewport.w));
   out.viewProjection = out.projection * out.view;
+  viewMatrix_ = out.view;
+  projection_ = out.projection;
   out.cameraPosition = camPos_;
   lodScale_ = static_cast<float>(out.viewport.w) / (2.0f * std::tan(glm::radians(std::max(1.0f, camera.fieldOfView)) * 0.5f));
   out.mirrored = camera.mirror;
@@ -115,6 +119,11 @@ void FrameBuilder::Build(const Camera& camera, int width, int height, FrameView&
                                           rs.shadowDistance, L.lightDirection, L.shadowResolution);
   }
 
+  // Only the main camera cuts: portraits and other views show the level whole.
+  cut_ = CutawayView{};
+  if (const CutawayFocus* focus = CutawayFocus::Current(); focus && &camera == Camera::main())
+    cut_.active = MakeCutawayView(*focus, out.view, out.projection, cut_);
+
   shadows_ = L.shadows;
   SetCullVolumes(out.viewProjection, L.shadows ? &L.shadowViewProjection : nullptr);
   const std::uint32_t mask = camera.cullingMask;
@@ -123,9 +132,13 @@ void FrameBuilder::Build(const Camera& camera, int width, int height, FrameView&
     if (!(mask & (1u << (go.layer() & 31)))) continue;
     if (!go.activeInHierarchy()) continue;
     order_ = r->sortingOrder;
+    submitting_ = r;
     r->Submit(*this);
     ++renderersSubmitted;
   }
+  submitting_ = nullptr;
+  out.cutaway = cut_;
+  out.cutaway.active = cut_.active && !cutAway_.empty();
   Finish(out);
 }
 
@@ -176,6 +189,10 @@ void FrameBuilder::AddMesh(const Mesh* mesh, const Material* material, const glm
     return;
   }
   const float depth = glm::dot(centre - camPos_, camForward_);
+  if (seen && cut_.active && material->cutaway() && submitting_ &&
+      (cutAway_.empty() || cutAway_.back() != submitting_) &&
+      CutawayCovers(cut_, viewMatrix_, projection_, mesh->bounds().center, mesh->bounds().extents, world))
+    cutAway_.push_back(submitting_);
   const Mesh* caster = mesh->shadowProxy ? mesh->shadowProxy.get() : mesh;
   if (mesh->lowDetail) {
     // Radius on screen in pixels: under 30 the middle level, under 12 the coarsest.

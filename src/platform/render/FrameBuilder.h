@@ -11,6 +11,7 @@
 namespace kf {
 
 class Camera;
+class Renderer;
 
 class FrameBuilder {
  public:
@@ -32,6 +33,9 @@ class FrameBuilder {
   int particlesAdded = 0;
   int renderersSubmitted = 0;
   int culled = 0;  // meshes outside the view (and casting no shadow into it)
+  // Renderers whose "_Cutaway" meshes open around the cut-away focus in this
+  // view (see Cutaway.h), each once; valid until the next Build.
+  const std::vector<const Renderer*>& cutAway() const { return cutAway_; }
 
  private:
   struct OpaqueItem {
@@ -59,6 +63,10 @@ class FrameBuilder {
     int order;
   };
   int order_ = 0;  // the sortingOrder of the renderer submitting
+  const Renderer* submitting_ = nullptr;
+  glm::mat4 viewMatrix_{1.0f}, projection_{1.0f};
+  CutawayView cut_;  // the opening being tested for, when active
+  std::vector<const Renderer*> cutAway_;
   void Finish(FrameView& out);
   void SetCullVolumes(const glm::mat4& viewProjection, const glm::mat4* shadowViewProjection);
   glm::vec4 viewPlanes_[6];

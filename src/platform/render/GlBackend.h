@@ -60,6 +60,12 @@ class GlBackend final : public RenderBackend {
   void EnsureTarget(int w, int h);
 
   Program mesh_, dynamic_, sky_, ui_, shadow_, outline_, resolve_;
+  // The lit shader with the cut-away opening: "_Cutaway" materials draw with
+  // it while the view's cut is active (see Cutaway.h).
+  Program meshCut_;
+  GLint cutLoc_ = -1, cutDepthLoc_ = -1, cutShadowLocs_[3] = {-1, -1, -1};
+  glm::ivec4 viewRect_{0, 0, 1, 1};  // where the view being drawn lies in its target, pixels
+  void SetCutUniforms(const FrameView& v);
   // A view that clears its pixels draws into the scene image at the render
   // scale, then resolves into the frame (scaled up, edges smoothed); views
   // that draw over what is there (depth-only clears) draw into the frame.

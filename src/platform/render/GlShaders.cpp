@@ -106,17 +106,49 @@ float LightReach() {
               texture(uShadowMap, vec3(c.xy + b, d)) + texture(uShadowMap, vec3(c.xy - b, d));
   return mix(1.0, sum * 0.25, uShadow.y);
 }
+#ifdef KF_CUTAWAY
+// Level geometry between the camera and the hero: pixels nearer than the hero
+// inside his opening are dropped, over its rim in a 4 x 4 ordered dither, so
+// the edge reads soft while the geometry stays opaque. Only the materials
+// marked "_Cutaway" draw with this variant, and only in a frame that needs it:
+// a discard in the shader costs the early depth test on some phone GPUs.
+uniform vec4 uCut;       // the opening's centre in pixels; 1 / its half width, 1 / its half height in pixels
+uniform vec3 uCutDepth;  // view depth the geometry must be nearer than; the rim's share of the radius; focal length in pixels
+float Bayer2(vec2 a) { a = floor(a); return fract(a.x * 0.5 + a.y * a.y * 0.75); }
+#endif
 void main() {
+#ifdef KF_CUTAWAY
+  // Only faces turned to the camera (their depth changes slowly across the
+  // view) open: the top of the floor in front of his feet stays.
+  float z = 1.0 / gl_FragCoord.w;
+  vec2 slope = vec2(dFdx(z), dFdy(z)) * uCutDepth.z;
+  // What is left of the rim is shaded darker towards the opening: the edge
+  // reads as a cut made on purpose, not as geometry breaking up.
+  float cutShade = 1.0;
+  if (z < uCutDepth.x && dot(slope, slope) < z * z) {
+    float q = length((gl_FragCoord.xy - uCut.xy) * uCut.zw);
+    float keep = smoothstep(1.0 - uCutDepth.y, 1.0, q);
+    float threshold = Bayer2(gl_FragCoord.xy * 0.5) * 0.25 + Bayer2(gl_FragCoord.xy);
+    if (keep <= threshold) discard;
+    cutShade = mix(0.55, 1.0, keep);
+  }
+#endif
   vec4 base = uColor;
   if (uTextured > 0.5) base *= texture(uTexture, vec2(vUvLight.x, 1.0 - vUvLight.y));
   float lit = LightReach();
   vec3 col = base.rgb * (vAmbientRim.rgb + uLightColor * (vUvLight.z * lit)) + uLightColor * (vUvLight.w * lit) +
              uRim.rgb * vAmbientRim.a;
+#ifdef KF_CUTAWAY
+  col *= cutShade;
+#endif
   float fog = vShadowFog.w;
   if (uAdditive > 0.5) oColor = vec4(col * base.a * uFade * (1.0 - fog), 1.0);
   else oColor = vec4(mix(col, uFogColor, fog), base.a * uFade);
 }
 )";
+
+// Put in front of kMeshFragment: the variant that cuts "_Cutaway" materials open.
+const char* const kCutawayPrefix = "#define KF_CUTAWAY 1\n";
 
 const char* const kOutlineVertex = KF_FOG_GLSL R"(
 layout(location = 0) in vec3 aPosition;

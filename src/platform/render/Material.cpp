@@ -41,6 +41,7 @@ void Material::SetFloat(const std::string& name, float value) {
   }
   if (name == "_Glossiness") glossiness_ = glm::clamp(value, 0.0f, 1.0f);
   if (name == "_Outline") outline_ = glm::clamp(value, 0.0f, 1.0f);
+  if (name == "_Cutaway") cutaway_ = value > 0.5f;
   floats_[name] = value;
 }
 
@@ -80,6 +81,7 @@ std::shared_ptr<Material> Material::Clone() const {
   m->glossiness_ = glossiness_;
   m->outline_ = outline_;
   m->rimColor_ = rimColor_;
+  m->cutaway_ = cutaway_;
   m->placeholder_ = placeholder_;
   m->SetAssetName(assetName() + " (Instance)");
   return m;

@@ -44,6 +44,9 @@ class Material : public Asset {
 
   // Named properties. Every shader has "_Fade" (1) and "_Color" (the colour);
   // lit ones "_Glossiness" (0.25), "_Outline" (0), "_OutlineColor" and "_RimColor".
+  // "_Cutaway" 1 marks level geometry (floors, platforms, walls, pillars) that
+  // opens around the cut-away focus where it stands between the camera and it
+  // (see CutawayFocus); characters, pickups and effects never carry it.
   bool HasProperty(const std::string& name) const;
   float GetFloat(const std::string& name) const;  // 0 when unknown
   void SetFloat(const std::string& name, float value);
@@ -58,6 +61,8 @@ class Material : public Asset {
   float outline() const { return outline_; }
   glm::vec4 outlineColor() const;
   const glm::vec4& rimColor() const { return rimColor_; }
+  // "_Cutaway" is set (above 0.5): the lit shader may cut this material away.
+  bool cutaway() const { return cutaway_; }
 
   // Drawn with blending, after the opaque scene and back to front: the
   // transparent and additive shaders, and any material faded below 1.
@@ -93,6 +98,7 @@ class Material : public Asset {
   float glossiness_ = 0.25f;
   float outline_ = 0.0f;
   glm::vec4 rimColor_{1, 1, 1, 0.35f};
+  bool cutaway_ = false;
   std::uint32_t id_;
   bool placeholder_ = false;
 };

@@ -64,6 +64,16 @@ struct FrameLighting {
   glm::mat4 shadowViewProjection{1.0f};  // world -> light clip space
 };
 
+// The opening cut into "_Cutaway" materials around the focus (see Cutaway.h).
+// Active only when a cut-able mesh of the view stands in front of the focus.
+struct CutawayView {
+  bool active = false;
+  glm::vec2 centre{0};     // the focus on the view, in clip units (-1..1)
+  glm::vec2 radius{0};     // half width and half height of the opening, clip units
+  float depth = 0;         // geometry nearer than this view depth opens
+  float softness = 0.35f;  // part of the radius at the rim that dithers back in
+};
+
 enum class CameraClear : std::uint8_t { Skybox = 0, SolidColor = 1, Depth = 2, Nothing = 3 };
 
 struct FrameView {
@@ -75,6 +85,7 @@ struct FrameView {
   glm::vec4 clearColor{0.2f, 0.25f, 0.3f, 1};
   const Material* sky = nullptr;    // the gradient; null falls back to the clear colour
   FrameLighting lighting;
+  CutawayView cutaway;
 
   std::vector<glm::mat4> instances;
   std::vector<MeshBatch> opaque;       // grouped by material, then mesh

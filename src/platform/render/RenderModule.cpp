@@ -15,6 +15,8 @@
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FrameBuilder.h"
+#include "platform/scene/GameObject.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/GlBackend.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/WindowModule.h"
@@ -120,6 +122,7 @@ void RenderModule::Render() {
   ++frames_;
   backend_->SetRenderScale(scaler_.scale());
   RenderStats s;
+  cutAwayObjects_.clear();
   const std::vector<Camera*> cameras = Camera::AllCameras();
   // The first camera clears what it covers; a full-screen one covers all.
   bool covered = false;
@@ -149,6 +152,8 @@ void RenderModule::Render() {
     s.cameras++;
     s.renderers += builder.renderersSubmitted;
     s.particles += builder.particlesAdded;
+    s.cutAway += static_cast<int>(builder.cutAway().size());
+    for (const Renderer* r : builder.cutAway()) cutAwayObjects_.push_back(r->gameObject().name);
   }
   while (next < overlays.size()) overlays[next++].draw(batch_);
   flush2D();

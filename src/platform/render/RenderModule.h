@@ -33,6 +33,7 @@ struct RenderStats {
   int renderers = 0;      // renderers that submitted something
   int particles = 0;
   int cameras = 0;
+  int cutAway = 0;        // renderers opened around the cut-away focus (see Cutaway.h)
 };
 
 class RenderModule final : public EngineModule {
@@ -54,6 +55,9 @@ class RenderModule final : public EngineModule {
   void RemoveOverlay(int token);
 
   const RenderStats& stats() const { return stats_; }
+  // Names of the objects whose level geometry the last frame cut open around
+  // the cut-away focus, in drawing order (empty while the focus is in the open).
+  const std::vector<std::string>& cutAwayObjects() const { return cutAwayObjects_; }
   // Frames drawn since start and their mean rate (frames per second of the
   // engine's real-time clock, which headless runs step at exactly 60).
   long long framesDrawn() const { return frames_; }
@@ -89,6 +93,7 @@ class RenderModule final : public EngineModule {
   int nextToken_ = 1;
   Batch2D batch_;
   RenderStats stats_;
+  std::vector<std::string> cutAwayObjects_;
   std::string screenshotPath_;
   bool rendered_ = false;
   long long frames_ = 0;

@@ -156,6 +156,9 @@ class FakeHero final : public Component, public IHero, public IHeroControl {
   void StopInvulnerability() override { invulnerable = false; }
   void SetInvulnerable(bool on) override { invulnerable = on; }
   void ResetAnimator() override {}
+  void SetPauseBoosterUpdate(bool pause) override { boostersPaused = pause; }
+  bool BoosterUpdatePaused() const override { return boostersPaused; }
+  bool boostersPaused = false;
   IInventory* Inventory() override { return nullptr; }
   Event<IInventory*>& InventoryInited() override { return inventoryInited_; }
   void LoadInventory() override {}

@@ -123,6 +123,8 @@ TEST_F(ChestTest, AStageGetsOneKeyAndWhatIsLeftOfItsAllowance) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (&c != cases) Reset();
+    // A player past the first-time tutorial: his retries keep what the stage dropped.
+    Prefs::SetString("NeedFTUE", "False");
     StageChestController::SetDroppedItemsAmount(c.dropped);
     StageChestController::SetIsKeyDropped(c.keyDropped);
     MakeController(Table(3, {{"HeartChestItem", 1}, {"CoinsChestItem", 1}}));

@@ -26,6 +26,7 @@ struct FakeButtons final : IBoosterButtons {
   void PlayCounterPulse(BoosterName k) override { calls.push_back(std::string("pulse ") + BoosterNameText(k)); }
   std::optional<glm::vec2> ButtonScreenPoint(BoosterName) const override { return point; }
   void AddMedKitButton(IBoosterButton&) override {}
+  void ShowTutorialFinger(bool) override {}
 };
 
 struct FreeReports final : QuietAnalytics {

@@ -72,11 +72,11 @@ TEST_F(BreakableTest, AWallBreaksOnlyWithAnExplosionAndOnlyOnce) {
   int events = 0;
   float debrisSpeed = 0;
   bool brokenWhenHeard = false;
-  wall->OnBreak = [&](IBreakable& b) {
+  wall->OnBreak.Add([&](IBreakable& b) {
     ++events;
     brokenWhenHeard = b.IsBroken();
     debrisSpeed = glm::length(wall->Rigidbodies()[0]->velocity());
-  };
+  });
   wall->Break(Vec3(-1, 1, 0), 14, 3);
   EXPECT_TRUE(wall->IsBroken());
   EXPECT_TRUE(brokenWhenHeard) << "listeners see the wall already broken";
@@ -112,7 +112,7 @@ TEST_F(BreakableTest, HidingAWallRemovesItSilently) {
   auto* wall = Make<BreakableWall>("Wall", kWall);
   ASSERT_TRUE(wall);
   int events = 0;
-  wall->OnBreak = [&](IBreakable&) { ++events; };
+  wall->OnBreak.Add([&](IBreakable&) { ++events; });
   Step();
   wall->HideWall();
   EXPECT_TRUE(wall->IsBroken());

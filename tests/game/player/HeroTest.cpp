@@ -205,6 +205,7 @@ TEST_F(HeroTest, AnUnreadableStoredInventoryIsKeptAsideAndPlayGoesOn) {
     std::unique_ptr<IInventory> MakeEmpty() const override { return std::make_unique<Inventory>(); }
   } store;
   services().Override<IInventoryStore>(&store);
+  Prefs::SetString("NeedFTUE", "False");  // a returning player: his stored inventory is read
   Prefs::SetString("Inventory", "{broken");
   int inited = 0;
   hero->OnInventoryInited.Add([&](IInventory* inv) { inited += inv != nullptr; });

@@ -135,6 +135,8 @@ TEST_F(StoreTest, AReinstallRestoresTheNonConsumablesOnceAndNothingElse) {
   EXPECT_TRUE(analytics.successes.size() == 4u) << "a restore is not reported";
 
   const std::string stored = Prefs::GetString(Purchaser::PurchasedItemsKey);
+  // The player gets past the first-time tutorial again (while it is due, a start empties the inventory).
+  Prefs::SetString("NeedFTUE", "False");
   Restart();
   EXPECT_EQ(Prefs::GetString(Purchaser::PurchasedItemsKey), stored) << "a second start restores nothing new";
   EXPECT_EQ(profile.SoftCoins(), 3000);
