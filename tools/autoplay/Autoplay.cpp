@@ -52,9 +52,11 @@ constexpr glm::vec2 kPress{640.0f, 360.0f};
 constexpr double kDt = 1.0 / kFps;
 // A player's hand: the finger travels the drag in 0.1 s and holds it a
 // while (0.2 to 0.5 s of real time, as the game slows down) before it lets go,
-// and takes a moment (0.15 to 0.5 s) to start the next aim once the hero comes
-// to rest; the run's seed draws each pause, so seeds are players of different
-// pace. Enemies get the time to charge and fire they get against a person.
+// and takes a moment (0.3 to 0.8 s: seeing where the hero came to rest and
+// putting the finger down) to start the next aim; the run's seed draws each
+// pause, so seeds are players of different pace. Enemies get the time to charge
+// and fire they get against a person: that pause runs at full speed, and a
+// quicker one would leave the difficulty steps' timings unfelt.
 constexpr int kDragFrames = 3;
 constexpr int kHoldFrames[] = {6, 15};
 constexpr int kReactionFrames[] = {9, 24};

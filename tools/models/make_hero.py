@@ -122,9 +122,10 @@ def hero():
              "takeDamag": "", "meshRenderer": "Model/Body", "SwordSlot": SLOT, "_defaultWeapon": DEFAULT_WEAPON,
              "weaponVfx": "", "jumpExplosion": "JumpDust", "_shield": "Shield", "_healEffect": "HealHearts"},
             {"type": "WeaponVFX", "player": "", "weaponVFXParent": VFX},
-            # Level geometry between the camera and the hero opens around his whole body:
-            # the capsule's 1.8 units and a raised arm or sword, a little above his middle.
-            {"type": "CutawayFocus", "offset": [0, 0.15, 0], "size": [2.0, 2.7], "softness": 0.3,
+            # Level geometry between the camera and the hero opens around his whole body: from his
+            # feet (0.9 under the middle) to a raised arm or sword over his head, and no lower, or
+            # the face of a platform he stands on would be bitten under his feet.
+            {"type": "CutawayFocus", "offset": [0, 0.45, 0], "size": [2.0, 2.7], "softness": 0.25,
              "depthMargin": 0.6},
         ],
         "children": [

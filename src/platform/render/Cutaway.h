@@ -2,7 +2,7 @@
 // Cutting level geometry away in front of the hero. In a side view the near
 // face of a platform, wall or pillar can stand between the camera and the hero
 // (he slides under a low platform, the camera looks down onto him); the lit
-// shader then opens an ellipse around him in every material marked "_Cutaway",
+// shader then opens a rounded rectangle around him in every material marked "_Cutaway",
 // only where that geometry is nearer the camera than he is and turned towards
 // the camera (a near face, not the floor's top seen from above), so the floor
 // under him and the walls behind him stay whole. The edge is dithered, not blended:
@@ -24,10 +24,11 @@ class CutawayFocus final : public Component {
  public:
   // From the object's position to the middle of what must stay seen.
   glm::vec3 offset{0.0f};
-  // The opening's width and height in world units at the focus's depth.
-  glm::vec2 size{1.9f, 2.4f};
-  // Part of the opening's radius, at its rim, over which the geometry dithers back in (0..1).
-  float softness = 0.35f;
+  // The opening's width and height in world units at the focus's depth: a
+  // rounded rectangle (|x|^4 + |y|^4 = 1 in its half sizes) around `offset`.
+  glm::vec2 size{2.0f, 2.7f};
+  // Part of the opening's half size, at its rim, over which the geometry dithers back in (0..1).
+  float softness = 0.25f;
   // Geometry opens only where it is at least this much nearer the camera than
   // the focus: what the focus stands on or beside at its own depth stays.
   float depthMargin = 0.6f;

@@ -120,7 +120,8 @@ void FrameBuilder::Build(const Camera& camera, int width, int height, FrameView&
   }
 
   // Only the main camera cuts: portraits and other views show the level whole.
-  cut_ = CutawayView{};
+  cut_.active = false;
+  cut_.materials.clear();
   if (const CutawayFocus* focus = CutawayFocus::Current(); focus && &camera == Camera::main())
     cut_.active = MakeCutawayView(*focus, out.view, out.projection, cut_);
 
@@ -191,8 +192,11 @@ void FrameBuilder::AddMesh(const Mesh* mesh, const Material* material, const glm
   const float depth = glm::dot(centre - camPos_, camForward_);
   if (seen && cut_.active && material->cutaway() && submitting_ &&
       (cutAway_.empty() || cutAway_.back() != submitting_) &&
-      CutawayCovers(cut_, viewMatrix_, projection_, mesh->bounds().center, mesh->bounds().extents, world))
+      CutawayCovers(cut_, viewMatrix_, projection_, mesh->bounds().center, mesh->bounds().extents, world)) {
     cutAway_.push_back(submitting_);
+    if (std::find(cut_.materials.begin(), cut_.materials.end(), material) == cut_.materials.end())
+      cut_.materials.push_back(material);
+  }
   const Mesh* caster = mesh->shadowProxy ? mesh->shadowProxy.get() : mesh;
   if (mesh->lowDetail) {
     // Radius on screen in pixels: under 30 the middle level, under 12 the coarsest.

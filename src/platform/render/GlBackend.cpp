@@ -382,7 +382,7 @@ void GlBackend::DrawMeshBatches(const FrameView& v, const std::vector<MeshBatch>
       else gl.Enable(GL_CULL_FACE);
     }
     // Cut-away geometry swaps the program, not the draw: no call is added.
-    const Program* want = v.cutaway.active && b.material->cutaway() && meshCut_.id ? &meshCut_ : &mesh_;
+    const Program* want = meshCut_.id && v.cutaway.Cuts(b.material) ? &meshCut_ : &mesh_;
     if (want != in) {
       in = want;
       gl.UseProgram(in->id);

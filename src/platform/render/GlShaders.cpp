@@ -108,7 +108,7 @@ float LightReach() {
 }
 #ifdef KF_CUTAWAY
 // Level geometry between the camera and the hero: pixels nearer than the hero
-// inside his opening are dropped, over its rim in a 4 x 4 ordered dither, so
+// inside his opening (a rounded rectangle) are dropped, over its rim in a 4 x 4 ordered dither, so
 // the edge reads soft while the geometry stays opaque. Only the materials
 // marked "_Cutaway" draw with this variant, and only in a frame that needs it:
 // a discard in the shader costs the early depth test on some phone GPUs.
@@ -126,7 +126,11 @@ void main() {
   // reads as a cut made on purpose, not as geometry breaking up.
   float cutShade = 1.0;
   if (z < uCutDepth.x && dot(slope, slope) < z * z) {
-    float q = length((gl_FragCoord.xy - uCut.xy) * uCut.zw);
+    // A rounded rectangle (|x|^4 + |y|^4 = 1): a standing figure fills it
+    // better than an ellipse, down to the feet, without reaching below them.
+    vec2 d = (gl_FragCoord.xy - uCut.xy) * uCut.zw;
+    d *= d;
+    float q = sqrt(sqrt(dot(d, d)));
     float keep = smoothstep(1.0 - uCutDepth.y, 1.0, q);
     float threshold = Bayer2(gl_FragCoord.xy * 0.5) * 0.25 + Bayer2(gl_FragCoord.xy);
     if (keep <= threshold) discard;

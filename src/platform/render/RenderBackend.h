@@ -4,6 +4,7 @@
 // of lines, trails and particles, and the scene's light, fog and sky. A
 // backend draws it (OpenGL) or only counts it (null), so both report the same
 // statistics for the same frame.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -71,7 +72,14 @@ struct CutawayView {
   glm::vec2 centre{0};     // the focus on the view, in clip units (-1..1)
   glm::vec2 radius{0};     // half width and half height of the opening, clip units
   float depth = 0;         // geometry nearer than this view depth opens
-  float softness = 0.35f;  // part of the radius at the rim that dithers back in
+  float softness = 0.25f;  // part of the radius at the rim that dithers back in
+  // The materials of the meshes found in front of the focus: only their
+  // batches draw with the cut (a back wall of another material keeps the
+  // plain shader and its early depth test).
+  std::vector<const Material*> materials;
+  bool Cuts(const Material* m) const {
+    return active && std::find(materials.begin(), materials.end(), m) != materials.end();
+  }
 };
 
 enum class CameraClear : std::uint8_t { Skybox = 0, SolidColor = 1, Depth = 2, Nothing = 3 };

@@ -22,11 +22,15 @@ MeshRenderer* Named(MeshRenderer* r, const char* name) {
   return r;
 }
 
-CutawayFocus* AddFocus(RenderEngine& re, const glm::vec3& at, const glm::vec2& size = {1.9f, 2.4f}) {
+// The hero's opening as his template authors it: from his feet (0.9 under his
+// middle) to 0.9 over his head.
+CutawayFocus* AddFocus(RenderEngine& re, const glm::vec3& at, const glm::vec2& size = {2.0f, 2.7f},
+                       const glm::vec3& offset = {0, 0.45f, 0}) {
   GameObject* go = re.scene().CreateObject("Hero");
   go->transform().SetPosition(at);
   auto* f = go->AddComponent<CutawayFocus>();
   f->size = size;
+  f->offset = offset;
   return f;
 }
 
@@ -75,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"under the platform, camera at his height", {0, 0.9f, 0}, {0, 2.4f, -18}, {}},
         // The camera below: the platform's face rises over his legs.
         CutCase{"on the platform, seen from below", {0, 4.9f, 0}, {0, 0.5f, -18}, {"Platform"}},
+        // Only a little below: the face ends just under his feet and must not be bitten there.
+        CutCase{"on the platform, its face just under his feet", {0, 4.9f, 0}, {0, 4.5f, -18}, {}},
         // Beside a pillar with the camera on its far side: its near face leans over him.
         CutCase{"beside a pillar, camera past it", {7, 0.9f, 0}, {14, 2.4f, -18}, {"Pillar"}},
         CutCase{"beside a pillar, camera on his side", {7, 0.9f, 0}, {0, 2.4f, -18}, {}}),
@@ -135,8 +141,7 @@ TEST(Cutaway, TheOpeningFollowsTheFocusOnTheView) {
   // Seen straight on from 10 units, a 2 x 3 opening spans its share of the view.
   RenderEngine re(false, 400, 300);
   Camera* cam = re.AddCamera({0, 0, -10}, glm::vec3(0), 40);
-  CutawayFocus* f = AddFocus(re, {1, 0, 0}, {2, 3});
-  f->offset = {0, 0.5f, 0};
+  CutawayFocus* f = AddFocus(re, {1, 0, 0}, {2, 3}, {0, 0.5f, 0});
   CutawayView v;
   ASSERT_TRUE(MakeCutawayView(*f, cam->viewMatrix(), cam->ProjectionMatrix(4.0f / 3.0f), v));
   const float halfHeight = std::tan(glm::radians(20.0f)) * 10;  // world units over half the view
@@ -168,7 +173,7 @@ struct Panel {
     re.AddBox({0, 0, 0}, std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(1, 0, 0, 1)));
     re.AddBox({0, 0, 3}, Level({0, 0, 1, 1}, true, ShaderKind::Unlit), {20, 20, 0.1f});
     re.AddBox({0, 0, -3}, Level({0, 1, 0, 1}, panelCuts, panelShader), {20, 20, 0.1f});
-    focus = AddFocus(re, {0, 0, 0}, {3, 3});
+    focus = AddFocus(re, {0, 0, 0}, {3, 3}, glm::vec3(0));
   }
   void Draw() { px = re.Frame(&w); }
   // The pixel `units` world units right of the focus (16.5 pixels a unit at its depth).
@@ -190,6 +195,7 @@ TEST(CutawayPixels, TheHeroShowsThroughTheOpeningAndTheWallBehindStays) {
   EXPECT_TRUE(Red(p.At(0.3f, 0.3f)));
   EXPECT_TRUE(Blue(p.At(0.8f))) << "beside him, the wall behind him: it stands farther than he does";
   EXPECT_TRUE(Blue(p.At(0, -0.8f)));
+  EXPECT_TRUE(Blue(p.At(0.75f, 0.75f))) << "the opening's corners are cut square enough for a standing figure";
   EXPECT_TRUE(Green(p.At(2.5f))) << "outside the opening the panel is whole";
   EXPECT_TRUE(Green(p.At(0, 2.2f)));
 }
@@ -198,11 +204,14 @@ TEST(CutawayPixels, TheRimIsDitheredAndTheFocusAwayLeavesThePanelWhole) {
   Panel p(ShaderKind::Lit);
   p.Draw();
   ASSERT_FALSE(p.px.empty());
-  // A ring between 0.7 and 0.95 of the radius (1.5 units): some panel, some wall.
+  // Round the rim, 0.78 to 0.97 of the way out (the opening's half size is
+  // 1.5 units, a rounded rectangle |x|^4 + |y|^4 = 1): some panel, some wall.
   int panel = 0, wall = 0;
   for (int a = 0; a < 64; ++a) {
-    const float ang = a * 6.2831853f / 64, r = 1.5f * (0.7f + 0.25f * ((a * 7) % 8) / 8.0f);
-    const glm::ivec4 c = p.At(r * std::cos(ang), r * std::sin(ang));
+    const float ang = a * 6.2831853f / 64, r = 1.5f * (0.78f + 0.19f * ((a * 7) % 8) / 8.0f);
+    const float cs = std::cos(ang), sn = std::sin(ang);
+    const float toRim = 1 / std::sqrt(std::sqrt(cs * cs * cs * cs + sn * sn * sn * sn));
+    const glm::ivec4 c = p.At(r * toRim * cs, r * toRim * sn);
     panel += c.g > 40 && c.b < 40;
     wall += Blue(c);
   }
@@ -213,6 +222,32 @@ TEST(CutawayPixels, TheRimIsDitheredAndTheFocusAwayLeavesThePanelWhole) {
   p.Draw();
   EXPECT_GT(p.At(0).g, 40) << "no focus: the panel hides the hero";
   EXPECT_LT(p.At(0).r, 40);
+}
+
+TEST(CutawayPixels, TheFloorSeenFromAboveIsNotNotchedInFrontOfHisFeet) {
+  // The camera three units over a floor's top: the strip of floor in front of
+  // the focus lies inside the opening's lower part on the view, but it is seen
+  // aslant, not face on, so it stays.
+  RenderEngine re(true, 160, 120);
+  Camera* cam = re.AddCamera({0, 2, -10}, glm::vec3(0), 40);
+  cam->clearFlags = CameraClear::SolidColor;
+  cam->backgroundColor = glm::vec4(0, 0, 0, 1);
+  RenderSettings::SetFog(false);
+  RenderSettings::Mutable().shadows = false;
+  auto green = Level({0, 1, 0, 1}, true, ShaderKind::Unlit);
+  Named(re.AddBox({0, -1.5f, 0}, green, {20, 1, 10}), "Floor");
+  // A small panel in the opening turns the cut on for the frame.
+  Named(re.AddBox({0.6f, 0.6f, -3}, green, {0.3f, 0.3f, 0.1f}), "Panel");
+  AddFocus(re, {0, 0, 0}, {3, 4}, glm::vec3(0));  // reaching 2 units down
+  int w = 0;
+  const auto px = re.Frame(&w);
+  ASSERT_FALSE(px.empty());
+  ASSERT_EQ(re.render->cutAwayObjects(), std::vector<std::string>{"Panel"});
+  const float perUnit = 60.0f / (std::tan(glm::radians(20.0f)) * 10);
+  // 1.3 and 1.5 units under the focus on the view (3.3 and 3.5 under the
+  // camera's height), well inside the opening: the floor's top there.
+  for (float under : {3.3f, 3.5f})
+    EXPECT_TRUE(Green(PixelAt(px, w, 80, 60 + static_cast<int>(std::lround(under * perUnit))))) << under;
 }
 
 TEST(CutawayPixels, APanelNotMarkedHidesTheHero) {
