@@ -93,6 +93,17 @@ void BoostersUI::Update() {
     cooldownRunning_ = false;
     RefreshAll();
   }
+  PlaceTutorialFinger();
+}
+
+void BoostersUI::PlaceTutorialFinger() {
+  GameObject* finger = _fingerFtue.get();
+  if (!finger) return;
+  // A finger on a button the player cannot see yet (the hammer still floats where the chest
+  // was) points at nothing: it waits for the button.
+  const BoosterBtnUI* hammer = _hammerBtn.get();
+  const bool show = tutorialFinger_ && hammer && hammer->gameObject().activeInHierarchy();
+  if (finger->activeSelf() != show) finger->SetActive(show);
 }
 
 float BoostersUI::CooldownSeconds() const { return _gameConfig ? _gameConfig->GetBoosterForAdsCD : 60.0f; }
@@ -283,7 +294,8 @@ void BoostersUI::AddMedKitButton(IBoosterButton& button) {
 }
 
 void BoostersUI::ShowTutorialFinger(bool show) {
-  if (GameObject* finger = _fingerFtue.get()) finger->SetActive(show);
+  tutorialFinger_ = show;
+  PlaceTutorialFinger();
 }
 
 }  // namespace kf

@@ -97,6 +97,8 @@ class BoostersUI final : public Component, public IBoosterButtons {
   void AttachInventory(IInventory* inventory);
   void OnInventoryChanged();
   void OnCoinsChanged(int, int) { RefreshAll(); }
+  // The tutorial's finger shows while it is asked for and the hammer button is visible.
+  void PlaceTutorialFinger();
 
   ServiceRef<IHero> hero_;
   ServiceRef<ILevelRun> run_;
@@ -107,6 +109,7 @@ class BoostersUI final : public Component, public IBoosterButtons {
   EventToken inventoryInitedToken_ = 0;
   PlayerProfile* profile_ = nullptr;
   bool cooldownRunning_ = false;
+  bool tutorialFinger_ = false;
   double cooldownUntil_ = 0;
 };
 

@@ -119,8 +119,13 @@ TEST_F(TutorialPlayTest, ANewPlayerBreaksTheChestTapsTheHammerAndBreaksTheWall) 
   ASSERT_TRUE(StepUntil([&] { return chest->IsOpened(); }, 240)) << "the hero broke the chest open";
   EXPECT_EQ(ftue->CurrentStep(), Step_::Hammer);
   EXPECT_FALSE(Shown(ftue->_fingerOnChest));
-  EXPECT_TRUE(BarFingerShown()) << "the finger moves to the hammer button";
+  Step();
+  if (!HammerButton()->gameObject().activeInHierarchy()) {
+    EXPECT_FALSE(BarFingerShown()) << "no finger on a button that is not there yet";
+  }
   TakeTheChestsHammer();
+  Step();
+  EXPECT_TRUE(BarFingerShown()) << "the finger moves to the hammer button";
 
   // 2. The player taps the hammer button.
   Tap(HammerButton());

@@ -262,8 +262,8 @@ bool PlaceTutorial(const std::vector<GridLine>& grid, int gridStart, const std::
   }
   for (const std::string& role : TutorialRoles())
     if (!byRole.count(role))
-      return error = At(where, firstLine, "the tutorial needs all of " + JoinNames(TutorialRoles()) + ": no " + role +
-                                              " mark (\"tutorial <mark>: " + role + "\")"),
+      return error = At(where, firstLine, "the tutorial needs its four parts (Chest, Wall, ChestFinger, WallFinger): no " +
+                                              role + " mark (\"tutorial <mark>: " + role + "\")"),
              false;
   std::map<char, std::vector<Cell>> cells;
   for (std::size_t r = 0; r < grid.size(); ++r)

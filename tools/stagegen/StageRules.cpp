@@ -108,12 +108,56 @@ void CheckOpenStart(const Cells& g, const std::string& where, std::vector<std::s
 
 }  // namespace
 
+// The tutorial's chest and wall are within the hero's reach: the air open to the start elevator
+// (cells joined side by side or one above the other, around blocks, walls, glass and doors)
+// holds the chest's cell and a cell beside the wall.
+static void CheckTutorialReach(const Cells& g, const std::string& where, std::vector<std::string>& out) {
+  if (!g.l.HasTutorial()) return;
+  auto open = [&](int c, int r) { return c >= 0 && r >= 0 && c < g.W && r < g.H && !Support(g.At(c, r)); };
+  std::vector<char> seen(static_cast<std::size_t>(g.W * g.H), 0);
+  std::vector<std::pair<int, int>> todo;
+  for (int r = 0; r < g.H; ++r)
+    for (int c = 0; c < g.W; ++c)
+      if (g.At(c, r) == 'S') todo.push_back({c, r});
+  while (!todo.empty()) {
+    auto [c, r] = todo.back();
+    todo.pop_back();
+    if (!open(c, r) || seen[static_cast<std::size_t>(r * g.W + c)]) continue;
+    seen[static_cast<std::size_t>(r * g.W + c)] = 1;
+    todo.insert(todo.end(), {{c + 1, r}, {c - 1, r}, {c, r + 1}, {c, r - 1}});
+  }
+  auto reached = [&](int c, int r) { return open(c, r) && seen[static_cast<std::size_t>(r * g.W + c)]; };
+  const Cell chest = g.l.tutorialChest;
+  const int chestRow = g.H - 1 - chest.row;
+  if (!reached(chest.col, chestRow))
+    out.push_back(where + ":" + std::to_string(g.Line(chestRow)) + ": the tutorial chest in " + Columns(chest.col, chest.col) +
+                  " cannot be reached from the start elevator");
+  const Cell wall = g.l.tutorialWall;
+  const int wallRow = g.H - 1 - wall.row;
+  // The wall's cells are the 'X' run through its first cell; any open cell beside one of them will do.
+  bool near = false;
+  std::vector<std::pair<int, int>> cells{{wall.col, wallRow}};
+  std::vector<char> inWall(static_cast<std::size_t>(g.W * g.H), 0);
+  while (!cells.empty() && !near) {
+    auto [c, r] = cells.back();
+    cells.pop_back();
+    if (c < 0 || r < 0 || c >= g.W || r >= g.H || g.At(c, r) != 'X' || inWall[static_cast<std::size_t>(r * g.W + c)]) continue;
+    inWall[static_cast<std::size_t>(r * g.W + c)] = 1;
+    near = reached(c + 1, r) || reached(c - 1, r) || reached(c, r + 1) || reached(c, r - 1);
+    cells.insert(cells.end(), {{c + 1, r}, {c - 1, r}, {c, r + 1}, {c, r - 1}});
+  }
+  if (!near)
+    out.push_back(where + ":" + std::to_string(g.Line(wallRow)) + ": the tutorial wall in " + Columns(wall.col, wall.col) +
+                  " cannot be reached from the start elevator");
+}
+
 std::vector<std::string> CheckPlayRules(const Layout& layout, const std::string& where) {
   std::vector<std::string> out;
   if (layout.rows.empty() || layout.rows[0].empty()) return out;
   const Cells g(layout);
   CheckHeadroom(g, where, out);
   CheckOpenStart(g, where, out);
+  CheckTutorialReach(g, where, out);
   return out;
 }
 

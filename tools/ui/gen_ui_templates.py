@@ -1279,15 +1279,16 @@ def hint_pill(name, s, pos, box, anchor=(0.5, 0.5), align="MiddleCenter"):
         obj("Text", [rect(size=(box[0] - 40, box[1] - 14)), text(s, int(box[1] * 0.56), GOLD, align=align)])])
 
 
-def tutorial_finger(name, hint):
+def tutorial_finger(name, hint, hint_pos):
     """A finger of the tutorial over a stage object: a world-space canvas 3 units wide whose
-    hand bobs down onto the point below the anchor; the hint stands left of the hand, clear of
-    the ceiling above a high target."""
+    hand bobs down onto the point below the anchor. `hint_pos` keeps the hint clear of the
+    ceiling above a high target (the wall's: left of the hand) and of the aim hint that covers
+    the middle of the screen while a new player's first drag is due (the chest's: below it)."""
     return {"objects": [obj(name, [{"type": "TutorialFinger", "Hand": "Canvas/Hand", "Direction": [0, -1],
                                     "Travel": 34, "Period": 0.9}], [
         obj("Canvas", [rect(size=(300, 300)),
                        {"type": "Canvas", "renderMode": "WorldSpace", "unitsPerWorldUnit": 100, "sortingOrder": 4}], [
-            hint_pill("Hint", hint, (-330, 20), (440, 80)),
+            hint_pill("Hint", hint, hint_pos, (440, 80)),
             obj("Hand", [rect(pos=(0, -10), size=(150, 150)), image("finger", raycast=False, aspect=True)]),
         ])])]}
 
@@ -1357,8 +1358,8 @@ def outputs(_args=None):
                                ("GameServices", game_services()), ("ConsentWindow", consent_window()),
                                ("AdView", ad_view()), ("PurchaseDialog", purchase_dialog()),
                                ("StageCompleteScreen", stage_complete_screen()), ("ChestScreen", chest_screen()),
-                               ("FingerOnChest", tutorial_finger("FingerOnChest", "BREAK THE CHEST")),
-                               ("FingerOnWall", tutorial_finger("FingerOnWall", "SMASH THE WALL")))} | tutorial_outputs() | {
+                               ("FingerOnChest", tutorial_finger("FingerOnChest", "BREAK THE CHEST", (0, -330))),
+                               ("FingerOnWall", tutorial_finger("FingerOnWall", "SMASH THE WALL", (-330, 20))))} | tutorial_outputs() | {
         os.path.join(OUT, "map", "MapIcon_" + b + ".json"): json.dumps(boss_map_icon(b, portrait), indent=1) + "\n"
         for b, portrait in MAP_BOSSES} | {
         os.path.join(OUT, "map", "MapLine.json"): json.dumps(map_line(), indent=1) + "\n"} | {

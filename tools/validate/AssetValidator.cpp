@@ -17,6 +17,8 @@
 #include "core/SceneLoad.h"
 #include "core/Stage.h"
 #include "core/StageColorScheme.h"
+#include "economy/ChestItem.h"
+#include "economy/WoodChest.h"
 #include "enemies/BreakableWall.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyControll.h"
@@ -27,6 +29,7 @@
 #include "enemies/ShellController.h"
 #include "enemies/Weapon.h"
 #include "narrative/DialogueDataController.h"
+#include "narrative/FTUE.h"
 #include "platform/assets/Resources.h"
 #include "player/Player.h"
 #include "platform/physics/Collider.h"
@@ -214,6 +217,50 @@ class Checker {
                    "\" has a collider; scenery must never stop a flight");
   }
 
+  // The first-time tutorial: the first level holds it on one of its fights, once (without it a
+  // new player's inventory would be emptied at every start of the game). Its floor may come back
+  // in later levels, where a returning player finds it put away. Every tutorial stage has one
+  // FTUE whose chest is a wood chest holding a hammer that the drop table leaves alone, whose
+  // wall is a hammer wall, and whose two fingers are set.
+  void CheckTutorial(const std::string& file, const std::string& where, const std::vector<AssetRef<Template>>& stages,
+                     bool firstLevel) {
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+      if (!stages[i]) continue;
+      std::vector<const FTUE*> ftues;
+      for (auto& go : stages[i]->prototype().objects())
+        if (auto* f = go->GetComponent<FTUE>()) ftues.push_back(f);
+      if (ftues.empty()) continue;
+      at.push_back(i);
+      const std::string stageFile = AssetDatabase::PathOf("template", stages[i]->assetName());
+      const std::string here = where + " stage " + std::to_string(i);
+      if (ftues.size() > 1)
+        FailAt(stageFile, "\"FTUE\"", here + ": " + std::to_string(ftues.size()) + " tutorials on one stage; it takes one");
+      if (firstLevel && (i < 1 || i + 1 >= stages.size()))
+        FailAt(stageFile, "\"FTUE\"", here + ": the tutorial stands on a stage that is no fight (stages 1 to 6)");
+      const FTUE& f = *ftues.front();
+      const GameObject* chestObject = f._chest.get();
+      const WoodChest* chest = chestObject ? chestObject->GetComponent<WoodChest>() : nullptr;
+      if (!chest)
+        FailAt(stageFile, "\"_chest\"", here + ": the tutorial's chest is no wood chest");
+      else if (!dynamic_cast<const HammerChestItem*>(chest->Item()))
+        FailAt(stageFile, "\"_chest\"", here + ": the tutorial chest \"" + chestObject->name + "\" holds no hammer");
+      else if (!chest->KeepLayoutItem)
+        FailAt(stageFile, "\"_chest\"", here + ": the tutorial chest \"" + chestObject->name +
+                                             "\" does not keep its hammer (KeepLayoutItem): the drop table would take it");
+      const GameObject* wallObject = f._breakableWall.get();
+      if (!wallObject || !wallObject->GetComponent<BreakableWall>())
+        FailAt(stageFile, "\"_breakableWall\"", here + ": the tutorial's wall is no hammer wall");
+      if (!f._fingerOnChest || !f._fingerOnWall)
+        FailAt(stageFile, "\"FTUE\"", here + ": the tutorial lacks its finger on the chest or on the wall");
+    }
+    if (firstLevel && at.empty())
+      FailAt(file, "\"stages\"", where + " holds no first-time tutorial; a new player could never finish it");
+    if (firstLevel && at.size() > 1)
+      FailAt(file, "\"stages\"", where + " holds the first-time tutorial on " + std::to_string(at.size()) +
+                                     " stages; a level holds it once");
+  }
+
   void CheckBoss(const std::string& file, const std::string& where, const Template& boss) {
     const Enemy* e = boss.root() ? boss.root()->GetComponent<Enemy>() : nullptr;
     const std::string bossFile = AssetDatabase::PathOf("template", boss.assetName());
@@ -328,6 +375,7 @@ class Checker {
         const StageColorScheme* scheme = lc->StageColorScheme().get();
         if (!scheme) FailAt(sceneFile, "LevelControll", "level scene " + name + " has no colour scheme");
         CheckStages(sceneFile, "level scene " + name, lc->GetStages(), scheme);
+        CheckTutorial(sceneFile, "level scene " + name, lc->GetStages(), level && level->NumerLevel == 1);
         CheckScheme("level scene " + name, scheme);
         if (level) {
           const auto env = EnvOfLevelName(*level);
