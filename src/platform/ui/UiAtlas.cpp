@@ -18,7 +18,7 @@ int UiAtlas::NewPage(int width, int height) {
   p->height = height;
   p->rgba.assign(static_cast<std::size_t>(p->width) * p->height * 4, 0);
   // White block in the corner for plain colour quads.
-  const int wb = 4;
+  const int wb = kWhite;
   for (int y = 0; y < wb; ++y)
     for (int x = 0; x < wb; ++x) std::memset(&p->rgba[(static_cast<std::size_t>(y) * p->width + x) * 4], 255, 4);
   p->white.page = static_cast<int>(pages_.size());
@@ -59,10 +59,12 @@ AtlasRegion UiAtlas::Add(int w, int h, const std::uint8_t* rgba, int stride) {
   int pi = -1;
   for (int i = 0; i < static_cast<int>(pages_.size()) && pi < 0; ++i)
     if (Fits(*pages_[i], w, h)) pi = i;
-  // Too large for a page: one of its own, room for the white block beside it.
-  const int whiteAndPadding = 4 + 2 * kPadding;
+  // Too large for a page: one of its own, just large enough for the image
+  // and the white block beside it. Each page is held twice (here and in the
+  // driver), so a 128 x 1024 strip given a full-width page would waste 7 MB.
+  const int whiteAndPadding = kWhite + 2 * kPadding;
   if (pi < 0 && (w + whiteAndPadding > kPageSize || h + kPadding > kPageSize))
-    pi = NewPage(std::max(kPageSize, w + whiteAndPadding), std::max(kPageSize, h + kPadding));
+    pi = NewPage(w + whiteAndPadding, std::max(h, kWhite) + kPadding);
   if (pi < 0) pi = NewPage();
   if (!Place(*pages_[pi], w, h, at)) return r;
   Page& p = *pages_[pi];

@@ -31,6 +31,7 @@ class UiAtlas {
   static constexpr int kPageSize = 1024;
   static constexpr int kMaxImage = 2046;
   static constexpr int kPadding = 2;  // keeps linear filtering from bleeding
+  static constexpr int kWhite = 4;    // side of each page's white block
 
   struct Page {
     int width = kPageSize, height = kPageSize;

@@ -1,5 +1,7 @@
 // Screens as data: sprites and fonts by name, widgets from templates, and the
 // fallbacks for missing or broken assets.
+#include <algorithm>
+
 #include "UiTestKit.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/ComponentRegistry.h"
@@ -71,6 +73,7 @@ TEST(UiAtlasTest, AnImageLargerThanAPageGetsItsOwnPageAndSmallOnesStayTogether) 
       {16, 16, true, false},
       {UiAtlas::kPageSize, 200, true, true},
       {300, UiAtlas::kPageSize + 400, true, true},
+      {128, UiAtlas::kPageSize, true, true},  // a tall strip: the padding pushes it past a page
       {UiAtlas::kMaxImage + 1, 10, false, false},
       {24, 24, true, false},
   };
@@ -84,6 +87,12 @@ TEST(UiAtlasTest, AnImageLargerThanAPageGetsItsOwnPageAndSmallOnesStayTogether) 
     const UiAtlas::Page& page = UiAtlas::Get().page(r.page);
     const bool oversized = page.width > UiAtlas::kPageSize || page.height > UiAtlas::kPageSize;
     EXPECT_EQ(oversized, c.ownPage);
+    if (c.ownPage) {
+      // A page of its own is cut to the image (and the white block beside
+      // it): a full-width page for a narrow strip held megabytes of nothing.
+      EXPECT_LE(page.width, c.w + UiAtlas::kWhite + 2 * UiAtlas::kPadding);
+      EXPECT_LE(page.height, std::max(c.h, UiAtlas::kWhite) + UiAtlas::kPadding);
+    }
     if (!c.ownPage) {
       if (smallPage < 0) smallPage = r.page;
       EXPECT_EQ(r.page, smallPage);
