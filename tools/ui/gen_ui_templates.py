@@ -322,8 +322,8 @@ def level_menu():
     # Skins and Shop keep the left edge. Nothing but the translucent backdrop covers the middle.
     # Anchored at the edges, the pieces move apart on wider screens and the middle only grows.
     content = [
-        *label("Title", "KESTREL FALL", 96, (0, -82), (1300, 130), GOLD, anchor=(0.5, 1)),
-        obj("Level", [rect((0.5, 1), (0, -180), (700, 76))],
+        *label("Title", "KESTREL FALL", 96, (0, -82), (1300, 120), GOLD, anchor=(0.5, 1)),
+        obj("Level", [rect((0.5, 1), (0, -184), (700, 76))],
             [obj("LevelText", [rect(size=(700, 76)), text("LEVEL 1", 52, code=True)])]),
         level_map("MenuPanel/Content/Map"),
         button("Play", (1, 0), (-310, 175), (540, 190), GREEN, [
