@@ -10,7 +10,9 @@
 // full-size picture a fast device gets; the game lowers it on a slow one).
 // Also reported: the render scale, draw calls of the last frame, and
 // KF_BENCH_SCREENSHOT=FILE writes the last frame; KF_BENCH_STAGE="LVL$City$1 1 5"
-// draws another stage (scene, level number, stage index).
+// draws another stage (scene, level number, stage index). To see where the
+// time goes: KF_BENCH_NOUI, KF_BENCH_NOSHADOW, KF_BENCH_NOFOG; KF_BENCH_DUMPUI
+// lists each canvas's interface draw commands (page, vertices) after the run.
 #include <benchmark/benchmark.h>
 
 #include "GameScenarios.h"
@@ -33,9 +35,14 @@
 #include "platform/assets/Template.h"
 #include "platform/render/GlApi.h"
 #include "platform/render/RenderModule.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/WindowModule.h"
 #include "platform/storage/Prefs.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiModule.h"
+#include "platform/ui/UiRenderer.h"
+#include "platform/ui/UiMesh.h"
+#include "platform/scene/Transform.h"
 #include "player/Player.h"
 #include "player/PlayerStateController.h"
 #include "ui/MenuUI.h"
@@ -149,16 +156,42 @@ void BM_StageRenderFrame(benchmark::State& state) {
     state.SkipWithError(w.error.c_str());
     return;
   }
+  // Where the time goes: KF_BENCH_NOUI hides every canvas, KF_BENCH_NOSHADOW
+  // turns shadows off, KF_BENCH_NOFOG the fog.
+  if (std::getenv("KF_BENCH_NOUI"))
+    for (Canvas* c : Canvas::RootCanvasesInDrawOrder()) c->SetEnabled(false);
+  if (std::getenv("KF_BENCH_NOSHADOW")) RenderSettings::Mutable().shadows = false;
+  if (std::getenv("KF_BENCH_NOFOG")) RenderSettings::SetFog(false);
   const double cpu0 = CpuSeconds();
+  double texels = 0;
   for (auto _ : state) {
     w.engine->StepFrames(1, 1.0 / 60.0);
     Gl().Finish();
+    texels += w.render->stats().texelsUploaded;
+  }
+  if (std::getenv("KF_BENCH_DUMPUI")) {
+    for (Canvas* c : Canvas::RootCanvasesInDrawOrder()) {
+      UiDrawList l;
+      UiRenderer::BuildCanvas(*c, l);
+      l.Batch();
+      double area = 0;
+      for (std::size_t i = 0; i + 2 < l.vertices.size(); i += 3) {
+        glm::vec2 a = l.vertices[i].pos, b = l.vertices[i + 1].pos, d = l.vertices[i + 2].pos;
+        area += std::abs((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y)) * 0.5;
+      }
+      std::fprintf(stderr, "canvas %s: %zu commands, %zu vertices, %.0f px covered\n", c->transform().Path().c_str(),
+                   l.cmds.size(), l.vertices.size(), area);
+      for (auto& cmd : l.cmds) std::fprintf(stderr, "  page %d, %u vertices%s\n", cmd.page, cmd.count, cmd.clipped ? ", clipped" : "");
+    }
   }
   const double frames = static_cast<double>(state.iterations());
   state.SetLabel(pick.scene + " stage " + std::to_string(pick.stage));
   state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
   state.counters["cpuMsPerFrame"] = (CpuSeconds() - cpu0) * 1000.0 / std::max(1.0, frames);
   state.counters["drawCalls"] = w.render->stats().drawCalls;
+  state.counters["drawCalls2D"] = w.render->stats().drawCalls2D;
+  state.counters["triangles"] = w.render->stats().triangles;
+  state.counters["texelsUploadedPerFrame"] = texels / std::max(1.0, frames);
   state.counters["renderScale"] = w.render->renderScale();
   state.counters["enemies"] = w.list ? w.list->EnemiesCount() : 0;
 }

@@ -9,6 +9,7 @@
 // game does not know reads as English.
 #include <string>
 
+#include "localization/Language.h"
 #include "narrative/DialogueData.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -19,8 +20,6 @@ namespace kf {
 class LocaleService;
 class RectTransform;
 class Text;
-
-enum class Language { English = 0, Russian = 1 };
 
 class ReplicaUI final : public Component {
  public:

@@ -67,6 +67,7 @@ const std::vector<std::string>& SharedRecords() {
       "economy/BoosterName.h",   // the three boosters' names
       "economy/BoosterData.h",   // the boosters' data records (configuration assets)
       "economy/PlayerProfile.h", // coins and keys over Prefs
+      "localization/Language.h",  // the languages the game is made in (a dialogue line holds one text per language)
       "narrative/DialogueData.h",  // the authored dialogue lines (the level flow picks a stage's entry)
       "player/ContactPlayer.h",  // the hero's four contact probes
       "services/PrivacySettings.h",  // the privacy-policy address (consent window, settings panel)

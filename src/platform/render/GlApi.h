@@ -58,6 +58,7 @@ namespace kf {
   X(PFNGLDELETETEXTURESPROC, DeleteTextures)                          \
   X(PFNGLBINDTEXTUREPROC, BindTexture)                                \
   X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                  \
+  X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                            \
   X(PFNGLTEXPARAMETERIPROC, TexParameteri)                            \
   X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                            \
   X(PFNGLPIXELSTOREIPROC, PixelStorei)                                \

@@ -102,8 +102,11 @@ bool GlBackend::Init(bool keepLastFrame, std::string& error) {
       !MakeProgram(ui_, shaders::k2DVertex, shaders::k2DFragment, error) ||
       !MakeProgram(shadow_, shaders::kShadowVertex, shaders::kShadowFragment, error) ||
       !MakeProgram(outline_, shaders::kOutlineVertex, shaders::kOutlineFragment, error) ||
-      !MakeProgram(resolve_, shaders::kResolveVertex, shaders::kResolveFragment, error))
+      !MakeProgram(resolve_, shaders::kResolveVertex, shaders::kResolveFragment, error) ||
+      !MakeProgram(upscale_, shaders::kResolveVertex, shaders::kUpscaleFragment, error))
     return false;
+  upscaleRectLoc_ = gl.GetUniformLocation(upscale_.id, "uRect");
+  upscaleSceneLoc_ = gl.GetUniformLocation(upscale_.id, "uScene");
   resolveRectLoc_ = gl.GetUniformLocation(resolve_.id, "uRect");
   resolveTexelLoc_ = gl.GetUniformLocation(resolve_.id, "uTexel");
   resolveSceneLoc_ = gl.GetUniformLocation(resolve_.id, "uScene");
@@ -186,6 +189,9 @@ GlBackend::~GlBackend() {
   if (shadow_.id) gl.DeleteProgram(shadow_.id);
   if (outline_.id) gl.DeleteProgram(outline_.id);
   if (resolve_.id) gl.DeleteProgram(resolve_.id);
+  if (upscale_.id) gl.DeleteProgram(upscale_.id);
+  if (smoothFbo_) gl.DeleteFramebuffers(1, &smoothFbo_);
+  if (smoothColor_) gl.DeleteTextures(1, &smoothColor_);
   if (sceneFbo_) gl.DeleteFramebuffers(1, &sceneFbo_);
   if (sceneColor_) gl.DeleteTextures(1, &sceneColor_);
   if (sceneDepth_) gl.DeleteRenderbuffers(1, &sceneDepth_);
@@ -268,8 +274,25 @@ GLuint GlBackend::EnsureTexture(const Texture* t) {
     t->gpuContext = context_;
   }
   gl.BindTexture(GL_TEXTURE_2D, t->gpuHandle);
-  if (t->gpuVersion != t->version()) {
-    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (t->gpuVersion == t->version()) return t->gpuHandle;
+  gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Only a rectangle changed since the copy here (a glyph added to an atlas
+  // page): upload that, not the whole image. Mipmapped textures go whole.
+  int r[4];
+  const bool mipmapped = t->wrap == TextureWrap::Repeat && t->filter == TextureFilter::Linear;
+  if (!mipmapped && t->ChangedSince(t->gpuVersion, r)) {
+    if (r[2] > 0 && r[3] > 0) {
+      gl.PixelStorei(GL_UNPACK_ROW_LENGTH, t->width());
+      gl.TexSubImage2D(GL_TEXTURE_2D, 0, r[0], r[1], r[2], r[3], GL_RGBA, GL_UNSIGNED_BYTE,
+                       t->pixels() + (static_cast<std::size_t>(r[1]) * t->width() + r[0]) * 4);
+      gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+      stats_.texelsUploaded += r[2] * r[3];
+    }
+    t->gpuVersion = t->version();
+    t->Uploaded();
+    return t->gpuHandle;
+  }
+  {
     gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels());
     const bool mips = t->wrap == TextureWrap::Repeat && t->filter == TextureFilter::Linear;
     if (mips) gl.GenerateMipmap(GL_TEXTURE_2D);
@@ -281,6 +304,8 @@ GLuint GlBackend::EnsureTexture(const Texture* t) {
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     t->gpuVersion = t->version();
+    t->Uploaded();
+    stats_.texelsUploaded += t->width() * t->height();
   }
   return t->gpuHandle;
 }

@@ -73,6 +73,14 @@ class GlBackend final : public RenderBackend {
   int sceneW_ = 0, sceneH_ = 0;
   float scale_ = 1.0f;
   GLint resolveRectLoc_ = -1, resolveTexelLoc_ = -1, resolveSceneLoc_ = -1;
+  // Below full scale the edges are smoothed at the scene image's size into
+  // this image, which one plain bilinear tap per pixel then scales up: the
+  // frame's pixels (all of them, whatever the scale) pay one fetch, not five.
+  Program upscale_;
+  GLuint smoothFbo_ = 0, smoothColor_ = 0;
+  int smoothW_ = 0, smoothH_ = 0;
+  GLint upscaleRectLoc_ = -1, upscaleSceneLoc_ = -1;
+  bool EnsureSmoothTarget(int w, int h);
   bool EnsureSceneTarget(int w, int h);
   void Resolve(const glm::ivec4& sceneRect, const glm::ivec4& frameRect);
   // Draws the view into the bound framebuffer over `viewport`, a target of targetW x targetH.

@@ -155,23 +155,68 @@ bool GlBackend::EnsureSceneTarget(int w, int h) {
   return true;
 }
 
+bool GlBackend::EnsureSmoothTarget(int w, int h) {
+  if (!upscale_.id) return false;
+  if (smoothFbo_ && smoothW_ == w && smoothH_ == h) return true;
+  GlApi& gl = Gl();
+  if (!smoothFbo_) {
+    gl.GenFramebuffers(1, &smoothFbo_);
+    gl.GenTextures(1, &smoothColor_);
+  }
+  gl.BindTexture(GL_TEXTURE_2D, smoothColor_);
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, smoothFbo_);
+  gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, smoothColor_, 0);
+  const bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  gl.BindFramebuffer(GL_FRAMEBUFFER, target_);
+  if (!complete) {
+    // The one-pass resolve (smoothing while scaling up) still works.
+    Log::Error("render: the smoothed scene image of ", w, "x", h, " cannot be made; resolving in one pass");
+    gl.DeleteFramebuffers(1, &smoothFbo_);
+    gl.DeleteTextures(1, &smoothColor_);
+    smoothFbo_ = smoothColor_ = 0;
+    upscale_.id = 0;
+    return false;
+  }
+  smoothW_ = w;
+  smoothH_ = h;
+  return true;
+}
+
 void GlBackend::Resolve(const glm::ivec4& sceneRect, const glm::ivec4& frameRect) {
   GlApi& gl = Gl();
-  gl.Viewport(frameRect.x, frameRect.y, frameRect.z, frameRect.w);
   gl.Disable(GL_SCISSOR_TEST);
   gl.Disable(GL_DEPTH_TEST);
   gl.DepthMask(GL_FALSE);
   gl.Disable(GL_BLEND);
   gl.Disable(GL_CULL_FACE);
-  gl.UseProgram(resolve_.id);
   const float w = static_cast<float>(sceneW_), h = static_cast<float>(sceneH_);
+  gl.ActiveTexture(GL_TEXTURE0);
+  gl.BindVertexArray(skyVao_);
+  // Scaled up: smooth at the scene's size (texel for pixel), then one tap a frame pixel.
+  const bool twoPass = (sceneRect.z < frameRect.z || sceneRect.w < frameRect.w) && EnsureSmoothTarget(sceneW_, sceneH_);
+  if (twoPass) gl.BindFramebuffer(GL_FRAMEBUFFER, smoothFbo_);
+  const glm::ivec4& smoothRect = twoPass ? sceneRect : frameRect;
+  gl.Viewport(smoothRect.x, smoothRect.y, smoothRect.z, smoothRect.w);
+  gl.UseProgram(resolve_.id);
   gl.Uniform4f(resolveRectLoc_, sceneRect.x / w, sceneRect.y / h, sceneRect.z / w, sceneRect.w / h);
   gl.Uniform2f(resolveTexelLoc_, 1.0f / w, 1.0f / h);
   gl.Uniform1i(resolveSceneLoc_, 0);
-  gl.ActiveTexture(GL_TEXTURE0);
   gl.BindTexture(GL_TEXTURE_2D, sceneColor_);
-  gl.BindVertexArray(skyVao_);
   gl.DrawArrays(GL_TRIANGLES, 0, 3);
+  if (twoPass) {
+    gl.BindFramebuffer(GL_FRAMEBUFFER, target_);
+    gl.Viewport(frameRect.x, frameRect.y, frameRect.z, frameRect.w);
+    gl.UseProgram(upscale_.id);
+    gl.Uniform4f(upscaleRectLoc_, sceneRect.x / w, sceneRect.y / h, sceneRect.z / w, sceneRect.w / h);
+    gl.Uniform1i(upscaleSceneLoc_, 0);
+    gl.BindTexture(GL_TEXTURE_2D, smoothColor_);
+    gl.DrawArrays(GL_TRIANGLES, 0, 3);
+  }
   gl.BindVertexArray(0);
   gl.DepthMask(GL_TRUE);
   boundMaterial_ = nullptr;

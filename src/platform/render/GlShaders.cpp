@@ -375,4 +375,12 @@ void main() {
 }
 )";
 
+// The smoothed scene image scaled up to the frame: one bilinear tap.
+const char* const kUpscaleFragment = R"(
+in vec2 vUv;
+out vec4 oColor;
+uniform sampler2D uScene;
+void main() { oColor = vec4(texture(uScene, vUv).rgb, 1.0); }
+)";
+
 }  // namespace kf::shaders

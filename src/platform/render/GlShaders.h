@@ -18,5 +18,6 @@ extern const char* const k2DVertex;
 extern const char* const k2DFragment;
 extern const char* const kResolveVertex;
 extern const char* const kResolveFragment;
+extern const char* const kUpscaleFragment;
 
 }  // namespace kf::shaders

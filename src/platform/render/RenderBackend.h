@@ -118,6 +118,7 @@ struct BackendStats {
   int drawCalls2D = 0;
   int triangles = 0;
   int instances = 0;
+  int texelsUploaded = 0;  // texture pixels sent to the GPU this frame
 };
 
 class RenderBackend {

@@ -163,6 +163,7 @@ void RenderModule::Render() {
   s.drawCalls2D = b.drawCalls2D;
   s.triangles = b.triangles;
   s.instances = b.instances;
+  s.texelsUploaded = b.texelsUploaded;
   stats_ = s;
   rendered_ = true;
 }

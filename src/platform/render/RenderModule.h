@@ -30,6 +30,7 @@ struct RenderStats {
   int drawCalls2D = 0;
   int triangles = 0;
   int instances = 0;      // mesh instances drawn
+  int texelsUploaded = 0; // texture pixels sent to the GPU
   int renderers = 0;      // renderers that submitted something
   int particles = 0;
   int cameras = 0;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/log/Log.h"
@@ -80,7 +81,7 @@ void Texture::SetExternalPixels(int w, int h, const std::uint8_t* rgba) {
   height_ = h;
   external_ = rgba;
   owned_.clear();
-  ++version_;
+  MarkChanged();
 }
 
 void Texture::SetPixels(int w, int h, const std::uint8_t* rgba) {
@@ -88,7 +89,46 @@ void Texture::SetPixels(int w, int h, const std::uint8_t* rgba) {
   height_ = h;
   external_ = nullptr;
   owned_.assign(rgba, rgba + static_cast<std::size_t>(w) * h * 4);
+  MarkChanged();
+}
+
+void Texture::MarkChanged(int x, int y, int w, int h) {
   ++version_;
+  // Clamped to the image; an empty rectangle changes nothing.
+  const int x0 = std::max(0, x), y0 = std::max(0, y);
+  const int x1 = std::min(width_, x + w), y1 = std::min(height_, y + h);
+  if (dirty_ == Dirty::Whole) return;
+  if (x1 <= x0 || y1 <= y0) return;
+  if (dirty_ == Dirty::None) {
+    dirty_ = Dirty::Rect;
+    dirtyRect_[0] = x0;
+    dirtyRect_[1] = y0;
+    dirtyRect_[2] = x1 - x0;
+    dirtyRect_[3] = y1 - y0;
+    return;
+  }
+  const int ux0 = std::min(dirtyRect_[0], x0), uy0 = std::min(dirtyRect_[1], y0);
+  const int ux1 = std::max(dirtyRect_[0] + dirtyRect_[2], x1), uy1 = std::max(dirtyRect_[1] + dirtyRect_[3], y1);
+  dirtyRect_[0] = ux0;
+  dirtyRect_[1] = uy0;
+  dirtyRect_[2] = ux1 - ux0;
+  dirtyRect_[3] = uy1 - uy0;
+}
+
+bool Texture::ChangedSince(std::uint64_t since, int rect[4]) const {
+  if (since == 0 || since != dirtyFrom_) return false;
+  if (dirty_ == Dirty::Whole) return false;
+  if (dirty_ == Dirty::None) {
+    rect[0] = rect[1] = rect[2] = rect[3] = 0;
+    return true;
+  }
+  for (int i = 0; i < 4; ++i) rect[i] = dirtyRect_[i];
+  return true;
+}
+
+void Texture::Uploaded() const {
+  dirty_ = Dirty::None;
+  dirtyFrom_ = version_;
 }
 
 namespace {

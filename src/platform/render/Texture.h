@@ -42,7 +42,19 @@ class Texture : public Asset {
   // Replaces the pixels with a copy.
   void SetPixels(int w, int h, const std::uint8_t* rgba);
   // The pixels changed in place: upload again before the next draw.
-  void MarkChanged() { ++version_; }
+  void MarkChanged() {
+    ++version_;
+    dirty_ = Dirty::Whole;
+  }
+  // Only the pixels of this rectangle (x, y from the top-left) changed: the
+  // backend may upload just the rectangles changed since its copy (an atlas
+  // page gains a glyph without the whole page going up again).
+  void MarkChanged(int x, int y, int w, int h);
+  // What changed since version `since`: false when it is not known to be one
+  // rectangle (the backend then uploads everything). `rect` is x, y, w, h.
+  bool ChangedSince(std::uint64_t since, int rect[4]) const;
+  // The backend holds the current version: changes gather from here.
+  void Uploaded() const;
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -64,6 +76,11 @@ class Texture : public Asset {
   const std::uint8_t* external_ = nullptr;
   std::uint64_t version_ = 1;
   bool placeholder_ = false;
+  // The changes since version dirtyFrom_: none, one rectangle, or unknown.
+  enum class Dirty : std::uint8_t { None, Rect, Whole };
+  mutable Dirty dirty_ = Dirty::Whole;
+  mutable std::uint64_t dirtyFrom_ = 0;
+  mutable int dirtyRect_[4] = {0, 0, 0, 0};
 };
 
 }  // namespace kf

@@ -70,12 +70,22 @@ AtlasRegion UiAtlas::Add(int w, int h, const std::uint8_t* rgba, int stride) {
     std::memcpy(&p.rgba[(static_cast<std::size_t>(at.y + y) * p.width + at.x) * 4], rgba + static_cast<std::size_t>(y) * stride,
                 static_cast<std::size_t>(w) * 4);
   ++p.version;
+  if (p.changed.z <= p.changed.x) p.changed = glm::ivec4(at, at + glm::ivec2(w, h));
+  else p.changed = glm::ivec4(glm::min(glm::ivec2(p.changed), at), glm::max(glm::ivec2(p.changed.z, p.changed.w), at + glm::ivec2(w, h)));
   r.page = pi;
   r.pos = at;
   r.size = {w, h};
   r.uvMin = glm::vec2(at) / glm::vec2(p.width, p.height);
   r.uvMax = glm::vec2(at + glm::ivec2(w, h)) / glm::vec2(p.width, p.height);
   return r;
+}
+
+glm::ivec4 UiAtlas::TakeChanged(int page) {
+  if (page < 0 || page >= pageCount()) return glm::ivec4(0);
+  Page& p = *pages_[page];
+  const glm::ivec4 c = p.changed;
+  p.changed = glm::ivec4(0);
+  return c.z > c.x && c.w > c.y ? glm::ivec4(c.x, c.y, c.z - c.x, c.w - c.y) : glm::ivec4(0);
 }
 
 glm::vec2 UiAtlas::WhiteUv(int page) {

@@ -22,9 +22,10 @@ struct AtlasRegion {
 
 class UiAtlas {
  public:
-  // A page is held twice (here and as the renderer's texture) and uploaded
-  // whole when a glyph is added: 1024 px pages cost 4 MB a copy where 2048 px
-  // ones cost 16, and the interface's text rarely fills more than a few. An
+  // A page is held twice (here and as the renderer's texture); a glyph added
+  // uploads only the rectangle it changed (Texture::MarkChanged(x, y, w, h)).
+  // 1024 px pages cost 4 MB a copy where 2048 px ones cost 16, and the
+  // interface's text rarely fills more than a few. An
   // image larger than a page (a full-screen backdrop) gets a page of its own,
   // just large enough, up to kMaxImage.
   static constexpr int kPageSize = 1024;
@@ -35,6 +36,8 @@ class UiAtlas {
     int width = kPageSize, height = kPageSize;
     std::vector<std::uint8_t> rgba;
     std::uint64_t version = 1;
+    // Pixels written since TakeChanged last ran: x0, y0, x1, y1 (empty when x1 <= x0).
+    glm::ivec4 changed{0};
     // Shelf packer state.
     int shelfY = 0, shelfH = 0, cursorX = 0;
     AtlasRegion white;
@@ -47,6 +50,9 @@ class UiAtlas {
   AtlasRegion Add(int w, int h, const std::uint8_t* rgba, int stride);
   // The white block's texture coordinate on a page (centre of the block).
   glm::vec2 WhiteUv(int page);
+  // The rectangle (x, y, w, h) of a page written since the last call, and
+  // forgets it: what its texture must upload again.
+  glm::ivec4 TakeChanged(int page);
   int pageCount() const { return static_cast<int>(pages_.size()); }
   const Page& page(int i) const { return *pages_[i]; }
   // Drops every page (tests; everything that held regions must be dropped too).

@@ -39,17 +39,36 @@ struct UiDrawCmd {
   UiRect clip;  // screen pixels
 };
 
+// One Append's run of vertices on one page, with the screen box it covers
+// (inside its clip): what Batch may move past geometry it does not touch.
+struct UiDrawPiece {
+  int page = 0;
+  std::uint32_t first = 0, count = 0;
+  bool clipped = false;
+  UiRect clip;
+  glm::vec2 lo{0.0f}, hi{0.0f};
+};
+
 struct UiDrawList {
   std::vector<UiDrawVertex> vertices;
   std::vector<UiDrawCmd> cmds;
+  std::vector<UiDrawPiece> pieces;
   void Clear() {
     vertices.clear();
     cmds.clear();
+    pieces.clear();
   }
   // With snapQuads, each quad (six vertices) moves to start on a whole pixel:
   // glyph bitmaps then land texel for pixel and stay sharp.
   void Append(const UiMesh& mesh, const Affine2& toScreen, const Color& color, const UiRect* clip,
               bool snapQuads = false);
+  // Regroups the geometry by atlas page and clip so that it draws in fewer
+  // commands, and the picture stays the same: a piece only moves ahead of
+  // pieces it does not overlap, so wherever two pieces cover the same pixel
+  // they still draw in the order they were appended. A list of more than
+  // kMaxBatchPieces pieces is left as it is (the overlap test is quadratic).
+  void Batch();
+  static constexpr std::size_t kMaxBatchPieces = 4096;
 };
 
 }  // namespace kf

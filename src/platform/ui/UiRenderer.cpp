@@ -57,6 +57,9 @@ void UiRenderer::BuildCanvas(Canvas& canvas, UiDrawList& out) {
 void UiRenderer::BuildAll(UiDrawList& out) {
   SpriteRenderer::BuildAll(out);  // world sprites lie under every canvas
   for (Canvas* c : Canvas::RootCanvasesInDrawOrder()) BuildCanvas(*c, out);
+  // The pages interleave (glyphs, icons, large images): regrouping them
+  // saves most of the interface's draw calls.
+  out.Batch();
 }
 
 const Texture* UiRenderer::PageTexture(int page) {
@@ -71,8 +74,10 @@ const Texture* UiRenderer::PageTexture(int page) {
     pt.tex->SetAssetName("(ui atlas " + std::to_string(page) + ")");
     pt.tex->SetExternalPixels(p.width, p.height, p.rgba.data());
     pt.version = p.version;
+    atlas.TakeChanged(page);  // the whole page goes up first
   } else if (pt.version != p.version) {
-    pt.tex->MarkChanged();
+    const glm::ivec4 r = atlas.TakeChanged(page);
+    pt.tex->MarkChanged(r.x, r.y, r.z, r.w);
     pt.version = p.version;
   }
   return pt.tex.get();

@@ -1,7 +1,8 @@
 #pragma once
 // Builds the frame's interface geometry from every root canvas (in draw
-// order) and hands it to the render module's 2D batch, one command per run of
-// geometry on the same atlas page and clip. The atlas pages become textures
+// order), regroups it by atlas page and clip where nothing overlaps in
+// between (UiDrawList::Batch), and hands it to the render module's 2D batch,
+// one command per run of geometry on the same atlas page and clip. The atlas pages become textures
 // that point at the atlas's own pixels and are re-uploaded when they change.
 #include <memory>
 #include <vector>

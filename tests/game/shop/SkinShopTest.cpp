@@ -160,6 +160,16 @@ TEST_F(SkinShopTest, TappingALockedCellChangesNothingAndAnUnlockedOneSelectsIt) 
   auto* body = dynamic_cast<SkinnedMeshRenderer*>(hero->meshRenderer.get());
   EXPECT_EQ(body->sharedMesh->assetName(), "Hero_Ronin") << "the hero wears it";
   EXPECT_EQ(skinShop->heroRender->sharedMesh->assetName(), "Hero_Ronin") << "and so does the preview";
+  // The preview's outline is its own: every slot is a copy, never the model's material the stages draw.
+  const auto& modelSlots = skinShop->heroRender->sharedMesh->materials;
+  const auto previewSlots = skinShop->heroRender->sharedMaterials();
+  ASSERT_EQ(previewSlots.size(), modelSlots.size());
+  ASSERT_FALSE(previewSlots.empty());
+  for (std::size_t i = 0; i < previewSlots.size(); ++i) {
+    ASSERT_TRUE(previewSlots[i]);
+    EXPECT_NE(previewSlots[i], modelSlots[i]) << "slot " << i;
+    EXPECT_FLOAT_EQ(previewSlots[i]->GetFloat("_Outline"), skinShop->heroMatOutline) << "slot " << i;
+  }
 }
 
 TEST_F(SkinShopTest, ThePreviewDrawsIntoItsAreaOnlyWhileNothingCoversTheSkinShop) {

@@ -144,6 +144,44 @@ TEST(Screenshot, SmallSceneMatchesTheReferenceImage) {
   if (HasFailure()) re.render->SaveScreenshot("/tmp/kf_small_scene_actual.png");
 }
 
+// Drawn at half scale, the scene is smoothed at its own size and scaled up
+// to the whole frame: the same picture as at full size, only softer.
+TEST(Screenshot, HalfScaleFrameShowsTheWholeSceneScaledUp) {
+  std::vector<std::uint8_t> frames[2];
+  const float scales[2] = {1.0f, 0.5f};
+  for (int i = 0; i < 2; ++i) {
+    RenderEngine re(true, 192, 108);
+    ASSERT_TRUE(re.ok);
+    if (!re.render->gpu()) GTEST_SKIP() << "no offscreen OpenGL context here";
+    re.render->SetRenderScaleRange(scales[i], scales[i]);
+    BuildSmallScene(re);
+    re.engine->StepFrames(9);
+    int w = 0, h = 0;
+    frames[i] = re.Frame(&w, &h);
+    ASSERT_EQ(w, 192);
+    ASSERT_EQ(h, 108);
+    EXPECT_FLOAT_EQ(re.render->renderScale(), scales[i]);
+  }
+  // Compared in 8 x 6 blocks: the half-size picture is softer, not moved,
+  // and every block of the frame is covered (none left black or stale).
+  const int bw = 24, bh = 18;
+  for (int by = 0; by < 108 / bh; ++by)
+    for (int bx = 0; bx < 192 / bw; ++bx) {
+      double diff = 0, lit = 0;
+      for (int y = by * bh; y < (by + 1) * bh; ++y)
+        for (int x = bx * bw; x < (bx + 1) * bw; ++x) {
+          const auto a = PixelAt(frames[0], 192, x, y), b = PixelAt(frames[1], 192, x, y);
+          for (int c = 0; c < 3; ++c) {
+            diff += std::abs(a[c] - b[c]);
+            lit += b[c];
+          }
+        }
+      const double n = bw * bh * 3.0;
+      EXPECT_LT(diff / n, 12.0) << "block " << bx << "," << by;
+      EXPECT_GT(lit / n, 8.0) << "block " << bx << "," << by << " is black";
+    }
+}
+
 TEST(Screenshot, WrittenAtShutdownWhenAsked) {
   const std::string out = (std::filesystem::temp_directory_path() / "kf_render_shot_test.png").string();
   std::filesystem::remove(out);

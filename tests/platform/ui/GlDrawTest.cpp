@@ -5,6 +5,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/UiAtlas.h"
 #include "platform/ui/UiModule.h"
 
 namespace kf::test {
@@ -44,6 +46,58 @@ TEST(GlDrawTest, RadialFillOfAQuarterDrawsAQuarterOnScreen) {
     EXPECT_EQ(lit(52, 0, 100, 100), 0);
     EXPECT_EQ(lit(0, 52, 100, 100), 0);
     EXPECT_NEAR(lit(0, 0, 100, 100), 1600, 80);
+  }
+  ResetUiCaches();
+}
+
+// An image added to a page already on the GPU goes up as its own rectangle,
+// lands where its region says, and leaves what was drawn before intact.
+TEST(GlDrawTest, ImageAddedToAnUploadedPageUploadsOnlyItsRectangle) {
+  ResetUiCaches();
+  {
+    RenderEngine re(true, 100, 100);
+    if (!re.ok || !re.render->gpu()) GTEST_SKIP() << "no offscreen OpenGL context here";
+    ASSERT_TRUE(re.engine->AddModule(std::make_unique<UiModule>()));
+    Camera* cam = re.AddCamera({0, 0, -10});
+    cam->clearFlags = CameraClear::SolidColor;
+    cam->backgroundColor = {0, 0, 0, 1};
+    GameObject* root = re.scene().CreateObject("Canvas");
+    root->AddComponent<RectTransform>();
+    root->AddComponent<Canvas>()->scaleWithScreenSize = false;
+    auto solid = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+      std::vector<std::uint8_t> px(16 * 16 * 4);
+      for (std::size_t i = 0; i < px.size(); i += 4) {
+        px[i] = r;
+        px[i + 1] = g;
+        px[i + 2] = b;
+        px[i + 3] = 255;
+      }
+      return px;
+    };
+    auto place = [&](const char* name, SpriteRef sprite, glm::vec2 at) {
+      GameObject* go = re.scene().CreateObject(name, &root->transform());
+      auto* rt = go->AddComponent<RectTransform>();
+      rt->anchoredPosition = at;
+      rt->sizeDelta = {30, 30};
+      go->AddComponent<Image>()->sprite = sprite;
+    };
+    place("Red", Sprites::FromPixels("red", 16, 16, solid(255, 0, 0).data()), {-25, 0});
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> px = re.Frame(&w, &h);
+    ASSERT_EQ(w, 100);
+    const int firstUpload = re.render->stats().texelsUploaded;
+    EXPECT_GE(firstUpload, UiAtlas::kPageSize * UiAtlas::kPageSize);  // the new page goes up whole
+    px = re.Frame(&w, &h);
+    EXPECT_EQ(re.render->stats().texelsUploaded, 0);  // nothing changed
+    place("Green", Sprites::FromPixels("green", 16, 16, solid(0, 255, 0).data()), {25, 0});
+    px = re.Frame(&w, &h);
+    EXPECT_GT(re.render->stats().texelsUploaded, 0);
+    EXPECT_LE(re.render->stats().texelsUploaded, 32 * 32);
+    const auto red = PixelAt(px, w, 25, 50), green = PixelAt(px, w, 75, 50);
+    EXPECT_GT(red.r, 200);
+    EXPECT_LT(red.g, 40);
+    EXPECT_GT(green.g, 200);
+    EXPECT_LT(green.r, 40);
   }
   ResetUiCaches();
 }
