@@ -24,7 +24,7 @@ EXE, WORK = sys.argv[1], sys.argv[2]
 # 1280x720, top-left origin: the consent's ACCEPT, the menu's SHOP, the 1000-coin
 # product's price button, the store dialog's BUY.
 FIRST_RUN = [(30, 840, 547)]
-BUY = [(200, 1147, 587), (240, 187, 630), (270, 807, 507)]
+BUY = [(200, 127, 607), (240, 187, 630), (270, 807, 507)]
 
 
 def script(path, taps, quit_frame):

@@ -148,8 +148,8 @@ std::string Script() {
   auto line = [&](int frame, const std::string& rest) { s += "{\"frame\": " + std::to_string(frame) + ", " + rest + "}\n"; };
   int f = 120;
   for (int block = 0; block < 6; ++block) {
-    line(f, R"("do": "down", "x": 640, "y": 553)");
-    line(f + 2, R"("do": "up", "x": 640, "y": 553)");
+    line(f, R"("do": "down", "x": 1073, "y": 603)");
+    line(f + 2, R"("do": "up", "x": 1073, "y": 603)");
     for (int i = 0; i < 4; ++i) line(f + 40 + 20 * i, R"("do": "key", "key": "A")");
     line(f + 140, R"("do": "key", "key": "D")");
     f += 180;

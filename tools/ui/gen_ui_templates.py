@@ -141,7 +141,9 @@ def map_line():
 def level_map(path):
     """The boss road over the location strip, clipped to its card. The road's first slot sits
     150 units in from the left edge; the map moves the road and the strip itself."""
-    return obj("Map", [rect(pos=(0, 110), size=(1500, 290)),
+    # Drawn at two thirds of its size, under the title: the band between the title and the
+    # boss's bubble is that high.
+    m = obj("Map", [rect((0.5, 1), (0, -318), (1500, 290)),
                        image("card", [0.08, 0.1, 0.22, 1], sliced=True, raycast=False), {"type": "RectMask2D"},
                        {"type": "LevelProgressUI", "LocationProgressPanel": path + "/Locations",
                         "BossProgressPanel": path + "/Road/Bosses",
@@ -155,6 +157,8 @@ def level_map(path):
         obj("Road", [rect((0, 0.5), (150, 12), (0, 0), pivot=(0, 0.5))], [
             obj("Bosses", [rect((0, 0.5), (0, 0), (0, 0), pivot=(0, 0.5))])]),
     ])
+    m["scale"] = [0.64, 0.64, 1]
+    return m
 
 
 def dev_input(path, hint, x):
@@ -250,9 +254,10 @@ MEDKIT_RED = [0.85, 0.3, 0.36, 1]
 SHIELD_CYAN = [0.2, 0.62, 0.8, 1]
 
 
-def booster_counter(name, sprite_icon, y, color):
+def booster_counter(name, sprite_icon, x, color):
+    """One owned-booster counter of the row over PLAY, `x` from the right edge."""
     path = "MenuPanel/Content/Boosters/" + name
-    return obj(name, [rect((1, 0.5), (-130, y), (170, 170)), image("circle", color),
+    return obj(name, [rect((1, 0), (x, 368), (170, 170)), image("circle", color),
                       {"type": "Button"},
                       {"type": "BoosterBtnMenuUI", "Button": path, "CounterText": path + "/Badge/Count",
                        "CounterPanel": path + "/Badge", "CounterAnim": path + "/Badge"}], [
@@ -309,24 +314,31 @@ SWITCHES = []  # the panels' switches live on the (active) menu panel
 
 
 def level_menu():
+    # Laid out around the floor behind the menu. On level 1's first floor the hero and the boss
+    # stand a little left and right of the screen's middle, feet on the bottom bar, and their
+    # bubbles open above and beside them (the hero's to the left, the boss's up to the right,
+    # held at the screen's edge). So the title, the level and a compact road map keep the top
+    # band; PLAY and the owned boosters keep the lower right, over the end of the floor; Settings,
+    # Skins and Shop keep the left edge. Nothing but the translucent backdrop covers the middle.
+    # Anchored at the edges, the pieces move apart on wider screens and the middle only grows.
     content = [
-        *label("Title", "KESTREL FALL", 120, (0, -130), (1500, 170), GOLD, anchor=(0.5, 1)),
-        obj("Level", [rect((0.5, 0.5), (0, 300), (700, 90))],
-            [obj("LevelText", [rect(size=(700, 90)), text("LEVEL 1", 64, code=True)])]),
+        *label("Title", "KESTREL FALL", 96, (0, -82), (1300, 120), GOLD, anchor=(0.5, 1)),
+        obj("Level", [rect((0.5, 1), (0, -184), (700, 76))],
+            [obj("LevelText", [rect(size=(700, 76)), text("LEVEL 1", 52, code=True)])]),
         level_map("MenuPanel/Content/Map"),
-        button("Play", (0.5, 0), (0, 250), (640, 210), GREEN, [
-            icon("Icon", "play", (-200, 4), 120),
-            *label("Caption", "PLAY", 110, (50, 0), (380, 150)),
+        button("Play", (1, 0), (-310, 175), (540, 190), GREEN, [
+            icon("Icon", "play", (-190, 4), 100),
+            *label("Caption", "PLAY", 100, (60, 0), (350, 140)),
         ]),
         round_button("Settings", (0, 1), (130, -130), 170, STEEL, "gear", None),
-        round_button("Skins", (0, 0), (200, 200), 250, PURPLE, "shirt", "SKINS"),
-        round_button("Shop", (1, 0), (-200, 200), 250, ORANGE, "cart", "SHOP"),
+        round_button("Skins", (0, 0.5), (190, 140), 230, PURPLE, "shirt", "SKINS"),
+        round_button("Shop", (0, 0), (190, 170), 230, ORANGE, "cart", "SHOP"),
         obj("Boosters", [stretch(), {"type": "BoostersMenuUI", "_medKitBtn": "MenuPanel/Content/Boosters/MedKit",
                                      "_hammerBtn": "MenuPanel/Content/Boosters/Hammer",
                                      "_shieldBtn": "MenuPanel/Content/Boosters/Shield"}], [
-            booster_counter("Hammer", "hammer", 330, HAMMER_BLUE),
-            booster_counter("MedKit", "medkit", 140, MEDKIT_RED),
-            booster_counter("Shield", "shield", -50, SHIELD_CYAN),
+            booster_counter("Hammer", "hammer", -480, HAMMER_BLUE),
+            booster_counter("MedKit", "medkit", -300, MEDKIT_RED),
+            booster_counter("Shield", "shield", -120, SHIELD_CYAN),
         ]),
     ]
     c = "MenuPanel/Content/"
@@ -403,14 +415,16 @@ def level_menu():
 
 def aim_hint():
     """The sign that control has passed to the player: shown by the start elevator the moment the
-    hero steps out (a drag before then is not taken), hidden again after a few seconds. High in the
-    middle, under the HUD's top row: the hero steps out on the ground floor, low on the screen,
-    and the pause button and the enemy markers keep to the corners."""
-    panel = obj("Panel", [rect((0.5, 1), (0, -340), (900, 190)), image("card", [0.08, 0.1, 0.22, 0.82], sliced=True,
-                                                                       raycast=False)], [
-        icon("Arrow", "arrow", (-340, 0), 130, GOLD),
-        *label("Title", "DRAG TO AIM", 76, (70, 32), (640, 96), GOLD),
-        *label("Body", "release to launch", 50, (70, -44), (640, 70), WHITE, font=REG, shadow=False),
+    hero steps out (a drag before then is not taken), hidden again after a few seconds. Low, over
+    the front of the floor, a little right of the middle: the top of the play field (enemies on
+    upper platforms, the tutorial's hand over a raised chest) stays in view, the hero stepping out
+    of the start elevator at the left keeps clear of it, the booster buttons keep the left edge,
+    and the card is translucent so a figure behind it still shows."""
+    panel = obj("Panel", [rect((0.5, 0), (220, 96), (860, 132)), image("card", [0.06, 0.07, 0.18, 0.6], sliced=True,
+                                                                     raycast=False)], [
+        icon("Arrow", "arrow", (-350, 0), 84, GOLD),
+        *label("Title", "DRAG TO AIM", 54, (44, 24), (680, 70), GOLD),
+        *label("Body", "release to launch", 38, (44, -34), (680, 50), WHITE, font=REG, shadow=False),
     ], active=False)
     return obj("AimHint", [stretch(), {"type": "DragToAim", "uiObject": "AimHint/Panel"}], [panel])
 

@@ -374,3 +374,51 @@ TEST_F(HudTest, LongRussianTextsFitAndNothingOverlapsOnPhonesOfBothShapes) {
 
 }  // namespace
 }  // namespace kf::test
+
+namespace kf::test {
+namespace {
+
+// The menu stands over the floor about to be played. On level 1's first floor the figures of
+// the opening dialogue stand a little left and right of the middle, from the bottom bar up to
+// their heads; the camera frames them by the boss, so where they stand (in canvas units from
+// the screen's middle) depends on the screen's shape. No menu piece may cover them, leave the
+// screen or meet another piece, on the first launch's pieces and the later launches' alike.
+TEST_F(HudTest, TheMenuKeepsClearOfTheFiguresBehindItOnPhonesOfBothShapes) {
+  MakeHud();
+  GameObject* menu = Spawn("LevelMenu");
+  ASSERT_TRUE(menu);
+  Step(120);  // the menu's opening animation has settled
+  struct Case {
+    glm::ivec2 size;
+    float left, right;  // the figures' band, canvas units from the middle
+  } cases[] = {{{1280, 720}, -250, 345}, {{2400, 1080}, -150, 575}};
+  const std::string c = "MenuPanel/Content/";
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.size.x) + "x" + std::to_string(k.size.y));
+    Screen::SetSize(k.size.x, k.size.y);
+    Step();
+    const float s = static_cast<float>(k.size.y) / 1080.0f, mid = static_cast<float>(k.size.x) / 2;
+    // From just above the bottom bar to over the boss's head, bottom-up.
+    const ScreenBox figures{"the figures", {mid + k.left * s, 110 * s}, {mid + k.right * s, 480 * s}};
+    std::vector<ScreenBox> boxes;
+    for (const char* path : {"Title", "Level", "Map", "Play", "Settings", "Skins", "Shop", "Boosters/Hammer",
+                             "Boosters/MedKit", "Boosters/Shield"})
+      boxes.push_back(BoxOf(path, *RectTransform::Of(menu->transform().Find(c + path)->gameObject())));
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      EXPECT_GE(boxes[i].min.x, 0) << boxes[i].name << " leaves the screen";
+      EXPECT_LE(boxes[i].max.x, static_cast<float>(k.size.x)) << boxes[i].name;
+      EXPECT_GE(boxes[i].min.y, 0) << boxes[i].name;
+      EXPECT_LE(boxes[i].max.y, static_cast<float>(k.size.y)) << boxes[i].name;
+      EXPECT_FALSE(Meet(boxes[i], figures)) << boxes[i].name << " covers the figures: " << boxes[i].min.x << ".." << boxes[i].max.x << ", " << boxes[i].min.y << ".." << boxes[i].max.y;
+      for (std::size_t j = i + 1; j < boxes.size(); ++j)
+        EXPECT_FALSE(Meet(boxes[i], boxes[j])) << boxes[i].name << " meets " << boxes[j].name;
+    }
+    // PLAY stays the biggest thing to press.
+    const ScreenBox& play = boxes[3];
+    EXPECT_GE(play.max.x - play.min.x, 500 * s);
+    EXPECT_GE(play.max.y - play.min.y, 180 * s);
+  }
+}
+
+}  // namespace
+}  // namespace kf::test
