@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "GameTest.h"
+#include "LevelSceneTest.h"
 #include "InputScenarios.h"
 #include "core/BaseLevel.h"
 #include "core/GameHandler.h"
@@ -43,21 +43,8 @@ namespace kf {
 
 namespace {
 
-class BoostersPlayTest : public test::GameTest {
+class BoostersPlayTest : public test::LevelSceneTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    ASSERT_TRUE(engine->AddModule(std::make_unique<UiModule>()));
-    ASSERT_TRUE(engine->scenes().LoadBuildList());
-    LoadingScreen::IsShown = true;
-    // The player agreed to the privacy terms on an earlier start: no consent window covers the buttons.
-    Prefs::SetInt("gdpr_accepted", 1);
-  }
-  BaseLevel* Level() { return GameHandler::Singleton ? GameHandler::Singleton->Level() : nullptr; }
-  Player* Hero() {
-    auto* gh = GameHandler::Singleton;
-    return gh && gh->Player() ? gh->Player()->GetComponent<Player>() : nullptr;
-  }
   // The saved game stands at stage 1 of level 1; the start scene forwards there, Play starts it.
   void PlayStageOne() {
     StaticGameObserver::SaveProgress(1, 1);

@@ -5,7 +5,7 @@
 // it, the start elevator's ride brings it up with the stage marked on its strip.
 #include <gtest/gtest.h>
 
-#include "GameTest.h"
+#include "LevelSceneTest.h"
 #include "core/BaseLevel.h"
 #include "core/GameHandler.h"
 #include "core/LoadingScreen.h"
@@ -35,16 +35,8 @@
 namespace kf {
 namespace {
 
-class HudPlayTest : public test::GameTest {
+class HudPlayTest : public test::LevelSceneTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    ASSERT_TRUE(engine->AddModule(std::make_unique<UiModule>()));
-    ASSERT_TRUE(engine->scenes().LoadBuildList());
-    LoadingScreen::IsShown = true;
-    Prefs::SetInt("gdpr_accepted", 1);
-  }
-  BaseLevel* Level() { return GameHandler::Singleton ? GameHandler::Singleton->Level() : nullptr; }
   // The saved game stands at `stage` of level 1; the start scene forwards there, Play starts it.
   void Play(int stage) {
     StaticGameObserver::SaveProgress(1, stage);

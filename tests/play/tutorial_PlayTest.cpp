@@ -6,7 +6,7 @@
 // hammer does not wear off while the tutorial is due.
 #include <gtest/gtest.h>
 
-#include "GameTest.h"
+#include "LevelSceneTest.h"
 #include "InputScenarios.h"
 #include "core/BaseLevel.h"
 #include "core/GameHandler.h"
@@ -37,16 +37,8 @@ namespace {
 
 using Step_ = FTUE::Step;
 
-class TutorialPlayTest : public test::GameTest {
+class TutorialPlayTest : public test::LevelSceneTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    ASSERT_TRUE(engine->AddModule(std::make_unique<UiModule>()));
-    ASSERT_TRUE(engine->scenes().LoadBuildList());
-    LoadingScreen::IsShown = true;
-    Prefs::SetInt("gdpr_accepted", 1);
-  }
-  BaseLevel* Level() { return GameHandler::Singleton ? GameHandler::Singleton->Level() : nullptr; }
   // Level 1's first fight stage (floor 2), played from the start scene.
   void PlayStageOne() {
     StaticGameObserver::SaveProgress(1, 1);

@@ -1,0 +1,38 @@
+#pragma once
+// The real level scenes with their interface, headless, for play tests that
+// press the menu's buttons: the build list is loaded, the loading screen counts
+// as shown, and the player agreed to the privacy terms on an earlier start, so
+// no consent window takes the taps and drags.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "GameTest.h"
+#include "core/BaseLevel.h"
+#include "core/GameHandler.h"
+#include "core/LoadingScreen.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/UiModule.h"
+#include "player/Player.h"
+
+namespace kf::test {
+
+class LevelSceneTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    ASSERT_TRUE(engine->AddModule(std::make_unique<UiModule>()));
+    ASSERT_TRUE(engine->scenes().LoadBuildList());
+    LoadingScreen::IsShown = true;
+    Prefs::SetInt("gdpr_accepted", 1);
+  }
+  // The level of the scene being played, or null between scenes.
+  BaseLevel* Level() { return GameHandler::Singleton ? GameHandler::Singleton->Level() : nullptr; }
+  // The hero's controller, or null before the level spawns him.
+  Player* Hero() {
+    auto* gh = GameHandler::Singleton;
+    return gh && gh->Player() ? gh->Player()->GetComponent<Player>() : nullptr;
+  }
+};
+
+}  // namespace kf::test
