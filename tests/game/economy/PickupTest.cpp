@@ -9,7 +9,10 @@
 #include "economy/PlayerProfile.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Model.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/Transform.h"
 #include "services/IAnalytics.h"
 
 namespace kf::test {
@@ -76,6 +79,61 @@ class PickupTest : public HeroTest {
   FreeReports reports;
   Camera* camera = nullptr;
 };
+
+// Each pickup's look is one model drawn by one renderer on "Model": every part is the engine's own
+// shape (so it stays instanced), each colour has its slot, the part sits where it was authored in the
+// engine's axes (a mirrored or rescaled file would move it), and taking the pickup hides the model.
+TEST_F(PickupTest, EveryPickupIsOneModelOfEngineShapesThatHidesWhenTaken) {
+  struct Case {
+    const char* pickup;
+    const char* model;
+    std::size_t parts;
+    std::size_t colours;
+    const char* part;  // one part and its authored place in the model
+    Vec3 at;
+  };
+  const Case cases[] = {
+      {"HeartPickup", "Pickup_Heart", 4, 2, "Shine", Vec3(-0.16f, 0.16f, -0.1f)},
+      {"CoinsPickup", "Pickup_Coins", 3, 2, "Face", Vec3(0, 0, -0.02f)},
+      {"CoinsPickupBig", "Pickup_CoinsBig", 3, 2, "Mark", Vec3(0, 0, -0.065f)},
+      {"MedKitPickup", "Pickup_MedKit", 4, 2, "Handle", Vec3(0, 0.26f, 0)},
+      {"ShieldPickup", "Pickup_Shield", 4, 3, "Boss", Vec3(0, 0.02f, -0.05f)},
+  };
+  float dx = 3.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pickup);
+    Pickup* p = Spawn<Pickup>(c.pickup, dx += 2.0f);
+    ASSERT_TRUE(p);
+    Transform* node = p->transform().Find("Model");
+    ASSERT_TRUE(node);
+    auto* r = node->gameObject().GetComponent<MeshRenderer>();
+    ASSERT_TRUE(r && r->mesh.model()) << "the look is drawn from one model";
+    const Model& model = *r->mesh.model();
+    EXPECT_EQ(model.assetName(), c.model);
+    EXPECT_FALSE(model.placeholder);
+    ASSERT_EQ(model.parts.size(), c.parts);
+    EXPECT_EQ(model.materials.size(), c.colours);
+    ASSERT_EQ(r->materials.size(), model.materials.size()) << "the template names every colour slot";
+    for (std::size_t i = 0; i < r->materials.size(); ++i)
+      EXPECT_EQ(r->materials[i] ? r->materials[i]->assetName() : "", model.materials[i] ? model.materials[i]->assetName() : "?");
+    bool found = false;
+    for (const ModelPart& part : model.parts) {
+      ASSERT_TRUE(part.mesh);
+      EXPECT_TRUE(part.mesh->shadowProxy && part.mesh->lowDetail) << part.name << " is not the engine's shape";
+      if (part.name != c.part) continue;
+      found = true;
+      const Vec3 at(part.local[3]);
+      EXPECT_NEAR(glm::distance(at, c.at), 0.0f, 1e-4f) << part.name << " moved";
+    }
+    EXPECT_TRUE(found) << c.part;
+    ASSERT_EQ(p->renderers.size(), 2u) << "the model and the halo";
+    EXPECT_TRUE(Visible(p));
+    p->SetRenderersEnabled(false);
+    EXPECT_FALSE(r->enabled()) << "taking the pickup hides its whole model";
+    Destroy(&p->gameObject());
+    Step();
+  }
+}
 
 TEST_F(PickupTest, AHeartWaitsWhileHealthIsFullThenHealsUpToTheMaximumOnce) {
   auto* heart = Spawn<HeartPickup>("HeartPickup");
