@@ -16,7 +16,10 @@
 #include "economy/Pickups.h"
 #include "economy/PlayerProfile.h"
 #include "economy/StageChestController.h"
+#include "economy/Key.h"
 #include "economy/WoodChest.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Model.h"
 #include "platform/services/SeededRandom.h"
 #include "platform/storage/Prefs.h"
 
@@ -208,6 +211,51 @@ TEST_F(ChestTest, BreakingAChestHandsOutWhatItHeld) {
     Step(150);  // the chest goes 2 s after its break
     EXPECT_FALSE(chestObject);
   }
+}
+
+// The chest's and the key's looks are each one model of the engine's own shapes (so they stay
+// instanced), each colour in its slot; breaking the chest and the key's vanishing hide the whole look,
+// not one part of it.
+TEST_F(ChestTest, TheChestAndTheKeyAreOneModelEachThatHidesWhole) {
+  struct Case {
+    const char* look;
+    std::size_t parts, colours;
+  };
+  auto check = [](MeshRenderer* r, const Case& c) {
+    SCOPED_TRACE(c.look);
+    ASSERT_TRUE(r && r->mesh.model()) << "the look is drawn from one model";
+    const Model& model = *r->mesh.model();
+    EXPECT_EQ(model.assetName(), c.look);
+    EXPECT_FALSE(model.placeholder);
+    ASSERT_EQ(model.parts.size(), c.parts);
+    ASSERT_EQ(model.materials.size(), c.colours);
+    ASSERT_EQ(r->materials.size(), c.colours) << "the template names every colour slot";
+    for (std::size_t i = 0; i < c.colours; ++i)
+      EXPECT_EQ(r->materials[i] ? r->materials[i]->assetName() : "", model.materials[i]->assetName());
+    for (const ModelPart& part : model.parts)
+      EXPECT_TRUE(part.mesh && Mesh::IsPrimitiveName(part.mesh->name)) << part.name << " is not the engine's shape";
+  };
+  MakeController(Table(0, {{"HeartChestItem", 1}}));
+  WoodChest* chest = AddChest(0);
+  Transform* model = chest->transform().Find("Model");
+  ASSERT_TRUE(model);
+  auto* chestLook = model->gameObject().GetComponent<MeshRenderer>();
+  check(chestLook, {"Chest_Wood", 8, 3});
+  ASSERT_EQ(chest->renderers.size(), 1u);
+  EXPECT_TRUE(chestLook->enabled());
+  chest->Break();
+  EXPECT_FALSE(chestLook->enabled()) << "the burst chest's look is gone";
+
+  GameObject* item = Instantiate(*AssetDatabase::Load<Template>("KeyChestItem"), Vec3(4, 0, 0), Quat(1, 0, 0, 0));
+  Transform* keyNode = item->transform().Find("Key");
+  ASSERT_TRUE(keyNode);
+  Key* key = keyNode->gameObject().GetComponent<Key>();
+  ASSERT_TRUE(key);
+  auto* keyLook = keyNode->Find("Model") ? keyNode->Find("Model")->gameObject().GetComponent<MeshRenderer>() : nullptr;
+  check(keyLook, {"Chest_Key", 4, 2});
+  key->Disappearance();
+  for (MeshRenderer* r : item->GetComponentsInChildren<MeshRenderer>(true))
+    EXPECT_FALSE(r->enabled()) << r->gameObject().name << " still shows after the key vanished";
 }
 
 TEST_F(ChestTest, AFourthKeyIsLostButStillCountsAsTheStagesKey) {

@@ -119,7 +119,7 @@ TEST_F(PickupTest, EveryPickupIsOneModelOfEngineShapesThatHidesWhenTaken) {
     bool found = false;
     for (const ModelPart& part : model.parts) {
       ASSERT_TRUE(part.mesh);
-      EXPECT_TRUE(part.mesh->shadowProxy && part.mesh->lowDetail) << part.name << " is not the engine's shape";
+      EXPECT_TRUE(Mesh::IsPrimitiveName(part.mesh->name)) << part.name << " is not the engine's shape";
       if (part.name != c.part) continue;
       found = true;
       const Vec3 at(part.local[3]);
