@@ -347,3 +347,25 @@ class Document:
             if not g[key]:
                 del g[key]
         return json.dumps(g, indent=1, sort_keys=False) + "\n"
+
+
+def shape_look(look, model_parts, comment, models):
+    """Writes template parts (each an object with one MeshRenderer of one engine shape and material)
+    as the glTF model `look` into `models` (name -> file text) and returns the one MeshRenderer that
+    draws it, its materials in the model's slot order. The parts keep their place, turn, size and
+    material, so the look is as before; two different looks under one name are refused."""
+    parts, mats = [], []
+    for p in model_parts:
+        comp = p["components"][0]
+        mat = comp["materials"][0]
+        if mat not in mats:
+            mats.append(mat)
+        parts.append((p["name"], comp["mesh"], p["position"], p["scale"], mat, p.get("rotation")))
+    doc = Document()
+    doc.shape_model(parts, mats)
+    doc.gltf["asset"]["extras"] = {"comment": comment}
+    text = doc.dumps()
+    if models.get(look, text) != text:
+        raise ValueError("two different looks named " + look)
+    models[look] = text
+    return {"type": "MeshRenderer", "mesh": look, "materials": mats}
