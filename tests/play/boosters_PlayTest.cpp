@@ -47,15 +47,8 @@ class BoostersPlayTest : public test::LevelSceneTest {
  protected:
   // The saved game stands at stage 1 of level 1; the start scene forwards there, Play starts it.
   void PlayStageOne() {
-    StaticGameObserver::SaveProgress(1, 1);
-    ASSERT_TRUE(engine->scenes().LoadSceneNow("Start"));
-    ASSERT_TRUE(StepUntil([&] { return Level() && MenuUI::Instance; }, 200));
-    Step();
-    MenuUI::Instance->Play();
-    ASSERT_TRUE(StepUntil([&] { return Level()->CurrentStage() != nullptr; }, 20));
-    auto* start = Level()->CurrentStage()->gameObject().transform().Find("Elevators/Start")->gameObject()
-                      .GetComponent<StartElevator>();
-    ASSERT_TRUE(StepUntil([&] { return start->heroReleased(); }, 600));
+    ASSERT_NO_FATAL_FAILURE(PlayFromMenu(1));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheRide());
     hero = Hero();
     ASSERT_TRUE(hero && hero->Inventory());
   }

@@ -39,21 +39,11 @@ class HudPlayTest : public test::LevelSceneTest {
  protected:
   // The saved game stands at `stage` of level 1; the start scene forwards there, Play starts it.
   void Play(int stage) {
-    StaticGameObserver::SaveProgress(1, stage);
-    ASSERT_TRUE(engine->scenes().LoadSceneNow("Start"));
-    ASSERT_TRUE(StepUntil([&] { return Level() && MenuUI::Instance; }, 200));
-    Step();
-    MenuUI::Instance->Play();
-    ASSERT_TRUE(StepUntil([&] { return Level()->CurrentStage() != nullptr; }, 20));
+    ASSERT_NO_FATAL_FAILURE(PlayFromMenu(stage));
     hero = GameHandler::Singleton->Player()->GetComponent<Player>();
     ASSERT_TRUE(hero);
     ASSERT_TRUE(GameplayUI::Instance) << "the level scene holds the HUD";
     hud = &GameplayUI::Instance->gameObject();
-  }
-  void WaitForTheRide() {
-    auto* start = Level()->CurrentStage()->gameObject().transform().Find("Elevators/Start")->gameObject()
-                      .GetComponent<StartElevator>();
-    ASSERT_TRUE(StepUntil([&] { return start->heroReleased(); }, 600));
   }
   template <class T>
   T* At(const std::string& path) {

@@ -41,17 +41,10 @@ class TutorialPlayTest : public test::LevelSceneTest {
  protected:
   // Level 1's first fight stage (floor 2), played from the start scene.
   void PlayStageOne() {
-    StaticGameObserver::SaveProgress(1, 1);
-    ASSERT_TRUE(engine->scenes().LoadSceneNow("Start"));
-    ASSERT_TRUE(StepUntil([&] { return Level() && MenuUI::Instance; }, 200));
-    Step();
-    MenuUI::Instance->Play();
-    ASSERT_TRUE(StepUntil([&] { return Level()->CurrentStage() != nullptr; }, 20));
+    ASSERT_NO_FATAL_FAILURE(PlayFromMenu(1));
     Transform& stage = Level()->CurrentStage()->gameObject().transform();
-    auto* start = stage.Find("Elevators/Start")->gameObject().GetComponent<StartElevator>();
-    ASSERT_TRUE(StepUntil([&] { return start->heroReleased(); }, 600));
-    auto* gh = GameHandler::Singleton;
-    hero = gh && gh->Player() ? gh->Player()->GetComponent<Player>() : nullptr;
+    ASSERT_NO_FATAL_FAILURE(WaitForTheRide());
+    hero = Hero();
     ASSERT_TRUE(hero && hero->Inventory());
     ftue = stage.Find("Tutorial")->gameObject().GetComponent<FTUE>();
     chest = stage.Find("Chests/TutorialChest")->gameObject().GetComponent<WoodChest>();
