@@ -1297,9 +1297,11 @@ def tutorial_finger(name, hint, hint_pos):
     """A finger of the tutorial over a stage object: a world-space canvas 3 units wide whose
     hand bobs down onto the point below the anchor. `hint_pos` keeps the hint clear of the
     ceiling above a high target (the wall's: left of the hand) and of the aim hint that covers
-    the middle of the screen while a new player's first drag is due (the chest's: below it)."""
+    the middle of the screen while a new player's first drag is due (the chest's: below it).
+    Wherever the camera puts the target, TutorialFinger keeps the hand and the hint on screen,
+    moving the hint to the hand's other side when its own side has no room."""
     return {"objects": [obj(name, [{"type": "TutorialFinger", "Hand": "Canvas/Hand", "Direction": [0, -1],
-                                    "Travel": 34, "Period": 0.9}], [
+                                    "Travel": 34, "Period": 0.9, "Hint": "Canvas/Hint"}], [
         obj("Canvas", [rect(size=(300, 300)),
                        {"type": "Canvas", "renderMode": "WorldSpace", "unitsPerWorldUnit": 100, "sortingOrder": 4}], [
             hint_pill("Hint", hint, hint_pos, (440, 80)),
