@@ -18,7 +18,8 @@
 
 namespace kf {
 
-// The part of a screen of this size that shows everything: an even margin of
+// The part of a screen of this size that shows everything (the tutorial's hands
+// and hints, the dialogues' speech bubbles keep inside it): an even margin of
 // 3% of the height, and on phones wider than 19:10 (where a landscape camera
 // cut-out takes a side) 4.5% more of the height at the left and right.
 UiRect SafeScreenArea(glm::vec2 screen);
