@@ -65,11 +65,13 @@ def image(sprite=None, color=WHITE, sliced=False, raycast=True, enabled=True, as
     return c
 
 
-def text(s, size, color=WHITE, font=BOLD, align="MiddleCenter", code=False):
-    """A one-line caption. `code`: the game sets its words (through its translator), so the
-    template only marks it as translated text for the font changer."""
+def text(s, size, color=WHITE, font=BOLD, align="MiddleCenter", code=False, wrap=False):
+    """A caption, one line unless `wrap` (a box tall enough for two lines lets a long
+    translation break instead of shrinking out of reading size). `code`: the game sets its
+    words (through its translator), so the template only marks it as translated text for
+    the font changer."""
     t = {"type": "Text", "text": s, "font": font, "fontSize": size, "alignment": align, "color": color,
-         "wrap": False, "bestFit": True, "fontSizeMin": size * 0.5, "fontSizeMax": size}
+         "wrap": wrap, "bestFit": True, "fontSizeMin": size * 0.5, "fontSizeMax": size}
     if code:
         t[CODE_SET] = True
     return t
@@ -86,12 +88,12 @@ def obj(name, comps, children=None, active=True):
 
 
 def label(name, s, size, pos=(0, 0), box=(600, 120), color=WHITE, anchor=(0.5, 0.5), font=BOLD, shadow=True,
-          code=False):
+          code=False, wrap=False):
     kids = []
     if shadow:
         kids.append(obj(name + "Shadow", [rect(anchor, (pos[0] + 4, pos[1] - 6), box),
-                                           text(s, size, [0, 0, 0, 0.35], font, code=code)]))
-    kids.append(obj(name, [rect(anchor, pos, box), text(s, size, color, font, code=code)]))
+                                           text(s, size, [0, 0, 0, 0.35], font, code=code, wrap=wrap)]))
+    kids.append(obj(name, [rect(anchor, pos, box), text(s, size, color, font, code=code, wrap=wrap)]))
     return kids
 
 
@@ -234,8 +236,10 @@ def settings_panel(opener):
                 language("English", "ENGLISH", -205),
                 language("Russian", "РУССКИЙ", 205),
             ]),
-            button("Privacy", (0.5, 0.5), (0, -285), (620, 110), [0.2, 0.24, 0.45, 1],
-                   [obj("Caption", [rect(size=(580, 90)), text("PRIVACY POLICY", 48, [0.75, 0.85, 1, 1])])]),
+            # Russian's "privacy policy" is two long words: the caption breaks onto two lines.
+            button("Privacy", (0.5, 0.5), (0, -280), (620, 136), [0.2, 0.24, 0.45, 1],
+                   [obj("Caption", [rect(size=(580, 118)), text("PRIVACY POLICY", 48, [0.75, 0.85, 1, 1],
+                                                               wrap=True)])]),
             button("Close", (0.5, 0.5), (560, 340), (170, 170), RED, [icon("Icon", "close", (0, 4), 96)],
                    sprite="circle"),
         ]),
@@ -460,7 +464,8 @@ def failure_panel():
         medkit,
         button("Skip", (0.5, 0), (0, 140), (720, 160), STEEL, [
             icon("Icon", "skip", (-265, 4), 86),
-            *label("Caption", "SKIP STAGE", 58, (-15, 0), (380, 100)),
+            # Between the two icons; a long translation breaks onto a second line.
+            *label("Caption", "SKIP STAGE", 58, (2, 0), (430, 136), wrap=True),
             icon("Video", "video", (270, 4), 80),
         ]),
         button("Close", (0.5, 0.5), (560, 410), (180, 180), RED, [icon("Icon", "close", (0, 4), 100)],
@@ -864,7 +869,7 @@ def consent_window():
             "We show ads and count how the game is played, so that Kestrel Fall stays free "
             "and gets better. Read how in our privacy policy.", 50, [0.88, 0.9, 1, 1])]),
         button("Privacy", (0.5, 0), (-300, 150), (540, 160), STEEL, [
-            *label("Caption", "PRIVACY POLICY", 54, (0, 0), (500, 100)),
+            *label("Caption", "PRIVACY POLICY", 50, (0, 0), (516, 136), wrap=True),
         ]),
         button("Accept", (0.5, 0), (300, 150), (540, 160), GREEN, [
             *label("Caption", "ACCEPT", 70, (0, 0), (500, 110)),

@@ -112,6 +112,37 @@ TEST_F(LocalizationTest, EveryScreenTextHasAPhraseInBothTablesAndFitsItsBoxInBot
   }
 }
 
+// A caption that fits only by shrinking far below the size it was drawn at reads as
+// broken beside its neighbours (and is too small to read on a phone): every phrase of
+// every screen keeps at least 70% of its authored size in both languages, and no word
+// is cut across two lines.
+TEST_F(LocalizationTest, EveryScreenPhraseKeepsMostOfItsSizeInBothLanguages) {
+  for (const char* language : {"English", "Russian"}) {
+    for (const std::string& screen : ScreenTemplates()) {
+      SCOPED_TRACE(screen + " in " + language);
+      ASSERT_TRUE(locale().SetLanguage(language));
+      BuildScreen(screen);
+      for (Text* t : AllTexts()) {
+        const auto* localized = t->gameObject().GetComponent<LocalizedText>();
+        auto* rt = t->gameObject().GetComponent<RectTransform>();
+        if (!localized || localized->Term.empty() || !rt || !t->bestFit) continue;
+        t->text = ReplaceTokens(locale().Translate(localized->Term, localized->fallback()), {{"N", "88"}});
+        const TextLayoutResult& laid = t->Layout(rt->rect(), 1.0f);
+        EXPECT_GE(laid.usedFontSize, 0.7f * t->fontSizeMax)
+            << screen << ": " << PathOf(t->gameObject()) << ": \"" << t->text << "\" shrinks from " << t->fontSizeMax
+            << " to " << laid.usedFontSize;
+        // A caption that breaks onto more lines than it has words cuts a word in two.
+        int words = 0;
+        for (std::size_t i = 0; i < t->text.size(); ++i)
+          if (t->text[i] != ' ' && t->text[i] != '\n' && (i == 0 || t->text[i - 1] == ' ' || t->text[i - 1] == '\n')) ++words;
+        EXPECT_LE(laid.lineCount, std::max(words, 1))
+            << screen << ": " << PathOf(t->gameObject()) << ": \"" << t->text << "\" cuts a word over " << laid.lineCount
+            << " lines";
+      }
+    }
+  }
+}
+
 TEST_F(LocalizationTest, SwitchingToRussianAndBackRestoresTheAuthoredFonts) {
   BuildScreen("LevelMenu");
   std::map<const Text*, const FontAsset*> authored;
