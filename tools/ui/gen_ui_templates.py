@@ -1142,10 +1142,12 @@ def skin_cell(path, kind, skin):
         obj("Picture", [rect(pos=(0, 30), size=(220, 220)), image(sprite, raycast=False, aspect=True)]),
         obj("Shade", [rect(pos=(0, 30), size=(220, 220)), image("circle", [0.02, 0.03, 0.1, 0.35], raycast=False)],
             active=False),
-        obj("Name", [rect(pos=(-10, 138), size=(236, 50)), text(skin["name"].upper(), 40, SOFT)]),
-        icon("Lock", "lock", (130, 112), 64, GOLD),
-        obj("Selected", [rect(pos=(-138, 118), size=(72, 72)), image("circle", GREEN, raycast=False)], [
-            icon("Check", "check", (0, 0), 48)], active=False),
+        # The name has the cell's whole top row (inside the gold frame of the selected cell);
+        # the padlock and the worn check sit below it at the picture's corners, never on a letter.
+        obj("Name", [rect(pos=(0, 126), size=(316, 50)), text(skin["name"].upper(), 40, SOFT)]),
+        icon("Lock", "lock", (136, 62), 56, GOLD),
+        obj("Selected", [rect(pos=(-134, 62), size=(64, 64)), image("circle", GREEN, raycast=False)], [
+            icon("Check", "check", (0, 0), 42)], active=False),
         button("Buy", (0.5, 0.5), (0, -112), (280, 84), ORANGE, [
             icon("Coin", "coin", (-85, 0), 58),
             obj("Price", [rect(pos=(30, 0), size=(170, 70)), text("0", 48)]),

@@ -13,6 +13,7 @@
 #include "localization/LocalizedObjectDisplay.h"
 #include "localization/LocalizedText.h"
 #include "localization/LocalizedToggle.h"
+#include "platform/input/Input.h"
 #include "platform/services/LocalLocale.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Graphic.h"
@@ -140,6 +141,52 @@ TEST_F(LocalizationTest, EveryScreenPhraseKeepsMostOfItsSizeInBothLanguages) {
             << " lines";
       }
     }
+  }
+}
+
+// A skin cell's name, its padlock and the worn skin's check: on phones of both shapes and
+// in both languages no mark lies on the name, and the name stays inside the gold frame
+// the selected cell wears (the frame's inner edge).
+TEST_F(LocalizationTest, ASkinCellsMarksKeepOffItsNameInBothLanguagesOnPhonesOfBothShapes) {
+  struct Box {
+    glm::vec2 min, max;
+  };
+  auto boxOf = [](Transform& t) {
+    glm::vec2 c[4];
+    RectTransform::Of(t.gameObject())->GetScreenCorners(c);
+    Box b{c[0], c[0]};
+    for (auto& p : c) b.min = glm::min(b.min, p), b.max = glm::max(b.max, p);
+    return b;
+  };
+  auto meet = [](const Box& a, const Box& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+  };
+  for (const char* language : {"English", "Russian"}) {
+    ASSERT_TRUE(locale().SetLanguage(language));
+    BuildScreen("LevelMenu");
+    for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080)}) {
+      SCOPED_TRACE(std::string(language) + " at " + std::to_string(size.x) + "x" + std::to_string(size.y));
+      Screen::SetSize(size.x, size.y);
+      Step();
+      int cells = 0;
+      for (auto& go : scene().objects()) {
+        Transform* name = go->transform().Find("Name");
+        Transform* lock = go->transform().Find("Lock");
+        Transform* check = go->transform().Find("Selected");
+        Transform* frame = go->transform().Find("Border/Inner");
+        if (!name || !lock || !check || !frame) continue;
+        ++cells;
+        const std::string where = PathOf(*go) + " \"" + name->gameObject().GetComponent<Text>()->text + "\"";
+        const Box n = boxOf(*name), f = boxOf(*frame);
+        EXPECT_FALSE(meet(n, boxOf(*lock))) << where << ": the padlock lies on the name";
+        EXPECT_FALSE(meet(n, boxOf(*check))) << where << ": the check lies on the name";
+        EXPECT_TRUE(n.min.x >= f.min.x - 0.5f && n.max.x <= f.max.x + 0.5f && n.min.y >= f.min.y - 0.5f &&
+                    n.max.y <= f.max.y + 0.5f)
+            << where << ": the name crosses the selected cell's frame";
+      }
+      EXPECT_GE(cells, 8) << "the hero and weapon cells are found";
+    }
+    Screen::SetSize(1280, 720);
   }
 }
 
