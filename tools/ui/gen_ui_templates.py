@@ -334,7 +334,8 @@ def level_menu():
             icon("Icon", "play", (-190, 4), 100),
             *label("Caption", "PLAY", 100, (60, 0), (350, 140)),
         ]),
-        round_button("Settings", (0, 1), (130, -130), 170, STEEL, "gear", None),
+        # The left column's three buttons share their left edge.
+        round_button("Settings", (0, 1), (160, -130), 170, STEEL, "gear", None),
         round_button("Skins", (0, 0.5), (190, 140), 230, PURPLE, "shirt", "SKINS"),
         round_button("Shop", (0, 0), (190, 170), 230, ORANGE, "cart", "SHOP"),
         obj("Boosters", [stretch(), {"type": "BoostersMenuUI", "_medKitBtn": "MenuPanel/Content/Boosters/MedKit",
@@ -1096,10 +1097,11 @@ def shop_window():
     card = obj("Card", [rect(size=(1800, 960)), image("card", NIGHT, sliced=True)], [
         *label("Title", "SHOP", 84, (0, 405), (800, 120), GOLD),
         button("Close", (0.5, 0.5), (810, 400), (150, 150), RED, [icon("Icon", "close", (0, 4), 84)], sprite="circle"),
-        obj("Offers", [rect(pos=(0, 100), size=(1700, 460))], [
-            obj("MegaPacks", [rect(pos=(-560, 0), size=(600, 460))], megas),
-            obj("SkinOffers", [rect(pos=(60, 0), size=(560, 460))], skin_offers),
-            obj("AdsSlot", [rect(pos=(600, 0), size=(420, 460))], [remove_ads, free_coins]),
+        # The offers' row spans the products' row below it, edge to edge, 50 units apart.
+        obj("Offers", [rect(pos=(0, 100), size=(1680, 460))], [
+            obj("MegaPacks", [rect(pos=(-540, 0), size=(600, 460))], megas),
+            obj("SkinOffers", [rect(pos=(90, 0), size=(560, 460))], skin_offers),
+            obj("AdsSlot", [rect(pos=(630, 0), size=(420, 460))], [remove_ads, free_coins]),
         ]),
         obj("Products", [rect(pos=(0, -310), size=(1700, 290))], small),
     ])
