@@ -199,6 +199,9 @@ TEST_F(PickupTest, ABoosterJoinsTheInventoryAtContactAndItsButtonPulsesWhenItArr
     ASSERT_TRUE(StepUntil([&] { return !p->flying(); }, 120));
     EXPECT_EQ(buttons.calls, (std::vector<std::string>{"show " + name, "pulse " + name}));
     EXPECT_FALSE(Visible(p));
+    // All of it: the hammer's look comes from the hero's own hammer template nested in the pickup.
+    for (MeshRenderer* r : p->gameObject().GetComponentsInChildren<MeshRenderer>(true))
+      EXPECT_FALSE(r->enabled()) << r->gameObject().name << " still shows after the booster flew off";
   }
   EXPECT_EQ(reports.buys, (std::vector<std::string>{"Hammer free", "MedKit free", "Shield free"}));
 }

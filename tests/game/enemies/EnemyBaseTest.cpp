@@ -6,6 +6,7 @@
 #include "EnemyFixture.h"
 #include "enemies/AttackIcon.h"
 #include "platform/anim/RagdollRig.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
@@ -79,6 +80,66 @@ TEST_F(EnemyTest, EveryKindsBodyRidesItsBonesAndDiesGreyInEveryColour) {
     ASSERT_EQ(body->materials.size(), model.materials.size());
     for (const auto& m : body->materials) EXPECT_EQ(m ? m->assetName() : "", "EnemyDead");
     Destroy(&e->gameObject());
+    Step();
+  }
+}
+
+// The rocket's and the throwing star's looks are one model of the engine's shapes each (so they stay
+// instanced), every colour a named slot, a part where it was authored; the star the ninja holds is the
+// thrown star's model, and the ninja's death greys every colour of it, not only the blades'.
+TEST_F(EnemyTest, TheShellsLooksAreOneModelEachAndTheNinjasStarDiesGreyInEveryColour) {
+  struct Case {
+    const char* templ;
+    const char* node;  // the object that draws the look
+    const char* look;
+    std::size_t parts, colours;
+    const char* part;
+    Vec3 at;
+  };
+  const char* hand = "Model/Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand/RightHandSlot/Star";
+  const Case cases[] = {
+      {"Rocket", "Model", "Shell_Rocket", 4, 4, "Fins", Vec3(0, 0, -0.17f)},
+      {"Shuriken", "Star", "Shell_Shuriken", 3, 2, "Hub", Vec3(0, 0, 0)},
+      {"NinjaShuriken", hand, "Shell_Shuriken", 3, 2, "Hub", Vec3(0, 0, 0)},
+  };
+  SpawnFakeHero(Vec3(10, 0.9f, 0));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.templ);
+    auto t = AssetDatabase::Load<Template>(c.templ);
+    ASSERT_TRUE(t);
+    GameObject* go = Instantiate(*t, Vec3(0, 0, 0), Quat(1, 0, 0, 0));
+    ASSERT_TRUE(go);
+    Transform* node = go->transform().Find(c.node);
+    ASSERT_TRUE(node);
+    auto* r = node->gameObject().GetComponent<MeshRenderer>();
+    ASSERT_TRUE(r && r->mesh.model()) << "the look is drawn from one model";
+    const Model& model = *r->mesh.model();
+    EXPECT_EQ(model.assetName(), c.look);
+    EXPECT_FALSE(model.placeholder);
+    ASSERT_EQ(model.parts.size(), c.parts);
+    ASSERT_EQ(model.materials.size(), c.colours);
+    ASSERT_EQ(r->materials.size(), c.colours) << "the template names every colour slot";
+    for (std::size_t i = 0; i < c.colours; ++i)
+      EXPECT_EQ(r->materials[i] ? r->materials[i]->assetName() : "",
+                model.materials[i] ? model.materials[i]->assetName() : "?");
+    bool found = false;
+    for (const ModelPart& part : model.parts) {
+      ASSERT_TRUE(part.mesh);
+      EXPECT_TRUE(Mesh::IsPrimitiveName(part.mesh->name)) << part.name << " is not the engine's shape";
+      if (part.name != c.part) continue;
+      found = true;
+      EXPECT_NEAR(glm::distance(Vec3(part.local[3]), c.at), 0.0f, 1e-4f) << part.name << " moved";
+    }
+    EXPECT_TRUE(found) << c.part;
+    if (Enemy* e = go->GetComponent<Enemy>()) {
+      Step();
+      e->Health = 1;
+      e->TakeDamage(1);
+      ASSERT_TRUE(e->IsDead());
+      ASSERT_EQ(r->materials.size(), c.colours);
+      for (const auto& m : r->materials) EXPECT_EQ(m ? m->assetName() : "", "EnemyDead");
+    }
+    Destroy(go);
     Step();
   }
 }
