@@ -12,7 +12,11 @@
 // KF_BENCH_SCREENSHOT=FILE writes the last frame; KF_BENCH_STAGE="LVL$City$1 1 5"
 // draws another stage (scene, level number, stage index). To see where the
 // time goes: KF_BENCH_NOUI, KF_BENCH_NOSHADOW, KF_BENCH_NOFOG; KF_BENCH_DUMPUI
-// lists each canvas's interface draw commands (page, vertices) after the run.
+// lists each canvas's interface draw commands (page, vertices) after the run;
+// KF_BENCH_PASSES reports the milliseconds of each pass per frame ("before":
+// logic and culling up to the frame's start; a pass's share holds the CPU
+// work of submitting it; "present": the swap and what follows), waiting for
+// the device after every pass, so the frames are slower than unprobed ones.
 #include <benchmark/benchmark.h>
 
 #include "GameScenarios.h"
@@ -21,6 +25,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +39,7 @@
 #include "enemies/EnemyControll.h"
 #include "platform/assets/Template.h"
 #include "platform/render/GlApi.h"
+#include "platform/render/RenderBackend.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/WindowModule.h"
@@ -137,6 +143,12 @@ StagePick DensestStage() {
   return best;
 }
 
+double WallSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
+}
+
 double CpuSeconds() {
   timespec ts{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
@@ -162,13 +174,25 @@ void BM_StageRenderFrame(benchmark::State& state) {
     for (Canvas* c : Canvas::RootCanvasesInDrawOrder()) c->SetEnabled(false);
   if (std::getenv("KF_BENCH_NOSHADOW")) RenderSettings::Mutable().shadows = false;
   if (std::getenv("KF_BENCH_NOFOG")) RenderSettings::SetFog(false);
+  std::map<std::string, double> passMs;
+  double mark = 0;
+  const bool probe = std::getenv("KF_BENCH_PASSES") != nullptr;
+  if (probe)
+    w.render->backend().SetPassProbe([&](const char* pass) {
+      const double now = WallSeconds();
+      passMs[pass] += (now - mark) * 1000.0;
+      mark = now;
+    });
   const double cpu0 = CpuSeconds();
   double texels = 0;
   for (auto _ : state) {
+    mark = WallSeconds();
     w.engine->StepFrames(1, 1.0 / 60.0);
     Gl().Finish();
+    if (probe) passMs["present"] += (WallSeconds() - mark) * 1000.0;
     texels += w.render->stats().texelsUploaded;
   }
+  w.render->backend().SetPassProbe(nullptr);
   if (std::getenv("KF_BENCH_DUMPUI")) {
     for (Canvas* c : Canvas::RootCanvasesInDrawOrder()) {
       UiDrawList l;
@@ -194,6 +218,7 @@ void BM_StageRenderFrame(benchmark::State& state) {
   state.counters["texelsUploadedPerFrame"] = texels / std::max(1.0, frames);
   state.counters["renderScale"] = w.render->renderScale();
   state.counters["enemies"] = w.list ? w.list->EnemiesCount() : 0;
+  for (const auto& [pass, ms] : passMs) state.counters["ms_" + pass] = ms / std::max(1.0, frames);
 }
 BENCHMARK(BM_StageRenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

@@ -234,15 +234,28 @@ void FrameBuilder::Finish(FrameView& out) {
     return a.depth < b.depth;
   });
   out.instances.reserve(matrices_.size());
+  nearest_.clear();
   for (const OpaqueItem& it : opaque_) {
     if (!it.seen) continue;
     const auto at = static_cast<std::uint32_t>(out.instances.size());
     out.instances.push_back(matrices_[it.matrix]);
-    if (!out.opaque.empty() && out.opaque.back().mesh == it.mesh && out.opaque.back().material == it.material)
+    if (!out.opaque.empty() && out.opaque.back().mesh == it.mesh && out.opaque.back().material == it.material) {
       out.opaque.back().count++;
-    else
+    } else {
       out.opaque.push_back({it.mesh, it.material, at, 1});
+      nearest_.push_back(it.depth);  // the batch's nearest instance: they run near to far
+    }
   }
+  // The batches near to far as well: a pixel hidden behind nearer geometry
+  // fails the depth test before it is shaded, and a software rasteriser
+  // shades every pixel that passes. The back walls, which fill most of the
+  // view, then draw last and pay only for what is left open.
+  batchOrder_.resize(out.opaque.size());
+  for (std::size_t i = 0; i < batchOrder_.size(); ++i) batchOrder_[i] = static_cast<std::uint32_t>(i);
+  std::stable_sort(batchOrder_.begin(), batchOrder_.end(), [&](std::uint32_t a, std::uint32_t b) { return nearest_[a] < nearest_[b]; });
+  sortedBatches_.clear();
+  for (std::uint32_t i : batchOrder_) sortedBatches_.push_back(out.opaque[i]);
+  out.opaque.swap(sortedBatches_);
   // Shadow casters by mesh alone: the depth pass needs no material, so every
   // instance of a mesh goes in one draw. Soft shadows do not show detail, so
   // casters draw their mesh's shadow proxy (fewer meshes, fewer triangles).

@@ -1,7 +1,7 @@
 #pragma once
 // Builds one camera's FrameView from the enabled renderers: opaque meshes are
 // grouped by material and mesh into instanced batches (few draw calls for
-// many boxes), blended ones sorted back to front, and the camera-facing
+// many boxes) drawn near to far, blended ones sorted back to front, and the camera-facing
 // geometry of lines, trails and particles merged per material.
 #include <cstdint>
 #include <vector>
@@ -81,6 +81,10 @@ class FrameBuilder {
   std::vector<BlendedItem> blended_;
   std::vector<DynamicVertex> dynVerts_;
   std::vector<DynChunk> dynChunks_;
+  // Sorting the opaque batches near to far (kept between frames).
+  std::vector<float> nearest_;
+  std::vector<std::uint32_t> batchOrder_;
+  std::vector<MeshBatch> sortedBatches_;
 };
 
 }  // namespace kf

@@ -264,8 +264,10 @@ GlBackend::GpuMesh& GlBackend::EnsureMesh(const Mesh& mesh) {
 }
 
 GLuint GlBackend::EnsureTexture(const Texture* t) {
-  if (!t || !t->pixels() || t->width() <= 0 || t->height() <= 0) return white_;
+  if (!t || t->width() <= 0 || t->height() <= 0) return white_;
   GlApi& gl = Gl();
+  if (t->pixelsDropped()) return EnsureDroppedTexture(t);
+  if (!t->pixels()) return white_;
   if (t->gpuHandle == 0 || t->gpuContext != context_) {
     GLuint id = 0;
     gl.GenTextures(1, &id);
@@ -310,7 +312,33 @@ GLuint GlBackend::EnsureTexture(const Texture* t) {
   return t->gpuHandle;
 }
 
+// A texture whose CPU pixels were dropped lives only in its GPU copy: what
+// changed since arrives as patches. In another context (the one it was
+// uploaded in is gone) there is nothing to upload from: it draws plain white,
+// said once in the log, rather than reading freed pixels.
+GLuint GlBackend::EnsureDroppedTexture(const Texture* t) {
+  GlApi& gl = Gl();
+  if (t->gpuHandle == 0 || t->gpuContext != context_) {
+    if (!reportedLostTexture_)
+      Log::Error("texture \"", t->assetName(), "\" was kept only on a GPU context that is gone; drawing it white");
+    reportedLostTexture_ = true;
+    return white_;
+  }
+  gl.BindTexture(GL_TEXTURE_2D, t->gpuHandle);
+  if (t->gpuVersion == t->version()) return t->gpuHandle;
+  gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  for (const Texture::Patch& p : t->TakePatches()) {
+    gl.TexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y, p.w, p.h, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
+    stats_.texelsUploaded += p.w * p.h;
+  }
+  if (t->wrap == TextureWrap::Repeat && t->filter == TextureFilter::Linear) gl.GenerateMipmap(GL_TEXTURE_2D);
+  t->gpuVersion = t->version();
+  t->Uploaded();
+  return t->gpuHandle;
+}
+
 void GlBackend::BeginFrame(int width, int height, bool clear) {
+  PassDone("before");
   stats_ = {};
   GlApi& gl = Gl();
   width_ = std::max(1, width);
@@ -495,7 +523,10 @@ void GlBackend::DrawViewAt(const FrameView& v, const glm::ivec4& vp, int targetW
 
   // Without casters the map would hold an older frame: no shadows then.
   shadowActive_ = v.lighting.shadows && !v.shadowCasters.empty();
-  if (shadowActive_) DrawShadowPass(v);
+  if (shadowActive_) {
+    DrawShadowPass(v);
+    PassDone("shadow");
+  }
   gl.Viewport(vp.x, vp.y, vp.z, vp.w);
   viewRect_ = vp;
   // A whole-target clear without scissor takes the driver's fast path.
@@ -521,46 +552,8 @@ void GlBackend::DrawViewAt(const FrameView& v, const glm::ivec4& vp, int targetW
     case CameraClear::Nothing: break;
   }
   gl.Disable(GL_SCISSOR_TEST);
+  PassDone("clear");
 
-  if (v.clear == CameraClear::Skybox && v.sky) {
-    const Material& s = *v.sky;
-    // First, over the whole view: its pixels are cheap (the gradient comes from
-    // the vertices), cheaper than testing depth for them after the scene.
-    gl.Disable(GL_DEPTH_TEST);
-    gl.DepthMask(GL_FALSE);
-    gl.Disable(GL_BLEND);
-    gl.Disable(GL_CULL_FACE);
-    gl.UseProgram(sky_.id);
-    const glm::mat4 inv = glm::inverse(v.viewProjection);
-    gl.UniformMatrix4fv(sky_.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
-    gl.Uniform3f(sky_.cameraPos, v.cameraPosition.x, v.cameraPosition.y, v.cameraPosition.z);
-    auto col = [&](GLint at, const char* name, glm::vec4 fallback) {
-      const glm::vec4 c = s.colors().count(name) ? s.GetColor(name) : fallback;
-      gl.Uniform3f(at, c.r, c.g, c.b);
-    };
-    col(sky_.top, "_TopColor", s.color);
-    col(sky_.horizon, "_HorizonColor", glm::vec4(glm::vec3(v.lighting.fogColor), 1));
-    col(sky_.bottom, "_BottomColor", glm::vec4(glm::vec3(v.lighting.ambientGround), 1));
-    col(sky_.sunColor, "_SunColor", glm::vec4(0));
-    // The distant skyline: none unless the material names its height.
-    const float skyline = s.floats().count("_SkylineHeight") ? s.GetFloat("_SkylineHeight") : 0.0f;
-    const glm::vec4 near = s.colors().count("_SkylineColor") ? s.GetColor("_SkylineColor") : s.color;
-    const glm::vec4 horizon = s.colors().count("_HorizonColor") ? s.GetColor("_HorizonColor") : glm::vec4(glm::vec3(v.lighting.fogColor), 1);
-    const glm::vec3 far = glm::mix(glm::vec3(near), glm::vec3(horizon), 0.55f);
-    gl.Uniform4f(gl.GetUniformLocation(sky_.id, "uSkyline"), near.r, near.g, near.b, std::max(0.0f, skyline));
-    gl.Uniform3f(gl.GetUniformLocation(sky_.id, "uSkylineFar"), far.r, far.g, far.b);
-    col(gl.GetUniformLocation(sky_.id, "uSkylineLit"), "_SkylineLitColor", glm::vec4(0));
-    const float e = s.floats().count("_Exponent") ? s.GetFloat("_Exponent") : 0.6f;
-    gl.Uniform1f(sky_.exponent, std::max(0.01f, e));
-    gl.Uniform3f(sky_.lightDir, v.lighting.lightDirection.x, v.lighting.lightDirection.y, v.lighting.lightDirection.z);
-    const int cols = kSkyGridColumns, rows = kSkyGridRows;
-    gl.Uniform2f(gl.GetUniformLocation(sky_.id, "uGrid"), static_cast<float>(cols), static_cast<float>(rows));
-    gl.BindVertexArray(skyVao_);
-    gl.DrawArrays(GL_TRIANGLES, 0, cols * rows * 6);
-    stats_.drawCalls++;
-    stats_.triangles += cols * rows * 2;
-    gl.DepthMask(GL_TRUE);
-  }
   // A mirrored projection turns the winding of every triangle around.
   gl.FrontFace(v.mirrored ? GL_CCW : GL_CW);
   gl.CullFace(GL_BACK);
@@ -571,18 +564,64 @@ void GlBackend::DrawViewAt(const FrameView& v, const glm::ivec4& vp, int targetW
   gl.DepthMask(GL_TRUE);
   gl.Enable(GL_CULL_FACE);
   DrawMeshBatches(v, v.opaque, false);
+  PassDone("opaque");
   DrawOutlines(v);
+  PassDone("outline");
   DrawDynamic(v, v.dynamicOpaque, false);
-
-
+  if (v.clear == CameraClear::Skybox && v.sky) DrawSky(v);
 
   gl.Enable(GL_BLEND);
   gl.DepthMask(GL_FALSE);
   DrawBlended(v);
+  PassDone("blended");
 
   gl.DepthMask(GL_TRUE);
   gl.Disable(GL_BLEND);
   gl.BindVertexArray(0);
+}
+
+void GlBackend::DrawSky(const FrameView& v) {
+  GlApi& gl = Gl();
+  const Material& s = *v.sky;
+  // After the opaque geometry, on the far plane behind the depth test: a
+  // software rasteriser then shades only the pixels the scene left open
+  // (none at all in a stage's interior), not the whole view under it.
+  gl.Enable(GL_DEPTH_TEST);
+  gl.DepthFunc(GL_LEQUAL);
+  gl.DepthMask(GL_FALSE);
+  gl.Disable(GL_BLEND);
+  gl.Disable(GL_CULL_FACE);
+  gl.UseProgram(sky_.id);
+  const glm::mat4 inv = glm::inverse(v.viewProjection);
+  gl.UniformMatrix4fv(sky_.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+  gl.Uniform3f(sky_.cameraPos, v.cameraPosition.x, v.cameraPosition.y, v.cameraPosition.z);
+  auto col = [&](GLint at, const char* name, glm::vec4 fallback) {
+    const glm::vec4 c = s.colors().count(name) ? s.GetColor(name) : fallback;
+    gl.Uniform3f(at, c.r, c.g, c.b);
+  };
+  col(sky_.top, "_TopColor", s.color);
+  col(sky_.horizon, "_HorizonColor", glm::vec4(glm::vec3(v.lighting.fogColor), 1));
+  col(sky_.bottom, "_BottomColor", glm::vec4(glm::vec3(v.lighting.ambientGround), 1));
+  col(sky_.sunColor, "_SunColor", glm::vec4(0));
+  // The distant skyline: none unless the material names its height.
+  const float skyline = s.floats().count("_SkylineHeight") ? s.GetFloat("_SkylineHeight") : 0.0f;
+  const glm::vec4 near = s.colors().count("_SkylineColor") ? s.GetColor("_SkylineColor") : s.color;
+  const glm::vec4 horizon = s.colors().count("_HorizonColor") ? s.GetColor("_HorizonColor") : glm::vec4(glm::vec3(v.lighting.fogColor), 1);
+  const glm::vec3 far = glm::mix(glm::vec3(near), glm::vec3(horizon), 0.55f);
+  gl.Uniform4f(gl.GetUniformLocation(sky_.id, "uSkyline"), near.r, near.g, near.b, std::max(0.0f, skyline));
+  gl.Uniform3f(gl.GetUniformLocation(sky_.id, "uSkylineFar"), far.r, far.g, far.b);
+  col(gl.GetUniformLocation(sky_.id, "uSkylineLit"), "_SkylineLitColor", glm::vec4(0));
+  const float e = s.floats().count("_Exponent") ? s.GetFloat("_Exponent") : 0.6f;
+  gl.Uniform1f(sky_.exponent, std::max(0.01f, e));
+  gl.Uniform3f(sky_.lightDir, v.lighting.lightDirection.x, v.lighting.lightDirection.y, v.lighting.lightDirection.z);
+  const int cols = kSkyGridColumns, rows = kSkyGridRows;
+  gl.Uniform2f(gl.GetUniformLocation(sky_.id, "uGrid"), static_cast<float>(cols), static_cast<float>(rows));
+  gl.BindVertexArray(skyVao_);
+  gl.DrawArrays(GL_TRIANGLES, 0, cols * rows * 6);
+  stats_.drawCalls++;
+  stats_.triangles += cols * rows * 2;
+  gl.DepthMask(GL_TRUE);
+  PassDone("sky");
 }
 
 void GlBackend::Draw2D(const Batch2D& batch) {
@@ -625,6 +664,7 @@ void GlBackend::Draw2D(const Batch2D& batch) {
   gl.Disable(GL_SCISSOR_TEST);
   gl.Disable(GL_BLEND);
   gl.BindVertexArray(0);
+  PassDone("ui");
 }
 
 void GlBackend::EndFrame() {
@@ -634,6 +674,7 @@ void GlBackend::EndFrame() {
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     gl.BlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    PassDone("blit");
   }
   // A driver error is reported once (with its code), not every frame.
   if (const GLenum e = gl.GetError(); e != GL_NO_ERROR && !reportedError_) {

@@ -30,6 +30,7 @@ class GlBackend final : public RenderBackend {
   bool RenderToPixels(const FrameView& view, int width, int height, std::vector<std::uint8_t>& rgba) override;
   void SetRenderScale(float scale) override;
   float renderScale() const override { return scale_; }
+  void SetPassProbe(PassProbe probe) override { probe_ = std::move(probe); }
 
  private:
   struct Program {
@@ -47,6 +48,8 @@ class GlBackend final : public RenderBackend {
   GLuint Compile(GLenum type, const char* src, std::string& error);
   GpuMesh& EnsureMesh(const Mesh& m);
   GLuint EnsureTexture(const Texture* t);
+  GLuint EnsureDroppedTexture(const Texture* t);
+  bool reportedLostTexture_ = false;
   void ReleaseMeshNow(std::uint32_t handle);
   void SetFrameUniforms(const Program& p, const FrameView& v);
   void SetMaterial(const Program& p, const Material& m, const Texture* overrideTexture);
@@ -56,6 +59,8 @@ class GlBackend final : public RenderBackend {
   void DrawDynamic(const FrameView& v, const std::vector<DynamicBatch>& batches, bool blended);
   // Blended meshes and blended dynamic geometry, sorting order by sorting order.
   void DrawBlended(const FrameView& v);
+  // The sky where the opaque geometry left the view open.
+  void DrawSky(const FrameView& v);
   void ApplyBlend(const Material& m);
   void EnsureTarget(int w, int h);
 
@@ -113,6 +118,13 @@ class GlBackend final : public RenderBackend {
   bool EnsureImageTarget(int w, int h);
   int width_ = 0, height_ = 0, fboW_ = 0, fboH_ = 0;
   std::uint32_t context_ = 0;
+  PassProbe probe_;
+  // The end of a pass: with a probe set, finishes the device's work and reports the pass.
+  void PassDone(const char* pass) {
+    if (!probe_) return;
+    Gl().Finish();
+    probe_(pass);
+  }
   const Material* boundMaterial_ = nullptr;
   const Texture* boundOverride_ = nullptr;
 };

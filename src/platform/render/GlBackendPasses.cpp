@@ -208,6 +208,7 @@ void GlBackend::Resolve(const glm::ivec4& sceneRect, const glm::ivec4& frameRect
   gl.Uniform1i(resolveSceneLoc_, 0);
   gl.BindTexture(GL_TEXTURE_2D, sceneColor_);
   gl.DrawArrays(GL_TRIANGLES, 0, 3);
+  PassDone("smooth");
   if (twoPass) {
     gl.BindFramebuffer(GL_FRAMEBUFFER, target_);
     gl.Viewport(frameRect.x, frameRect.y, frameRect.z, frameRect.w);
@@ -216,6 +217,7 @@ void GlBackend::Resolve(const glm::ivec4& sceneRect, const glm::ivec4& frameRect
     gl.Uniform1i(upscaleSceneLoc_, 0);
     gl.BindTexture(GL_TEXTURE_2D, smoothColor_);
     gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    PassDone("upscale");
   }
   gl.BindVertexArray(0);
   gl.DepthMask(GL_TRUE);

@@ -352,26 +352,22 @@ uniform sampler2D uScene;
 uniform vec2 uTexel;  // one texel of the scene image in uv units
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-  vec3 m = texture(uScene, vUv).rgb;
-  float nw = Luma(texture(uScene, vUv + vec2(-0.5, 0.5) * uTexel).rgb);
-  float ne = Luma(texture(uScene, vUv + vec2(0.5, 0.5) * uTexel).rgb);
-  float sw = Luma(texture(uScene, vUv + vec2(-0.5, -0.5) * uTexel).rgb);
-  float se = Luma(texture(uScene, vUv + vec2(0.5, -0.5) * uTexel).rgb);
+  ivec2 t = ivec2(vUv / uTexel);
+  ivec2 hi2 = textureSize(uScene, 0) - 1;
+  vec3 m = texelFetch(uScene, t, 0).rgb;
+  float n = Luma(texelFetch(uScene, min(t + ivec2(0, 1), hi2), 0).rgb);
+  float s = Luma(texelFetch(uScene, max(t - ivec2(0, 1), ivec2(0)), 0).rgb);
+  float e = Luma(texelFetch(uScene, min(t + ivec2(1, 0), hi2), 0).rgb);
+  float w = Luma(texelFetch(uScene, max(t - ivec2(1, 0), ivec2(0)), 0).rgb);
   float lm = Luma(m);
-  float lo = min(lm, min(min(nw, ne), min(sw, se)));
-  float hi = max(lm, max(max(nw, ne), max(sw, se)));
-  if (hi - lo < max(0.04, hi * 0.12)) {
-    oColor = vec4(m, 1.0);
-    return;
-  }
+  float lo = min(lm, min(min(n, s), min(e, w)));
+  float hi = max(lm, max(max(n, s), max(e, w)));
   // Across the edge the brightness changes most: blur along it, not across.
-  vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
-  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  vec2 dir = vec2(-(n - s), w - e) * 2.0;
+  float reduce = max((n + s + e + w) * 0.03125, 1.0 / 128.0);
   dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-4.0), vec2(4.0)) * uTexel;
-  vec3 a = 0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb + texture(uScene, vUv + dir * (1.0 / 6.0)).rgb);
-  vec3 b = 0.5 * a + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
-  float lb = Luma(b);
-  oColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);
+  vec3 smoothed = 0.5 * (texture(uScene, vUv - dir * 0.25).rgb + texture(uScene, vUv + dir * 0.25).rgb);
+  oColor = vec4(hi - lo < max(0.04, hi * 0.12) ? m : smoothed, 1.0);
 }
 )";
 

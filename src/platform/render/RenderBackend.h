@@ -6,6 +6,7 @@
 // statistics for the same frame.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,13 @@ class RenderBackend {
   // draws at the screen's resolution. Backends that draw nothing ignore it.
   virtual void SetRenderScale(float scale) {}
   virtual float renderScale() const { return 1.0f; }
+  // Where a frame's time goes, for the benchmarks: with a probe set, the
+  // backend waits for the device to finish after each pass and calls it with
+  // the pass's name ("shadow", "sky", "opaque", ..., "ui", "blit"); the wait
+  // stalls the pipeline, so a probed frame is slower than a plain one.
+  // Null (the default) costs nothing.
+  using PassProbe = std::function<void(const char* pass)>;
+  virtual void SetPassProbe(PassProbe probe) {}
   const BackendStats& stats() const { return stats_; }
 
  protected:

@@ -4,6 +4,7 @@
 #include "RenderFixture.h"
 #include "platform/log/Log.h"
 #include "platform/render/Batch2D.h"
+#include "platform/render/FrameBuilder.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Texture.h"
@@ -62,6 +63,36 @@ TEST(Batching, AnUnseenCasterStillThrowsItsShadowIntoTheView) {
   re.engine->Step();
   EXPECT_EQ(re.render->stats().instances, 1) << "only the floor is drawn";
   EXPECT_EQ(re.render->stats().drawCalls, 3) << "the floor, then the shadow pass: the box and the sphere";
+}
+
+// Opaque batches draw near to far, each by its nearest instance, so the depth
+// test hides what is behind before it is shaded: the wall that fills the view
+// draws last. Batching stays as it was: one draw per (material, mesh).
+TEST(Batching, OpaqueBatchesDrawNearToFar) {
+  RenderEngine re(false);
+  Camera* cam = re.AddCamera({0, 0, -10});
+  RenderSettings::Mutable().shadows = false;
+  // Made (and so numbered) far to near: the order of the materials' ids is the wrong one.
+  auto wall = std::make_shared<Material>(ShaderKind::Lit, glm::vec4(0.5f, 0.5f, 0.5f, 1));
+  auto crate = std::make_shared<Material>(ShaderKind::Lit, glm::vec4(0.8f, 0.5f, 0.2f, 1));
+  auto hero = std::make_shared<Material>(ShaderKind::Lit, glm::vec4(0.2f, 0.2f, 0.8f, 1));
+  re.AddBox({0, 0, 20}, wall, {30, 20, 1});
+  re.AddBox({-2, 0, 8}, crate);
+  re.AddBox({2, 0, 3}, crate);  // the crates' batch sorts by this one, the nearer
+  re.AddBox({0, 0, 5}, hero, glm::vec3(1), "Capsule");
+  re.engine->Step();
+  FrameBuilder builder;
+  FrameView view;
+  builder.Build(*cam, 320, 180, view);
+  ASSERT_EQ(view.opaque.size(), 3u);
+  EXPECT_EQ(view.opaque[0].material, crate.get());
+  EXPECT_EQ(view.opaque[0].count, 2u);
+  EXPECT_EQ(view.opaque[1].material, hero.get());
+  EXPECT_EQ(view.opaque[2].material, wall.get());
+  // Each batch still names its own instances.
+  EXPECT_FLOAT_EQ(view.instances[view.opaque[2].firstInstance][3].z, 20.0f);
+  EXPECT_FLOAT_EQ(view.instances[view.opaque[0].firstInstance][3].z, 3.0f);
+  EXPECT_FLOAT_EQ(view.instances[view.opaque[0].firstInstance + 1][3].z, 8.0f);
 }
 
 TEST(Batching, FadedMaterialsAreBlendedAndSortedBackToFront) {
