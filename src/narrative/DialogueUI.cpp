@@ -7,6 +7,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Objects.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiActions.h"
 
 namespace kf {
@@ -30,6 +31,14 @@ void DialogueUI::Awake() {
     b->onClick.Add(this, &DialogueUI::OnClick_SkipDialogue);
     subscribed_ = true;
   }
+}
+
+void DialogueUI::LateUpdate() {
+  const ILevelRun* run = run_.get();
+  const bool paused = run && run->IsPaused();
+  if (paused == hiddenForPause_) return;
+  hiddenForPause_ = paused;
+  if (Canvas* c = gameObject().GetComponent<Canvas>()) c->SetEnabled(!paused);
 }
 
 void DialogueUI::OnDestroy() {

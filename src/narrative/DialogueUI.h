@@ -3,7 +3,12 @@
 // tap anywhere to show the line being typed at once, and the skip button that
 // ends the whole dialogue. One per scene: the first keeps the place.
 //
-// What must stay true: skipping with no dialogue running does nothing.
+// What must stay true: skipping with no dialogue running does nothing. While
+// the level run is paused (the level menu over the floor about to be played,
+// the pause menu) nothing of the dialogue is drawn: the opening dialogue starts
+// with its floor, under the menu, and its bubble and letterbox must not show
+// through the menu. Only the canvas goes off, so the lines keep their place
+// and show again when play resumes.
 #include "narrative/IDialoguePanel.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
@@ -26,6 +31,7 @@ class DialogueUI final : public Component, public IDialoguePanel {
 
   void Describe(FieldVisitor& f) override;
   void Awake() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
   void SetActive(bool active) override;
@@ -38,6 +44,7 @@ class DialogueUI final : public Component, public IDialoguePanel {
  private:
   ServiceRef<ILevelRun> run_;
   bool subscribed_ = false;
+  bool hiddenForPause_ = false;
 };
 
 }  // namespace kf

@@ -1,7 +1,8 @@
 // The dialogues on the real level scene, headless: the opening stage and the
 // boss stage each show their authored exchange, line by line in the speakers'
 // bubbles, in the language the game runs in, and hand the hero its control
-// when the last line has been read. Every bubble stands whole inside the
+// when the last line has been read; nothing of a dialogue shows through the
+// level menu while it waits for Play. Every bubble stands whole inside the
 // screen's safe area, and the skip button clear of the HUD, on phones of both
 // shapes.
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "platform/input/Input.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player/Player.h"
@@ -95,15 +97,28 @@ TEST_P(DialoguePlayTest, TheStagesDialogueIsShownLineByLineInTheGamesLanguage) {
   ASSERT_TRUE(engine->scenes().LoadSceneNow("LVL$City$1"));
   ASSERT_TRUE(StepUntil([&] { return Level() && MenuUI::Instance && LoadingScreen::IsShown; }, 400));
   Step();
+  // The floor about to be played stands behind the menu, and its dialogue may start there:
+  // nothing of it (bubbles, letterbox, skip button) shows through the menu.
+  const std::vector<DialogueUI*> screens = FindObjectsOfType<DialogueUI>();
+  ASSERT_EQ(screens.size(), 1u);
+  const Canvas* dialogueCanvas = screens[0]->gameObject().GetComponent<Canvas>();
+  ASSERT_TRUE(dialogueCanvas);
+  for (int i = 0; i < 120; ++i) {
+    Step();
+    if (screens[0]->shown()) {
+      ASSERT_FALSE(dialogueCanvas->enabled()) << "the dialogue shows through the menu";
+    }
+  }
   MenuUI::Instance->Play();
   ASSERT_TRUE(StepUntil([&] { return Level()->CurrentDialogue(); }, 600)) << "the dialogue starts";
+  ASSERT_TRUE(StepUntil([&] { return !ShownLine().empty(); }, 600));
+  Step();
+  EXPECT_TRUE(dialogueCanvas->enabled()) << "once playing, the dialogue is drawn";
   auto* hero = GameHandler::Singleton->Player()->GetComponent<Player>();
   EXPECT_TRUE(hero->StateController().PlayerControll()) << "the hero waits while they talk";
 
   // The skip button stays clear of the HUD (the coin counter shows through the letterbox).
   const UiRect safe = SafeScreenArea(glm::vec2(c.screen));
-  const std::vector<DialogueUI*> screens = FindObjectsOfType<DialogueUI>();
-  ASSERT_EQ(screens.size(), 1u);
   const RectTransform* skip =
       screens[0]->_skipDialogueBtn ? RectTransform::Of(screens[0]->_skipDialogueBtn->gameObject()) : nullptr;
   ASSERT_TRUE(skip && skip->gameObject().activeInHierarchy()) << "the dialogue shows its skip button";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BakedLook.h"
 #include "GameTest.h"
 #include "core/Stage.h"
 #include "core/StageColorScheme.h"
@@ -74,31 +75,14 @@ TEST_F(SceneryTest, EveryPropIsOneModelOfEngineShapes) {
     Transform* node = go->transform().Find("Model");
     ASSERT_TRUE(node);
     auto* r = node->gameObject().GetComponent<MeshRenderer>();
-    ASSERT_TRUE(r && r->mesh.model()) << "the look is drawn from one model";
     EXPECT_EQ(go->GetComponentsInChildren<Renderer>(true).size(), 1u) << "nothing drawn beside the model";
-    const Model& model = *r->mesh.model();
-    EXPECT_EQ(model.assetName(), std::string("Prop_") + c.prop);
-    EXPECT_FALSE(model.placeholder);
-    ASSERT_EQ(model.parts.size(), c.parts);
-    ASSERT_EQ(model.materials.size(), c.colours);
-    ASSERT_EQ(r->materials.size(), c.colours) << "the template names every colour slot";
-    for (std::size_t i = 0; i < c.colours; ++i)
-      EXPECT_EQ(r->materials[i] ? r->materials[i]->assetName() : "",
-                model.materials[i] ? model.materials[i]->assetName() : "?");
     const std::string name = c.prop;
+    test::ExpectBakedLook(r, ("Prop_" + name).c_str(), c.parts, c.colours, c.part, c.at);
+    ASSERT_TRUE(r);
     if (name.ends_with("Far")) {
       const std::string env = name.substr(0, name.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 1));
       EXPECT_EQ(r->materials[0] ? r->materials[0]->assetName() : "", env + "Background");
     }
-    bool found = false;
-    for (const ModelPart& part : model.parts) {
-      ASSERT_TRUE(part.mesh);
-      EXPECT_TRUE(Mesh::IsPrimitiveName(part.mesh->name)) << part.name << " is not the engine's shape";
-      if (part.name != c.part) continue;
-      found = true;
-      EXPECT_NEAR(glm::distance(Vec3(part.local[3]), c.at), 0.0f, 1e-4f) << part.name << " moved";
-    }
-    EXPECT_TRUE(found) << c.part;
     Destroy(go);
   }
   Step();

@@ -729,7 +729,10 @@ def new_skin_screen():
     bar = obj("Bar", [rect(pos=(0, -110), size=(820, 84)), image("button", [0.05, 0.06, 0.15, 1], sliced=True,
                                                                   raycast=False)], [
         obj("Fill", [rect(size=(796, 60)), filled(None, GOLD, "Horizontal", 0, 0.0)]),
-        obj("Percent", [rect(size=(400, 76)), text("0%", 60, WHITE)]),
+        # White over the dark track and over the gold fill alike: a dark outline keeps it readable
+        # where the fill runs under it.
+        obj("Percent", [rect(size=(400, 76)), text("0%", 60, WHITE),
+                        {"type": "Outline", "effectColor": [0.05, 0.06, 0.15, 0.9], "effectDistance": [3, 3]}]),
     ])
     in_progress = obj("InProgress", [stretch()], [
         obj("Hint", [rect(pos=(0, -200), size=(1000, 70)), text("Finish stages to unlock it", 46,

@@ -267,11 +267,12 @@ SpriteRef Sprites::FromPixelsReleasable(const std::string& name, int w, int h, c
     if (!ok) Log::Error("sprite \"", name, "\" could not be made again (", IMG_GetError(), "); it stays blank");
     return ok;
   };
-  sp->region = UiAtlas::Get().AddReleasable(w, h, rgba, w * 4);
-  if (!sp->region.valid()) {
+  // No page until a screen draws it (Region): most portraits are never seen in a run.
+  if (w > UiAtlas::kMaxImage || h > UiAtlas::kMaxImage) {
     Log::Error("sprite \"", name, "\" is too large for the interface atlas; drawing a placeholder");
     return Placeholder();
   }
+  sp->region.size = {w, h};
   C().byKey[name] = sp;
   return std::shared_ptr<const Sprite>(sp);
 }

@@ -1,9 +1,40 @@
 #include "platform/ui/UiAtlas.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/mman.h>
+#endif
 
 namespace kf {
+
+template <class T>
+T* ZeroedPages<T>::allocate(std::size_t n) {
+  const std::size_t bytes = std::max<std::size_t>(1, n * sizeof(T));
+#if defined(__unix__) || defined(__APPLE__)
+  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+#else
+  void* p = std::calloc(bytes, 1);
+  if (!p) throw std::bad_alloc();
+#endif
+  return static_cast<T*>(p);
+}
+
+template <class T>
+void ZeroedPages<T>::deallocate(T* p, std::size_t n) {
+  if (!p) return;
+#if defined(__unix__) || defined(__APPLE__)
+  munmap(p, std::max<std::size_t>(1, n * sizeof(T)));
+#else
+  std::free(p);
+#endif
+}
+
+template struct ZeroedPages<std::uint8_t>;
 
 UiAtlas& UiAtlas::Get() {
   static UiAtlas a;
@@ -32,8 +63,7 @@ AtlasRegion UiAtlas::AddReleasable(int w, int h, const std::uint8_t* rgba, int s
   for (int y = 0; y < h; ++y)
     std::memcpy(&p.rgba[(static_cast<std::size_t>(y) * p.width + at.x) * 4], rgba + static_cast<std::size_t>(y) * stride,
                 static_cast<std::size_t>(w) * 4);
-  p.cursorX = p.width;  // full: nothing else goes on it
-  p.shelfH = p.height;
+  p.full = true;  // nothing else goes on it
   ++p.version;
   p.changed = glm::ivec4(0, 0, p.width, p.height);
   r.page = pi;
@@ -56,7 +86,7 @@ void UiAtlas::Use(const AtlasRegion& r) {
 }
 
 void UiAtlas::Release(Page& p) {
-  std::vector<std::uint8_t>().swap(p.rgba);
+  PagePixels().swap(p.rgba);
   std::vector<Page::Patch>().swap(p.patches);
   p.released = true;
   p.dropped = false;
@@ -86,7 +116,7 @@ int UiAtlas::NewPageAt(int index, int width, int height) {
   }
   p->width = width;
   p->height = height;
-  p->rgba.assign(static_cast<std::size_t>(p->width) * p->height * 4, 0);
+  p->rgba.resize(static_cast<std::size_t>(p->width) * p->height * 4);  // zero, untouched
   // White block in the corner for plain colour quads.
   const int wb = kWhite;
   for (int y = 0; y < wb; ++y)
@@ -94,29 +124,54 @@ int UiAtlas::NewPageAt(int index, int width, int height) {
   p->white.page = index;
   p->white.pos = {0, 0};
   p->white.size = {wb, wb};
-  p->cursorX = wb + kPadding;
-  p->shelfH = wb;
+  p->shelves.push_back({0, wb, wb + kPadding});
   pages_[index] = std::move(p);
   return index;
 }
 
-bool UiAtlas::Fits(const Page& p, int w, int h) const {
-  int pw = w + kPadding, ph = h + kPadding;
-  if (p.cursorX + pw <= p.width && p.shelfY + std::max(p.shelfH, h) + kPadding <= p.height) return true;
-  return p.shelfY + p.shelfH + kPadding + ph <= p.height && pw <= p.width;  // on a new shelf
+int UiAtlas::FindShelf(const Page& p, int w, int h) const {
+  if (p.full) return -1;
+  const int pw = w + kPadding;
+  if (pw > p.width) return -1;
+  // The lowest shelf at least as tall, and not much taller: a row of
+  // glyphs keeps its glyphs, a row of icons its icons.
+  const int tallest = h + h / 2 + 4;
+  int best = -1;
+  for (int i = 0; i < static_cast<int>(p.shelves.size()); ++i) {
+    const Page::Shelf& s = p.shelves[i];
+    if (s.h < h || s.h > tallest || s.x + pw > p.width) continue;
+    if (best < 0 || s.h < p.shelves[best].h) best = i;
+  }
+  if (best >= 0) return best;
+  const int top = p.shelves.empty() ? 0 : p.shelves.back().y + p.shelves.back().h + kPadding;
+  if (top + h + kPadding <= p.height) return static_cast<int>(p.shelves.size());
+  // No room for a new row: any row tall enough, however much it wastes, or
+  // the bottom row grown (a page of its own holds its picture beside the
+  // white block).
+  for (int i = 0; i < static_cast<int>(p.shelves.size()); ++i) {
+    const Page::Shelf& s = p.shelves[i];
+    if (s.h >= h && s.x + pw <= p.width && (best < 0 || s.h < p.shelves[best].h)) best = i;
+  }
+  if (best < 0 && !p.shelves.empty()) {
+    const Page::Shelf& last = p.shelves.back();
+    if (last.x + pw <= p.width && last.y + h + kPadding <= p.height) best = static_cast<int>(p.shelves.size()) - 1;
+  }
+  return best;
 }
 
+bool UiAtlas::Fits(const Page& p, int w, int h) const { return FindShelf(p, w, h) >= 0; }
+
 bool UiAtlas::Place(Page& p, int w, int h, glm::ivec2& at) {
-  int pw = w + kPadding, ph = h + kPadding;
-  if (p.cursorX + pw > p.width) {  // next shelf
-    p.shelfY += p.shelfH + kPadding;
-    p.shelfH = 0;
-    p.cursorX = 0;
+  const int i = FindShelf(p, w, h);
+  if (i < 0) return false;
+  if (i == static_cast<int>(p.shelves.size())) {
+    const int top = p.shelves.empty() ? 0 : p.shelves.back().y + p.shelves.back().h + kPadding;
+    p.shelves.push_back({top, h, 0});
   }
-  if (p.shelfY + ph > p.height || pw > p.width) return false;
-  at = {p.cursorX, p.shelfY};
-  p.cursorX += pw;
-  p.shelfH = std::max(p.shelfH, h);
+  Page::Shelf& s = p.shelves[i];
+  at = {s.x, s.y};
+  s.x += w + kPadding;
+  s.h = std::max(s.h, h);  // only the bottom row ever grows (see FindShelf)
   return true;
 }
 
@@ -174,7 +229,7 @@ glm::ivec4 UiAtlas::TakeChanged(int page) {
 void UiAtlas::DropPixels(int page) {
   if (page < 0 || page >= pageCount()) return;
   Page& p = *pages_[page];
-  std::vector<std::uint8_t>().swap(p.rgba);
+  PagePixels().swap(p.rgba);
   p.dropped = true;
 }
 

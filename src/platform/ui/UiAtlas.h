@@ -14,13 +14,37 @@
 // backdrop, the advertisement's poster) go on pages of their own that are
 // released once nothing has drawn them for a while (AddReleasable); their
 // sprites know how to make the pixels again (Sprite::Region).
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 namespace kf {
+
+// Page pixels come straight from the system as zeroed memory and are left
+// untouched until written: a fresh page costs memory only where pictures are
+// put (the system maps untouched pages lazily), not its whole 4 MB, and a
+// dropped or released page goes back to the system at once.
+template <class T>
+struct ZeroedPages {
+  using value_type = T;
+  ZeroedPages() = default;
+  template <class U>
+  ZeroedPages(const ZeroedPages<U>&) {}
+  T* allocate(std::size_t n);
+  void deallocate(T* p, std::size_t n);
+  template <class U>
+  void construct(U*) noexcept {}  // already zero
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+  bool operator==(const ZeroedPages&) const { return true; }
+};
+using PagePixels = std::vector<std::uint8_t, ZeroedPages<std::uint8_t>>;
 
 struct AtlasRegion {
   int page = -1;
@@ -47,12 +71,17 @@ class UiAtlas {
 
   struct Page {
     int width = kPageSize, height = kPageSize;
-    std::vector<std::uint8_t> rgba;
+    PagePixels rgba;
     std::uint64_t version = 1;
     // Pixels written since TakeChanged last ran: x0, y0, x1, y1 (empty when x1 <= x0).
     glm::ivec4 changed{0};
-    // Shelf packer state.
-    int shelfY = 0, shelfH = 0, cursorX = 0;
+    // Shelf packer: rows of pictures of about one height. A glyph goes on a
+    // row of glyphs, not below a tall icon, so a page holds many more.
+    struct Shelf {
+      int y = 0, h = 0, x = 0;  // top, height, the next free column
+    };
+    std::vector<Shelf> shelves;
+    bool full = false;  // takes nothing more (a releasable page's one picture)
     AtlasRegion white;
     // The CPU pixels are gone (rgba is empty); images added since wait here.
     bool dropped = false;
@@ -107,6 +136,9 @@ class UiAtlas {
   std::uint64_t frame_ = 0;
   bool Place(Page& p, int w, int h, glm::ivec2& at);
   bool Fits(const Page& p, int w, int h) const;
+  // Where a w x h picture would go: an existing shelf's index, or
+  // shelves.size() for a new one at the bottom; -1 when the page has no room.
+  int FindShelf(const Page& p, int w, int h) const;
   std::vector<std::unique_ptr<Page>> pages_;
 };
 

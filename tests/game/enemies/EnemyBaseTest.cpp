@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "BakedLook.h"
 #include "EnemyFixture.h"
 #include "enemies/AttackIcon.h"
 #include "platform/anim/RagdollRig.h"
@@ -112,25 +113,8 @@ TEST_F(EnemyTest, TheShellsLooksAreOneModelEachAndTheNinjasStarDiesGreyInEveryCo
     Transform* node = go->transform().Find(c.node);
     ASSERT_TRUE(node);
     auto* r = node->gameObject().GetComponent<MeshRenderer>();
-    ASSERT_TRUE(r && r->mesh.model()) << "the look is drawn from one model";
-    const Model& model = *r->mesh.model();
-    EXPECT_EQ(model.assetName(), c.look);
-    EXPECT_FALSE(model.placeholder);
-    ASSERT_EQ(model.parts.size(), c.parts);
-    ASSERT_EQ(model.materials.size(), c.colours);
-    ASSERT_EQ(r->materials.size(), c.colours) << "the template names every colour slot";
-    for (std::size_t i = 0; i < c.colours; ++i)
-      EXPECT_EQ(r->materials[i] ? r->materials[i]->assetName() : "",
-                model.materials[i] ? model.materials[i]->assetName() : "?");
-    bool found = false;
-    for (const ModelPart& part : model.parts) {
-      ASSERT_TRUE(part.mesh);
-      EXPECT_TRUE(Mesh::IsPrimitiveName(part.mesh->name)) << part.name << " is not the engine's shape";
-      if (part.name != c.part) continue;
-      found = true;
-      EXPECT_NEAR(glm::distance(Vec3(part.local[3]), c.at), 0.0f, 1e-4f) << part.name << " moved";
-    }
-    EXPECT_TRUE(found) << c.part;
+    ExpectBakedLook(r, c.look, c.parts, c.colours, c.part, c.at);
+    ASSERT_TRUE(r);
     if (Enemy* e = go->GetComponent<Enemy>()) {
       Step();
       e->Health = 1;

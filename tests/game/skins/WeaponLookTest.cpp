@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "BakedLook.h"
 #include "GameTest.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/Template.h"
@@ -32,32 +33,6 @@ class WeaponLookTest : public GameTest {
   }
 };
 
-// One model's check: its name, part count, every slot named by the renderer as the model has it, every
-// part the engine's shape, and one part at its authored place (a mirrored or rescaled file would move it).
-void CheckLook(MeshRenderer* r, const char* look, std::size_t parts, std::size_t colours, const char* part,
-               Vec3 at) {
-  SCOPED_TRACE(look);
-  ASSERT_TRUE(r && r->mesh.model()) << "the look is drawn from one model";
-  const Model& model = *r->mesh.model();
-  EXPECT_EQ(model.assetName(), look);
-  EXPECT_FALSE(model.placeholder);
-  ASSERT_EQ(model.parts.size(), parts);
-  ASSERT_EQ(model.materials.size(), colours);
-  ASSERT_EQ(r->materials.size(), colours) << "the template names every colour slot";
-  for (std::size_t i = 0; i < colours; ++i)
-    EXPECT_EQ(r->materials[i] ? r->materials[i]->assetName() : "",
-              model.materials[i] ? model.materials[i]->assetName() : "?");
-  bool found = false;
-  for (const ModelPart& p : model.parts) {
-    ASSERT_TRUE(p.mesh);
-    EXPECT_TRUE(Mesh::IsPrimitiveName(p.mesh->name)) << p.name << " is not the engine's shape";
-    if (p.name != part) continue;
-    found = true;
-    EXPECT_NEAR(glm::distance(Vec3(p.local[3]), at), 0.0f, 1e-4f) << p.name << " moved";
-  }
-  EXPECT_TRUE(found) << part;
-}
-
 TEST_F(WeaponLookTest, EveryWeaponIsOneModelOfEngineShapesAndItsGlowAnotherDrawnLast) {
   struct Case {
     const char* weapon;
@@ -82,7 +57,7 @@ TEST_F(WeaponLookTest, EveryWeaponIsOneModelOfEngineShapesAndItsGlowAnotherDrawn
     GameObject* weapon = Make(c.weapon);
     ASSERT_TRUE(weapon);
     MeshRenderer* look = LookOn(*weapon, "Model");
-    CheckLook(look, c.look, c.parts, c.colours, c.part, c.at);
+    ExpectBakedLook(look, c.look, c.parts, c.colours, c.part, c.at);
     ASSERT_TRUE(look);
     EXPECT_TRUE(look->castShadows) << "the blade throws its shadow";
     EXPECT_EQ(look->sortingOrder, 0);

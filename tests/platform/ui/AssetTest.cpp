@@ -166,6 +166,29 @@ TEST_F(AssetTest, AReleasablePictureGivesItsPageBackWhileHiddenAndReturnsWhole) 
   EXPECT_FALSE(UiAtlas::Get().page(shared.page).releasable);
 }
 
+// Rows hold pictures of about one height: glyphs added after a tall icon
+// pack into rows of their own instead of trailing along the icon's row with
+// its height wasted under each of them (a page then filled three times as fast).
+TEST_F(AssetTest, GlyphsAfterATallIconPackIntoRowsOfTheirOwnHeight) {
+  UiAtlas& atlas = UiAtlas::Get();
+  std::vector<std::uint8_t> tall(16 * 300 * 4, 120), glyph(20 * 20 * 4, 240);
+  const AtlasRegion icon = atlas.Add(16, 300, tall.data(), 16 * 4);
+  ASSERT_TRUE(icon.valid());
+  int top = 1 << 30, bottom = 0;
+  for (int i = 0; i < 60; ++i) {
+    const AtlasRegion g = atlas.Add(20, 20, glyph.data(), 20 * 4);
+    ASSERT_EQ(g.page, icon.page);
+    top = std::min(top, g.pos.y);
+    bottom = std::max(bottom, g.pos.y + 20);
+    // Never overlapping the icon.
+    const bool apart = g.pos.x >= icon.pos.x + 16 || g.pos.x + 20 <= icon.pos.x || g.pos.y >= icon.pos.y + 300 ||
+                       g.pos.y + 20 <= icon.pos.y;
+    EXPECT_TRUE(apart) << "glyph " << i << " at " << g.pos.x << ", " << g.pos.y;
+  }
+  // 60 glyphs of 22 px (with padding) fit two rows of a 1024 px page.
+  EXPECT_LE(bottom - top, 2 * (20 + UiAtlas::kPadding));
+}
+
 TEST_F(AssetTest, ScreenTemplateBuildsWorkingWidgets) {
   std::string error;
   auto t = Template::FromText(R"({"objects": [{
