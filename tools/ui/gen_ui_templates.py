@@ -317,6 +317,15 @@ def booster_button(path, booster_type, data, sprite_icon, color, pos, price):
 SWITCHES = []  # the panels' switches live on the (active) menu panel
 
 
+def coin_counter(path, anchor, pos, pivot):
+    """The player's coins, as the heads-up display shows them in play (its look and size)."""
+    return obj("Coins", [rect(anchor, pos, (330, 112), pivot=pivot), image("card", INK, sliced=True, raycast=False),
+                         {"type": "CoinsUI", "coinsText": path + "/Count"}], [
+        icon("Icon", "coin", (58, 0), 96, anchor=(0, 0.5)),
+        obj("Count", [rect((1, 0.5), (-24, 0), (200, 84), pivot=(1, 0.5)), text("0", 64, align="MiddleRight")]),
+    ])
+
+
 def level_menu():
     # Laid out around the floor behind the menu. On level 1's first floor the hero and the boss
     # stand a little left and right of the screen's middle, feet on the bottom bar, and their
@@ -326,7 +335,7 @@ def level_menu():
     # Skins and Shop keep the left edge. Nothing but the translucent backdrop covers the middle.
     # Anchored at the edges, the pieces move apart on wider screens and the middle only grows.
     content = [
-        *label("Title", "KESTREL FALL", 96, (0, -82), (1300, 120), GOLD, anchor=(0.5, 1)),
+        *label("Title", "KESTREL FALL", 96, (0, -82), (1100, 120), GOLD, anchor=(0.5, 1)),
         obj("Level", [rect((0.5, 1), (0, -184), (700, 76))],
             [obj("LevelText", [rect(size=(700, 76)), text("LEVEL 1", 52, code=True)])]),
         level_map("MenuPanel/Content/Map"),
@@ -338,6 +347,8 @@ def level_menu():
         round_button("Settings", (0, 1), (160, -130), 170, STEEL, "gear", None),
         round_button("Skins", (0, 0.5), (190, 140), 230, PURPLE, "shirt", "SKINS"),
         round_button("Shop", (0, 0), (190, 170), 230, ORANGE, "cart", "SHOP"),
+        # Where the heads-up display keeps its counter in play: the purse stays in one place.
+        coin_counter("MenuPanel/Content/Coins", (1, 1), (-40, -40), (1, 1)),
         obj("Boosters", [stretch(), {"type": "BoostersMenuUI", "_medKitBtn": "MenuPanel/Content/Boosters/MedKit",
                                      "_hammerBtn": "MenuPanel/Content/Boosters/Hammer",
                                      "_shieldBtn": "MenuPanel/Content/Boosters/Shield"}], [
@@ -394,7 +405,7 @@ def level_menu():
                           {"type": "ArrowToElevator", "arrow": "Arrow", "arrowSprite": "Arrow"}])
     S = "MenuPanel/SettingsPanel/Card/"
     first_launch_hidden = ["MenuPanel/Content/Settings", "MenuPanel/Content/Skins", "MenuPanel/Content/Shop",
-                           "MenuPanel/Content/Boosters"]
+                           "MenuPanel/Content/Boosters", "MenuPanel/Content/Coins"]
     root = obj("LevelMenu", [
         stretch(), {"type": "Canvas", "sortingOrder": 10},
         {"type": "MenuUI", "_animator": "MenuPanel", "MenuPanel": "MenuPanel", "_canvas": "",
@@ -1099,6 +1110,8 @@ def shop_window():
         t["components"][0]["anchoredPosition"] = [(i - 2) * 340, 0]
     card = obj("Card", [rect(size=(1800, 960)), image("card", NIGHT, sliced=True)], [
         *label("Title", "SHOP", 84, (0, 405), (800, 120), GOLD),
+        # The purse the prices are paid into, across the card from the close button.
+        coin_counter(C + "/Coins", (0.5, 0.5), (-690, 405), (0.5, 0.5)),
         button("Close", (0.5, 0.5), (810, 400), (150, 150), RED, [icon("Icon", "close", (0, 4), 84)], sprite="circle"),
         # The offers' row spans the products' row below it, edge to edge, 50 units apart.
         obj("Offers", [rect(pos=(0, 100), size=(1680, 460))], [

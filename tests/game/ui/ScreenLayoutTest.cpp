@@ -90,6 +90,12 @@ TEST_F(ScreenLayoutTest, TheShopsTwoRowsLineUpEdgeToEdge) {
         EXPECT_LE(b.max.y, frame.max.y);
       }
     }
+    // The purse in the card's top row keeps off the title and the offers below it.
+    const Box coins = At(card + "Coins"), title = At(card + "Title");
+    EXPECT_TRUE(coins.max.x <= title.min.x || coins.min.x >= title.max.x) << "the coins meet the title";
+    EXPECT_GE(coins.min.y, top.front().max.y) << "the coins meet the offers";
+    EXPECT_GE(coins.min.x, frame.min.x);
+    EXPECT_LE(coins.max.y, frame.max.y);
     EXPECT_NEAR(top.front().min.x, bottom.front().min.x, 1.0f) << "the rows' left edges";
     EXPECT_NEAR(top.back().max.x, bottom.back().max.x, 1.0f) << "the rows' right edges";
   }
