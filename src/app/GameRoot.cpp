@@ -161,10 +161,11 @@ void GameRoot::OfferSceneComponents() {
   // The stage's enemies and their shells (one of each per stage, on its root).
   services_.Offer<EnemyControll, IEnemies>();
   services_.Offer<ShellController, IShells>();
-  // Screens; the in-level HUD (its root fills the level's texts and the boss bar, coins fly to it).
+  // Screens; the in-level HUD (its root fills the level's texts and the boss bar, coins fly to it,
+  // the tutorial's hints keep below it).
   services_.Offer<SkipLevelUI, IFailurePanel>();
   services_.Offer<StageCompleteUI, IStageCompleteScreen>();
-  services_.Offer<GameplayUI, IHud, IHudTargets>();
+  services_.Offer<GameplayUI, IHud, IHudTargets, IHudCover>();
   services_.Offer<HealthUI, IHealthBar>();
   services_.Offer<ShopUI, IShopScreen>();
   services_.Offer<SkinShopUI, ISkinShop>();

@@ -51,7 +51,8 @@ const char* kUsage =
     "  --lang en|ru         interface language\n"
     "  --dev                development build behaviour (developer panels, F1)\n"
     "  --ads MODE           test advertisements: fill (default), no-fill, show-fail, click\n"
-    "  --store MODE         test purchases: success (default), cancel, fail\n";
+    "  --store MODE         test purchases: success (default), cancel, fail\n"
+    "  --uncapped           draw frames as fast as the machine can (no vsync, no pacing): for measurements\n";
 
 struct Args {
   kf::EngineOptions options;
@@ -122,6 +123,8 @@ bool ParseArgs(int argc, char** argv, Args& a, int& exitCode) {
       }
     } else if (arg == "--dev") {
       a.options.dev = true;
+    } else if (arg == "--uncapped") {
+      a.options.extra["uncapped"] = "1";
     } else if (arg == "--ads") {
       if (!value(v)) return false;
       if (v != "fill" && v != "no-fill" && v != "show-fail" && v != "click") {

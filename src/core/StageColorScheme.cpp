@@ -5,6 +5,8 @@
 #include "platform/assets/Fields.h"
 #include "platform/log/Log.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Model.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/GameObject.h"
@@ -43,7 +45,16 @@ void StageColorScheme::PaintSurface(GameObject& surface, const std::string& mate
 namespace {
 void PaintBackground(GameObject& go, const std::string& mat) {
   if (!go.activeInHierarchy()) return;
-  if (go.name != "SmokeWhiteSoft") StageColorScheme::PaintSurface(go, mat, -1);
+  if (go.name != "SmokeWhiteSoft") {
+    StageColorScheme::PaintSurface(go, mat, -1);
+    // The skyline reads as one silhouette: a prop's model with several colour slots takes the
+    // background material in every slot, not only the first.
+    auto* r = go.GetComponent<MeshRenderer>();
+    if (r && !mat.empty() && r->mesh.model()) {
+      const int slots = static_cast<int>(r->mesh.model()->materials.size());
+      for (int slot = 1; slot < slots; ++slot) r->SetSharedMaterialAt(slot, Material::LoadOrPlaceholder(mat));
+    }
+  }
   for (Transform* ch : go.transform().children()) PaintBackground(ch->gameObject(), mat);
 }
 }  // namespace

@@ -1,5 +1,6 @@
 #include "narrative/Dialogue.h"
 
+#include "narrative/HintFit.h"
 #include "narrative/ReplicaUI.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Instantiate.h"
@@ -94,10 +95,18 @@ void Dialogue::SetScreenSpacePos(RectTransform& rect, const Vec3& worldPosition,
   const Vec3 v = cam->WorldToViewportPoint(worldPosition);
   glm::vec2 at(offset.x + v.x * size.x - size.x / 2, offset.y + v.y * size.y - size.y / 2);
   // A speaker out of the camera's view (the hero still in its elevator while the camera shows
-  // the boss) keeps its bubble on screen, at the edge nearest to it: a line nobody can read is
-  // a line lost. The bubble (its own size about its pivot) is anchored at the canvas centre.
+  // the boss) or at the screen's edge keeps its whole bubble, tail tip included, inside the
+  // screen's safe area, at the edge nearest to it: a line nobody can read is a line lost, and a
+  // bubble cut by the screen's edge or a phone's rounded corner looks broken. The bubble (its
+  // own size about its pivot, the tail's tip) is anchored at the canvas centre.
+  const float k = canvas->EffectiveScale();
+  const UiRect safe = SafeScreenArea(Canvas::ScreenSize());
+  const glm::vec2 safeLo = (k > 0 ? safe.min / k : glm::vec2(0.0f)) - size / 2.0f;
+  const glm::vec2 safeHi = (k > 0 ? safe.max() / k : size) - size / 2.0f;
   const glm::vec2 w = rect.sizeDelta;
-  const glm::vec2 lo = -size / 2.0f + rect.pivot * w, hi = size / 2.0f - (glm::vec2(1.0f) - rect.pivot) * w;
+  const glm::vec2 below = glm::max(rect.pivot * w, glm::vec2(0.0f));                   // pivot to the left/bottom edge
+  const glm::vec2 above = glm::max((glm::vec2(1.0f) - rect.pivot) * w, glm::vec2(0.0f));  // pivot to the right/top edge
+  const glm::vec2 lo = safeLo + below, hi = safeHi - above;
   rect.anchoredPosition = glm::clamp(at, glm::min(lo, hi), glm::max(lo, hi));
 }
 

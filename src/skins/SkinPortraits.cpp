@@ -82,7 +82,9 @@ bool SkinPortraits::Draw(Skin& skin) {
     Destroy(weapon);
   }
   if (!ok) return false;
-  SpriteRef sprite = Sprites::FromPixels("portrait/" + skin.Name, PortraitSize, PortraitSize, rgba.data());
+  // Seen on the skins, chest and new-skin screens (and the worn skin's in the
+  // HUD): each on a page of its own that is let go while nothing shows it.
+  SpriteRef sprite = Sprites::FromPixelsReleasable("portrait/" + skin.Name, PortraitSize, PortraitSize, rgba.data());
   skin.Sprite = sprite;
   if (auto* hero = dynamic_cast<CharacterSkin*>(&skin)) hero->IconSprite = sprite;
   return true;

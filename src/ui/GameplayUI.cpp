@@ -1,5 +1,7 @@
 #include "ui/GameplayUI.h"
 
+#include <algorithm>
+
 #include "core/ILevelRun.h"
 #include "economy/PlayerProfile.h"
 #include "platform/assets/ComponentRegistry.h"
@@ -109,6 +111,24 @@ glm::vec2 GameplayUI::CoinIconScreenPoint() const {
   if (const Image* icon = MoneyPanelCoinImage.get())
     if (const RectTransform* rt = RectTransform::Of(icon->gameObject())) return rt->screenCenter();
   return {0, 0};
+}
+
+float GameplayUI::CoveredTopHeight() const {
+  if (!IsVisible()) return 0;
+  const float screenHeight = Canvas::ScreenSize().y;
+  float covered = 0;
+  // The HUD's pieces are the root's children; those in the upper half make its top row.
+  for (const Transform* child : transform().children()) {
+    const GameObject& piece = child->gameObject();
+    const RectTransform* rt = piece.activeInHierarchy() ? RectTransform::Of(piece) : nullptr;
+    if (!rt) continue;
+    glm::vec2 c[4];
+    rt->GetScreenCorners(c);
+    const float bottom = std::min({c[0].y, c[1].y, c[2].y, c[3].y});
+    const float top = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+    if (top > bottom && bottom > screenHeight * 0.5f) covered = std::max(covered, screenHeight - bottom);
+  }
+  return covered;
 }
 
 }  // namespace kf

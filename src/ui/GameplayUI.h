@@ -1,7 +1,8 @@
 #pragma once
 // The in-level HUD's root, as the rest of the game reaches it: the level flow
 // fills the level title, the stage strip, the numbers and the boss bar through
-// it (IHud), and coins fly to its coin icon (IHudTargets). It shows the coin
+// it (IHud), coins fly to its coin icon (IHudTargets), and hints over the stage
+// keep below its top row (IHudCover). It shows the coin
 // counter once the player has received coins for the first time.
 //
 // What must stay true: the coin counter, once shown, is never hidden again;
@@ -13,6 +14,7 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/ServiceLocator.h"
 #include "ui/IHud.h"
+#include "ui/IHudCover.h"
 #include "ui/IHudTargets.h"
 
 namespace kf {
@@ -25,7 +27,7 @@ class Image;
 class LevelInfoUI;
 class PlayerProfile;
 
-class GameplayUI final : public Component, public IHud, public IHudTargets {
+class GameplayUI final : public Component, public IHud, public IHudTargets, public IHudCover {
  public:
   static GameplayUI* Instance;
 
@@ -54,6 +56,8 @@ class GameplayUI final : public Component, public IHud, public IHudTargets {
   bool IsVisible() const override;
   // IHudTargets.
   glm::vec2 CoinIconScreenPoint() const override;
+  // IHudCover.
+  float CoveredTopHeight() const override;
 
  private:
   void ShowCoinsIfDeposited();

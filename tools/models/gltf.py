@@ -353,14 +353,20 @@ def shape_look(look, model_parts, comment, models):
     """Writes template parts (each an object with one MeshRenderer of one engine shape and material)
     as the glTF model `look` into `models` (name -> file text) and returns the one MeshRenderer that
     draws it, its materials in the model's slot order. The parts keep their place, turn, size and
-    material, so the look is as before; two different looks under one name are refused."""
+    material, so the look is as before; two different looks under one name are refused. The parts'
+    other renderer settings (castShadows, sortingOrder) go onto the one renderer, so they must agree."""
     parts, mats = [], []
+    settings = None
     for p in model_parts:
         comp = p["components"][0]
         mat = comp["materials"][0]
         if mat not in mats:
             mats.append(mat)
         parts.append((p["name"], comp["mesh"], p["position"], p["scale"], mat, p.get("rotation")))
+        own = {k: v for k, v in comp.items() if k not in ("type", "mesh", "materials")}
+        if settings is not None and own != settings:
+            raise ValueError("the parts of %s draw differently (%s, %s): one renderer cannot" % (look, settings, own))
+        settings = own
     doc = Document()
     doc.shape_model(parts, mats)
     doc.gltf["asset"]["extras"] = {"comment": comment}
@@ -368,4 +374,6 @@ def shape_look(look, model_parts, comment, models):
     if models.get(look, text) != text:
         raise ValueError("two different looks named " + look)
     models[look] = text
-    return {"type": "MeshRenderer", "mesh": look, "materials": mats}
+    renderer = {"type": "MeshRenderer", "mesh": look, "materials": mats}
+    renderer.update(settings or {})
+    return renderer

@@ -130,10 +130,9 @@ def hammer():
               "scale": [0.95, 0.95, 0.95]}]
     t = pickup("HammerPickup", {"type": "HammerPickup", "HammerData": "Hammer", "_boosterAnimTime": 0.7},
                parts, HAMMER_BLUE, "booster")
-    # The nested hammer's own renderers hide with the pickup.
+    # The nested hammer's own look (one renderer on its "Model") hides with the pickup.
     comp = t["objects"][0]["components"][2]
-    comp["renderers"] = ["Model/Hammer/Grip", "Model/Hammer/Head", "Model/Hammer/BandLeft", "Model/Hammer/BandRight",
-                         "Halo"]
+    comp["renderers"] = ["Model/Hammer/Model", "Halo"]
     return t
 
 

@@ -513,7 +513,7 @@ def stage_complete_screen():
     """Between two stages: the rewards, the multiplier roulette, claim and continue."""
     cells = [roulette_cell(i, m, c) for i, (m, c) in enumerate(ROULETTE)]
     half = len(ROULETTE) * (CELL_W + 10) / 2
-    roulette = obj("Roulette", [rect(pos=(0, -110), size=(1040, 170)),
+    roulette = obj("Roulette", [rect(pos=(0, -95), size=(1040, 170)),
                                 {"type": "RouletteUI", "_cells": ["Panel/Card/Roulette/Cell%d" % i for i in range(len(cells))],
                                  "_cursor": "Panel/Card/Roulette/Cursor", "_minCursorPos": -half + 1,
                                  "_maxCursorPos": half - 1, "_cursorSpeed": 760}], cells + [
@@ -522,26 +522,29 @@ def stage_complete_screen():
                  rotation=[0, 0, -90]),
         ]),
     ])
-    card = obj("Card", [rect(size=(1240, 940)), image("card", NIGHT, sliced=True)], [
+    # Even gaps between the rows, the buttons apart; narrow enough to keep clear of the coin
+    # counter in the top right of a 16:9 screen.
+    card = obj("Card", [rect(size=(1160, 1000)), image("card", NIGHT, sliced=True)], [
         # One text object (no painted shadow copy): the screen rewrites the title.
-        obj("Title", [rect(pos=(0, 362), size=(1100, 140)), dict(text("STAGE COMPLETE", 100, GOLD), _setFromCode=True)]),
-        reward_row("Kills", 205, "skull", "x0", 70),
-        reward_row("Finish", 55, "check", "FINISH", 56),
+        obj("Title", [rect(pos=(0, 390), size=(1060, 140)), dict(text("STAGE COMPLETE", 100, GOLD), _setFromCode=True)]),
+        reward_row("Kills", 230, "skull", "x0", 70),
+        reward_row("Finish", 75, "check", "FINISH", 56),
         roulette,
-        button("Claim", (0.5, 0.5), (0, -275), (640, 150), PURPLE, [
+        button("Claim", (0.5, 0.5), (0, -270), (640, 150), PURPLE, [
             icon("Video", "video", (-240, 2), 100),
             obj("Caption", [rect(pos=(-10, 0), size=(260, 110)), text("CLAIM", 66)]),
             obj("Multiplier", [rect(pos=(190, 0), size=(140, 110)), dict(text("x2", 66), _setFromCode=True)]),
         ]),
-        obj("ContinuePanel", [rect(pos=(0, -400), size=(480, 110))], [
+        obj("ContinuePanel", [rect(pos=(0, -420), size=(480, 110))], [
             button("Continue", (0.5, 0.5), (0, 0), (480, 110), STEEL, [
                 obj("Caption", [rect(size=(440, 90)), text("CONTINUE", 54)])]),
         ], active=False),
     ])
-    # Top right, above the booster column of the heads-up display.
-    coins = obj("Coins", [rect((1, 1), (-190, -68), (320, 110)), image("card", INK, sliced=True, raycast=False)], [
-        icon("Icon", "coin", (-105, 0), 84),
-        obj("Count", [rect(pos=(40, 0), size=(210, 96)), text("0", 60)]),
+    # Exactly over the heads-up display's coin counter (same place, size, icon and figures; see
+    # tools/ui/gen_hud_templates.py), which the dim lets show through: one counter, not two.
+    coins = obj("Coins", [rect((1, 1), (-40, -40), (330, 112), pivot=(1, 1)), image("card", INK, sliced=True, raycast=False)], [
+        icon("Icon", "coin", (58, 0), 96, anchor=(0, 0.5)),
+        obj("Count", [rect((1, 0.5), (-24, 0), (200, 84), pivot=(1, 0.5)), text("0", 64, align="MiddleRight")]),
     ], active=False)
     root = obj("StageCompleteScreen", [
         stretch(), {"type": "Canvas", "sortingOrder": 22},
@@ -1297,9 +1300,11 @@ def tutorial_finger(name, hint, hint_pos):
     """A finger of the tutorial over a stage object: a world-space canvas 3 units wide whose
     hand bobs down onto the point below the anchor. `hint_pos` keeps the hint clear of the
     ceiling above a high target (the wall's: left of the hand) and of the aim hint that covers
-    the middle of the screen while a new player's first drag is due (the chest's: below it)."""
+    the middle of the screen while a new player's first drag is due (the chest's: below it).
+    Wherever the camera puts the target, TutorialFinger keeps the hand and the hint on screen,
+    moving the hint to the hand's other side when its own side has no room."""
     return {"objects": [obj(name, [{"type": "TutorialFinger", "Hand": "Canvas/Hand", "Direction": [0, -1],
-                                    "Travel": 34, "Period": 0.9}], [
+                                    "Travel": 34, "Period": 0.9, "Hint": "Canvas/Hint"}], [
         obj("Canvas", [rect(size=(300, 300)),
                        {"type": "Canvas", "renderMode": "WorldSpace", "unitsPerWorldUnit": 100, "sortingOrder": 4}], [
             hint_pill("Hint", hint, hint_pos, (440, 80)),

@@ -10,7 +10,8 @@ speaker puts the tip there: the hero's bubble rises to the upper left with its
 tail on the right, the boss's to the upper right with its tail on the left.
 The panel's bubble container covers the whole canvas with its centre as the
 origin, which is what the bubbles' placement reckons with. Laid out on the
-1920x1080 reference canvas; the skip button is a 170-unit touch target.
+1920x1080 reference canvas; the skip button is a 170-unit touch target in the
+bottom-right corner.
 Run: python3 tools/ui/make_dialogue_ui.py (--check: write nothing, fail if the
 committed files differ).
 """
@@ -87,7 +88,10 @@ def bubble(name, fill, ink, tail_right):
 
 
 def panel():
-    skip = obj("Skip", [rect((1, 1), (-130, -120), (170, 170)), image("loop/circle", [0.1, 0.12, 0.24, 0.8], raycast=True),
+    # Bottom right, clear of the HUD's coin counter at the top right (which shows through the
+    # letterbox) and of the small level numbers in the bottom corner, where a thumb rests; far
+    # enough in for a 20:9 phone's rounded corners and cut-out.
+    skip = obj("Skip", [rect((1, 0), (-180, 170), (170, 170)), image("loop/circle", [0.1, 0.12, 0.24, 0.8], raycast=True),
                         {"type": "Button", "pressedColor": [0.75, 0.75, 0.75, 1]}],
                [obj("Icon", [rect((0.5, 0.5), (4, 0), (84, 84)), image("loop/skip", WHITE)])])
     # A tap anywhere else shows the line being typed at once.

@@ -59,7 +59,14 @@ BodyRec* RecOf(const btCollisionObject* o) { return o ? static_cast<BodyRec*>(o-
 
 WorldImpl::WorldImpl(PhysicsWorld& o) : owner(o) {
   const PhysicsSettings& s = PhysicsSettings::Get();
-  config = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's default pools hold 4096 contact manifolds and 4096 collision
+  // algorithms (4.4 MB, allocated up front per world); a floor of the game has
+  // a few hundred bodies and far fewer touching pairs. Past the pools Bullet
+  // allocates from the heap, so a crowded moment costs speed, never contacts.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  config = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher = std::make_unique<Dispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();

@@ -266,8 +266,10 @@ GlBackend::GpuMesh& GlBackend::EnsureMesh(const Mesh& mesh) {
 }
 
 GLuint GlBackend::EnsureTexture(const Texture* t) {
-  if (!t || !t->pixels() || t->width() <= 0 || t->height() <= 0) return white_;
+  if (!t || t->width() <= 0 || t->height() <= 0) return white_;
   GlApi& gl = Gl();
+  if (t->pixelsDropped()) return EnsureDroppedTexture(t);
+  if (!t->pixels()) return white_;
   if (t->gpuHandle == 0 || t->gpuContext != context_) {
     GLuint id = 0;
     gl.GenTextures(1, &id);
@@ -309,6 +311,31 @@ GLuint GlBackend::EnsureTexture(const Texture* t) {
     t->Uploaded();
     stats_.texelsUploaded += t->width() * t->height();
   }
+  return t->gpuHandle;
+}
+
+// A texture whose CPU pixels were dropped lives only in its GPU copy: what
+// changed since arrives as patches. In another context (the one it was
+// uploaded in is gone) there is nothing to upload from: it draws plain white,
+// said once in the log, rather than reading freed pixels.
+GLuint GlBackend::EnsureDroppedTexture(const Texture* t) {
+  GlApi& gl = Gl();
+  if (t->gpuHandle == 0 || t->gpuContext != context_) {
+    if (!reportedLostTexture_)
+      Log::Error("texture \"", t->assetName(), "\" was kept only on a GPU context that is gone; drawing it white");
+    reportedLostTexture_ = true;
+    return white_;
+  }
+  gl.BindTexture(GL_TEXTURE_2D, t->gpuHandle);
+  if (t->gpuVersion == t->version()) return t->gpuHandle;
+  gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  for (const Texture::Patch& p : t->TakePatches()) {
+    gl.TexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y, p.w, p.h, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
+    stats_.texelsUploaded += p.w * p.h;
+  }
+  if (t->wrap == TextureWrap::Repeat && t->filter == TextureFilter::Linear) gl.GenerateMipmap(GL_TEXTURE_2D);
+  t->gpuVersion = t->version();
+  t->Uploaded();
   return t->gpuHandle;
 }
 

@@ -50,6 +50,8 @@ class GlBackend final : public RenderBackend {
   GLuint Compile(GLenum type, const char* src, std::string& error);
   GpuMesh& EnsureMesh(const Mesh& m);
   GLuint EnsureTexture(const Texture* t);
+  GLuint EnsureDroppedTexture(const Texture* t);
+  bool reportedLostTexture_ = false;
   void ReleaseMeshNow(std::uint32_t handle);
   void SetFrameUniforms(const Program& p, const FrameView& v);
   void SetMaterial(const Program& p, const Material& m, const Texture* overrideTexture);

@@ -77,6 +77,8 @@ std::shared_ptr<Texture> Texture::FromFile(const std::string& path, const std::s
 }
 
 void Texture::SetExternalPixels(int w, int h, const std::uint8_t* rgba) {
+  dropped_ = false;
+  patches_.clear();
   width_ = w;
   height_ = h;
   external_ = rgba;
@@ -85,6 +87,8 @@ void Texture::SetExternalPixels(int w, int h, const std::uint8_t* rgba) {
 }
 
 void Texture::SetPixels(int w, int h, const std::uint8_t* rgba) {
+  dropped_ = false;
+  patches_.clear();
   width_ = w;
   height_ = h;
   external_ = nullptr;
@@ -129,6 +133,34 @@ bool Texture::ChangedSince(std::uint64_t since, int rect[4]) const {
 void Texture::Uploaded() const {
   dirty_ = Dirty::None;
   dirtyFrom_ = version_;
+}
+
+bool Texture::DropPixels() {
+  if (dropped_) return true;
+  if (gpuHandle == 0 || gpuVersion != version_) return false;
+  external_ = nullptr;
+  std::vector<std::uint8_t>().swap(owned_);
+  dropped_ = true;
+  return true;
+}
+
+void Texture::AddPatch(int x, int y, int w, int h, const std::uint8_t* rgba, int stride) {
+  // Clamped to the image, as the backend writes nothing outside it.
+  const int x0 = std::max(0, x), y0 = std::max(0, y);
+  const int x1 = std::min(width_, x + w), y1 = std::min(height_, y + h);
+  if (!dropped_ || x1 <= x0 || y1 <= y0) return;
+  Patch p;
+  p.x = x0;
+  p.y = y0;
+  p.w = x1 - x0;
+  p.h = y1 - y0;
+  p.rgba.resize(static_cast<std::size_t>(p.w) * p.h * 4);
+  for (int row = 0; row < p.h; ++row)
+    std::memcpy(&p.rgba[static_cast<std::size_t>(row) * p.w * 4],
+                rgba + static_cast<std::size_t>(row + y0 - y) * stride + static_cast<std::size_t>(x0 - x) * 4,
+                static_cast<std::size_t>(p.w) * 4);
+  patches_.push_back(std::move(p));
+  ++version_;
 }
 
 namespace {

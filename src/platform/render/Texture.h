@@ -8,6 +8,11 @@
 // and again whenever `version()` changes. A texture can also point at pixels
 // owned elsewhere (the interface atlas pages): the owner keeps them alive and
 // calls MarkChanged after writing into them.
+//
+// Once a GPU backend holds the current version, the owner may drop the CPU
+// pixels (DropPixels): the GPU copy is then the only image, and later changes
+// arrive as patches (AddPatch) that the backend uploads as they come. An atlas
+// page is the case: it is otherwise held twice, here and in the driver.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -56,6 +61,21 @@ class Texture : public Asset {
   // The backend holds the current version: changes gather from here.
   void Uploaded() const;
 
+  // Forgets the CPU pixels. Only once a GPU backend holds the current version
+  // (gpuHandle set, gpuVersion == version()); false and nothing done otherwise.
+  bool DropPixels();
+  bool pixelsDropped() const { return dropped_; }
+  // Writes a w x h image (rows top to bottom, `stride` bytes apart) at x, y
+  // of a texture whose pixels were dropped: the backend uploads it before the
+  // next draw.
+  void AddPatch(int x, int y, int w, int h, const std::uint8_t* rgba, int stride);
+  struct Patch {
+    int x = 0, y = 0, w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;  // w * h * 4 bytes
+  };
+  // The patches not uploaded yet; the backend takes them.
+  std::vector<Patch> TakePatches() const { return std::move(patches_); }
+
   int width() const { return width_; }
   int height() const { return height_; }
   const std::uint8_t* pixels() const { return external_ ? external_ : owned_.data(); }
@@ -76,6 +96,8 @@ class Texture : public Asset {
   const std::uint8_t* external_ = nullptr;
   std::uint64_t version_ = 1;
   bool placeholder_ = false;
+  bool dropped_ = false;
+  mutable std::vector<Patch> patches_;
   // The changes since version dirtyFrom_: none, one rectangle, or unknown.
   enum class Dirty : std::uint8_t { None, Rect, Whole };
   mutable Dirty dirty_ = Dirty::Whole;

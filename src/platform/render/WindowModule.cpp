@@ -37,6 +37,8 @@ WindowModule* WindowModule::Get() { return g_window; }
 bool WindowModule::Init(ModuleHost& host, const EngineOptions& options) {
   host_ = &host;
   realClock_ = host.realClock();
+  // Measurements of a frame's true cost (or of memory at full speed) run unpaced.
+  if (options.extra.count("uncapped")) pace = false;
   const bool needGl = !options.headless || !options.screenshotPath.empty();
   if (!needGl) {
     Screen::SetSize(options.width, options.height);
@@ -104,7 +106,7 @@ bool WindowModule::Init(ModuleHost& host, const EngineOptions& options) {
     return false;
   }
   // Vsync where it works; the frame pacing below covers where it does not.
-  SDL_GL_SetSwapInterval(realClock_ ? 1 : 0);
+  SDL_GL_SetSwapInterval(realClock_ && pace ? 1 : 0);
   Log::Info("window: ", reinterpret_cast<const char*>(Gl().GetString(GL_VERSION)), " on ",
             reinterpret_cast<const char*>(Gl().GetString(GL_RENDERER)));
   UpdateDrawableSize();

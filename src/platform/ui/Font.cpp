@@ -69,10 +69,50 @@ void FontAsset::Describe(FieldVisitor& f) {
 
 // ---- FontFace ----
 
-FontFace::FontFace(const std::string& path, int pixelSize) : pixelSize_(std::max(1, pixelSize)) {
+namespace {
+// One open font per file, shared by all its sizes: each open TTF_Font holds a
+// FreeType face and HarfBuzz's copies of the font's tables (about half a
+// megabyte), and best-fit text asks for many sizes. A face sets the size it
+// needs before each use; SDL_ttf sizes a font the same way when opening it.
+struct OpenFont {
+  TTF_Font* font = nullptr;
+  int size = 0;  // the size it is set to now
+  int users = 0;
+};
+std::map<std::string, OpenFont>& OpenFonts() {
+  static std::map<std::string, OpenFont> fonts;
+  return fonts;
+}
+}  // namespace
+
+bool FontFace::UseSize() {
+  if (!font_) return false;
+  OpenFont& f = OpenFonts()[path_];
+  if (f.size != pixelSize_) {
+    if (TTF_SetFontSize(font_, pixelSize_) != 0) return false;
+    f.size = pixelSize_;
+  }
+  return true;
+}
+
+FontFace::FontFace(const std::string& path, int pixelSize) : pixelSize_(std::max(1, pixelSize)), path_(path) {
   if (!path.empty() && TtfReady()) {
-    font_ = TTF_OpenFont(path.c_str(), pixelSize_);
-    if (!font_) Log::Error("font file \"", path, "\" could not be opened: ", TTF_GetError(), "; text draws as boxes");
+    OpenFont& f = OpenFonts()[path];
+    if (!f.font) {
+      f.font = TTF_OpenFont(path.c_str(), pixelSize_);
+      f.size = pixelSize_;
+    }
+    if (f.font) {
+      ++f.users;
+      font_ = f.font;
+    } else {
+      OpenFonts().erase(path);
+      Log::Error("font file \"", path, "\" could not be opened: ", TTF_GetError(), "; text draws as boxes");
+    }
+  }
+  if (font_ && !UseSize()) {
+    Log::Error("font file \"", path, "\" cannot be sized to ", pixelSize_, " px: ", TTF_GetError(), "; text draws as boxes");
+    Release();
   }
   if (font_) {
     ascent_ = TTF_FontAscent(font_);
@@ -85,9 +125,18 @@ FontFace::FontFace(const std::string& path, int pixelSize) : pixelSize_(std::max
   }
 }
 
-FontFace::~FontFace() {
-  if (font_) TTF_CloseFont(font_);
+void FontFace::Release() {
+  if (!font_) return;
+  font_ = nullptr;
+  auto it = OpenFonts().find(path_);
+  if (it == OpenFonts().end()) return;
+  if (--it->second.users <= 0) {
+    TTF_CloseFont(it->second.font);
+    OpenFonts().erase(it);
+  }
 }
+
+FontFace::~FontFace() { Release(); }
 
 Glyph FontFace::BoxGlyph() {
   // A hollow box: what a reader recognises as "a character that cannot be shown".
@@ -104,7 +153,7 @@ Glyph FontFace::BoxGlyph() {
 }
 
 Glyph FontFace::Render(std::uint32_t cp) {
-  if (!font_) return cp == ' ' ? Glyph{AtlasRegion{}, {0, 0}, pixelSize_ / 3} : BoxGlyph();
+  if (!UseSize()) return cp == ' ' ? Glyph{AtlasRegion{}, {0, 0}, pixelSize_ / 3} : BoxGlyph();
   if (!TTF_GlyphIsProvided32(font_, cp)) {
     if (cp != kReplacement) return Get(kReplacement);
     return BoxGlyph();
@@ -158,6 +207,7 @@ int FontFace::Kerning(std::uint32_t prev, std::uint32_t cp) {
   std::uint64_t key = (static_cast<std::uint64_t>(prev) << 32) | cp;
   auto it = kerning_.find(key);
   if (it != kerning_.end()) return it->second;
+  if (!UseSize()) return 0;
   int k = TTF_GetFontKerningSizeGlyphs32(font_, prev, cp);
   kerning_[key] = k;
   return k;

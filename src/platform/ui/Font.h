@@ -63,8 +63,12 @@ class FontFace {
  private:
   Glyph Render(std::uint32_t cp);
   Glyph BoxGlyph();
+  // The font is shared by every face of the same file: sets it to this size.
+  bool UseSize();
+  void Release();
   _TTF_Font* font_ = nullptr;
   int pixelSize_;
+  std::string path_;
   int ascent_ = 0, descent_ = 0, lineSkip_ = 0;
   std::unordered_map<std::uint32_t, Glyph> glyphs_;
   std::unordered_map<std::uint64_t, int> kerning_;

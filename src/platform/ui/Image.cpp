@@ -34,8 +34,9 @@ void Image::SetNativeSize() {
 namespace {
 // Atlas coordinates of a sprite: (u0, v at the bottom) .. (u1, v at the top).
 void SpriteUv(const Sprite& s, glm::vec2& uv0, glm::vec2& uv1) {
-  uv0 = {s.region.uvMin.x, s.region.uvMax.y};
-  uv1 = {s.region.uvMax.x, s.region.uvMin.y};
+  const AtlasRegion& r = s.Region();
+  uv0 = {r.uvMin.x, r.uvMax.y};
+  uv1 = {r.uvMax.x, r.uvMin.y};
 }
 
 UiRect FitAspect(const UiRect& r, const Sprite& s) {
@@ -54,7 +55,7 @@ UiMeshVertex At(const UiRect& r, glm::vec2 p, glm::vec2 uv0, glm::vec2 uv1, int 
 void Image::AddSimple(UiMesh& m, const UiRect& r, const Sprite& s) const {
   glm::vec2 uv0, uv1;
   SpriteUv(s, uv0, uv1);
-  m.AddQuad(preserveAspect ? FitAspect(r, s) : r, uv0, uv1, s.region.page);
+  m.AddQuad(preserveAspect ? FitAspect(r, s) : r, uv0, uv1, s.Region().page);
 }
 
 void Image::AddSliced(UiMesh& m, const UiRect& r, const Sprite& s) const {
@@ -76,7 +77,7 @@ void Image::AddSliced(UiMesh& m, const UiRect& r, const Sprite& s) const {
       if (x == 1 && y == 1 && !fillCenter) continue;
       UiRect cell = UiRect::FromMinMax({xs[x], ys[y]}, {xs[x + 1], ys[y + 1]});
       if (cell.size.x <= 0 || cell.size.y <= 0) continue;
-      m.AddQuad(cell, {us[x], vs[y]}, {us[x + 1], vs[y + 1]}, s.region.page);
+      m.AddQuad(cell, {us[x], vs[y]}, {us[x + 1], vs[y + 1]}, s.Region().page);
     }
 }
 
@@ -86,7 +87,7 @@ void Image::AddFilled(UiMesh& m, const UiRect& rect, const Sprite& s) const {
   UiRect r = preserveAspect ? FitAspect(rect, s) : rect;
   glm::vec2 uv0, uv1;
   SpriteUv(s, uv0, uv1);
-  const int page = s.region.page;
+  const int page = s.Region().page;
   if (fillMethod == FillMethod::Horizontal || fillMethod == FillMethod::Vertical) {
     int axis = fillMethod == FillMethod::Horizontal ? 0 : 1;
     UiRect part = r;

@@ -38,10 +38,19 @@ bool DressPreviewBody(SkinnedMeshRenderer& preview, const Template& skin, float 
 }
 
 void OutlinePreviewWeapon(GameObject& weapon, float outline) {
+  // A weapon's look is one model with a colour in each slot: every slot of a skin material is outlined,
+  // not only the first (the renderer's own copies, so the weapon in the hero's hand keeps no outline).
+  auto outlined = [](const Material* m) {
+    return m && (StartsWith(m->assetName(), "mat_player") || StartsWith(m->assetName(), "mat_weapon"));
+  };
   for (MeshRenderer* r : weapon.GetComponentsInChildren<MeshRenderer>(true)) {
-    const Material* m = r->sharedMaterial();
-    if (m && (StartsWith(m->assetName(), "mat_player") || StartsWith(m->assetName(), "mat_weapon")))
-      r->material()->SetFloat(kPreviewOutlineProperty, outline);
+    const std::vector<std::shared_ptr<Material>> shared = r->sharedMaterials();
+    bool any = false;
+    for (const auto& m : shared) any = any || outlined(m.get());
+    if (!any) continue;
+    const std::vector<std::shared_ptr<Material>> own = r->GetMaterials();
+    for (std::size_t i = 0; i < own.size() && i < shared.size(); ++i)
+      if (outlined(shared[i].get()) && own[i]) own[i]->SetFloat(kPreviewOutlineProperty, outline);
   }
   if (Transform* glow = weapon.transform().Find("Glow"))
     for (Renderer* r : glow->gameObject().GetComponentsInChildren<Renderer>(true))

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -37,13 +38,62 @@ bool SafeName(const std::string& name) {
   return true;
 }
 
-std::shared_ptr<Sprite> MakeFromSurface(const std::string& name, SDL_Surface* src, glm::vec2 nominal) {
+// An image too large to share a page: a full-screen backdrop or poster,
+// shown on one screen at a time.
+bool NeedsOwnPage(int w, int h) {
+  return w + UiAtlas::kWhite + 2 * UiAtlas::kPadding > UiAtlas::kPageSize || h + UiAtlas::kPadding > UiAtlas::kPageSize;
+}
+
+// Copies a surface's pixels as tight RGBA8 rows.
+bool SurfacePixels(SDL_Surface* src, std::vector<std::uint8_t>& rgba, int& w, int& h) {
+  SDL_Surface* s = src ? SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+  if (!s) return false;
+  w = s->w;
+  h = s->h;
+  rgba.resize(static_cast<std::size_t>(w) * h * 4);
+  SDL_LockSurface(s);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&rgba[static_cast<std::size_t>(y) * w * 4], static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch,
+                static_cast<std::size_t>(w) * 4);
+  SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
+  return true;
+}
+
+// Reads an image file again at the size it was first rasterised for.
+bool ReadAgain(const std::string& path, bool svg, int w, int h, std::vector<std::uint8_t>& rgba, int& outW, int& outH) {
+  SDL_Surface* surf = nullptr;
+  if (svg) {
+    if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+      surf = IMG_LoadSizedSVG_RW(rw, w, h);
+      SDL_RWclose(rw);
+    }
+  } else {
+    surf = IMG_Load(path.c_str());
+  }
+  const bool ok = SurfacePixels(surf, rgba, outW, outH);
+  if (surf) SDL_FreeSurface(surf);
+  if (!ok) Log::Error("sprite file ", path, " could not be read again (", IMG_GetError(), "); it stays blank");
+  return ok;
+}
+
+std::shared_ptr<Sprite> MakeFromSurface(const std::string& name, SDL_Surface* src, glm::vec2 nominal,
+                                        const std::string& path = {}, bool svg = false) {
   SDL_Surface* s = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
   if (!s) return nullptr;
   auto sp = std::make_shared<Sprite>();
   sp->name = name;
   SDL_LockSurface(s);
-  sp->region = UiAtlas::Get().Add(s->w, s->h, static_cast<const std::uint8_t*>(s->pixels), s->pitch);
+  if (!path.empty() && NeedsOwnPage(s->w, s->h)) {
+    // Held only while a screen shows it; read from the file again after.
+    const int w = s->w, h = s->h;
+    sp->restore = [path, svg, w, h](std::vector<std::uint8_t>& rgba, int& outW, int& outH) {
+      return ReadAgain(path, svg, w, h, rgba, outW, outH);
+    };
+    sp->region = UiAtlas::Get().AddReleasable(s->w, s->h, static_cast<const std::uint8_t*>(s->pixels), s->pitch);
+  } else {
+    sp->region = UiAtlas::Get().Add(s->w, s->h, static_cast<const std::uint8_t*>(s->pixels), s->pitch);
+  }
   SDL_UnlockSurface(s);
   sp->size = nominal.x > 0 && nominal.y > 0 ? nominal : glm::vec2(s->w, s->h);
   SDL_FreeSurface(s);
@@ -142,11 +192,12 @@ std::shared_ptr<const Sprite> LoadFile(const std::string& name, glm::vec2 wanted
     Log::Error("sprite \"", name, "\" could not be read (", IMG_GetError(), "); drawing a placeholder");
     return nullptr;
   }
-  auto sp = MakeFromSurface(name, surf, nominal);
+  const bool fromSvg = !Files::Exists(png);
+  auto sp = MakeFromSurface(name, surf, nominal, fromSvg ? svg : png, fromSvg);
   SDL_FreeSurface(surf);
   if (sp) {
     sp->border = meta.border;
-    sp->vector = !Files::Exists(png);
+    sp->vector = fromSvg;
   }
   return sp;
 }
@@ -176,6 +227,69 @@ SpriteRef Sprites::FromPixels(const std::string& name, int w, int h, const std::
   }
   C().byKey[name] = sp;
   return std::shared_ptr<const Sprite>(sp);
+}
+
+SpriteRef Sprites::FromPixelsReleasable(const std::string& name, int w, int h, const std::uint8_t* rgba) {
+  if (w <= 0 || h <= 0 || !rgba) return Placeholder();
+  // Kept as a PNG: a tenth of the pixels' size or less for a portrait.
+  SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), w, h, 32, w * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  auto png = std::make_shared<std::vector<std::uint8_t>>();
+  if (surf) {
+    // SDL has no growing memory stream: a PNG never exceeds the raw pixels by more than this.
+    const std::size_t cap = static_cast<std::size_t>(w) * h * 4 + 4096;
+    png->resize(cap);
+    SDL_RWops* rw = SDL_RWFromMem(png->data(), static_cast<int>(cap));
+    const bool saved = rw && IMG_SavePNG_RW(surf, rw, 0) == 0;
+    const Sint64 size = rw ? SDL_RWtell(rw) : -1;
+    if (rw) SDL_RWclose(rw);
+    SDL_FreeSurface(surf);
+    if (saved && size > 0) {
+      png->resize(static_cast<std::size_t>(size));
+      png->shrink_to_fit();
+    } else {
+      png->clear();
+    }
+  }
+  if (png->empty()) {
+    Log::Error("sprite \"", name, "\" could not be kept as a picture to release (", IMG_GetError(), "); it stays in the atlas");
+    return FromPixels(name, w, h, rgba);
+  }
+  auto sp = std::make_shared<Sprite>();
+  sp->name = name;
+  sp->size = {w, h};
+  sp->restore = [png, name](std::vector<std::uint8_t>& out, int& outW, int& outH) {
+    SDL_RWops* rw = SDL_RWFromConstMem(png->data(), static_cast<int>(png->size()));
+    SDL_Surface* s = rw ? IMG_LoadPNG_RW(rw) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    const bool ok = SurfacePixels(s, out, outW, outH);
+    if (s) SDL_FreeSurface(s);
+    if (!ok) Log::Error("sprite \"", name, "\" could not be made again (", IMG_GetError(), "); it stays blank");
+    return ok;
+  };
+  sp->region = UiAtlas::Get().AddReleasable(w, h, rgba, w * 4);
+  if (!sp->region.valid()) {
+    Log::Error("sprite \"", name, "\" is too large for the interface atlas; drawing a placeholder");
+    return Placeholder();
+  }
+  C().byKey[name] = sp;
+  return std::shared_ptr<const Sprite>(sp);
+}
+
+const AtlasRegion& Sprite::Region() const {
+  if (!restore) return region;
+  UiAtlas& atlas = UiAtlas::Get();
+  if (!atlas.Current(region) && !restoreFailed_) {
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    AtlasRegion again;
+    if (restore(rgba, w, h)) again = atlas.AddReleasable(w, h, rgba.data(), w * 4);
+    // What cannot be made again draws from no page (plain colour) rather than from another picture's.
+    region = again.valid() ? again : AtlasRegion{};
+    restoreFailed_ = !again.valid();  // said once in the log, not every frame
+  }
+  atlas.Use(region);
+  return region;
 }
 
 SpriteRef Sprites::White() {

@@ -65,10 +65,11 @@ void SpriteRenderer::BuildAll(UiDrawList& out) {
     const Sprite& sp = it.r->sprite ? *it.r->sprite.get() : *white.get();
     glm::vec3 ls = it.r->transform().lossyScale();
     glm::vec2 half = it.r->size * glm::vec2(std::abs(ls.x), std::abs(ls.y)) * it.ppu * 0.5f;
-    glm::vec2 uv0{sp.region.uvMin.x, sp.region.uvMax.y}, uv1{sp.region.uvMax.x, sp.region.uvMin.y};
+    const AtlasRegion& region = sp.Region();
+    glm::vec2 uv0{region.uvMin.x, region.uvMax.y}, uv1{region.uvMax.x, region.uvMin.y};
     if (it.r->flipX) std::swap(uv0.x, uv1.x);
     mesh.Clear();
-    mesh.AddQuad(UiRect{it.screen - half, half * 2.0f}, uv0, uv1, sp.region.page);
+    mesh.AddQuad(UiRect{it.screen - half, half * 2.0f}, uv0, uv1, region.page);
     out.Append(mesh, Affine2(1.0f), it.r->color, nullptr);
   }
 }

@@ -108,6 +108,9 @@ void UiModule::Shutdown() {
 
 void UiModule::BeginFrame() {
   drewThisFrame_ = false;
+  // Pictures no screen has drawn for a while give their pages back.
+  UiAtlas::Get().BeginFrame();
+  UiRenderer::DropReleasedPages();
   if (dev_ && Input::GetKeyDown("F1")) dev_->Toggle();
   EventSystem::Process();
 }

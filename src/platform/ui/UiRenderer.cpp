@@ -20,6 +20,7 @@ namespace {
 struct PageTex {
   std::shared_ptr<Texture> tex;
   std::uint64_t version = 0;
+  std::uint32_t generation = 0;  // of the page slot the texture was made for
 };
 std::vector<PageTex>& Pages() {
   static std::vector<PageTex> p;
@@ -69,15 +70,32 @@ const Texture* UiRenderer::PageTexture(int page) {
   if (static_cast<int>(pages.size()) < atlas.pageCount()) pages.resize(atlas.pageCount());
   PageTex& pt = pages[page];
   const UiAtlas::Page& p = atlas.page(page);
+  if (p.released) {
+    pt = PageTex{};  // the texture (and its GPU copy) goes with the page
+    return nullptr;
+  }
+  if (pt.tex && pt.generation != p.generation) pt = PageTex{};  // a new page in a reused slot
   if (!pt.tex) {
+    if (p.dropped) return nullptr;  // its texture went (Reset) with the only copy
     pt.tex = std::make_shared<Texture>();
     pt.tex->SetAssetName("(ui atlas " + std::to_string(page) + ")");
     pt.tex->SetExternalPixels(p.width, p.height, p.rgba.data());
     pt.version = p.version;
+    pt.generation = p.generation;
     atlas.TakeChanged(page);  // the whole page goes up first
-  } else if (pt.version != p.version) {
+    return pt.tex.get();
+  }
+  // A GPU holds the page as it is: the CPU copy is only a second one. The
+  // texture lets go of the pixels first, as it points at them.
+  if (!p.dropped && pt.version == p.version && pt.tex->DropPixels()) atlas.DropPixels(page);
+  if (pt.version != p.version) {
     const glm::ivec4 r = atlas.TakeChanged(page);
-    pt.tex->MarkChanged(r.x, r.y, r.z, r.w);
+    if (p.dropped) {
+      for (const UiAtlas::Page::Patch& patch : atlas.TakePatches(page))
+        pt.tex->AddPatch(patch.pos.x, patch.pos.y, patch.size.x, patch.size.y, patch.rgba.data(), patch.size.x * 4);
+    } else {
+      pt.tex->MarkChanged(r.x, r.y, r.z, r.w);
+    }
     pt.version = p.version;
   }
   return pt.tex.get();
@@ -117,5 +135,12 @@ void UiRenderer::Emit(const UiDrawList& list, Batch2D& batch) {
 }
 
 void UiRenderer::Reset() { Pages().clear(); }
+
+void UiRenderer::DropReleasedPages() {
+  UiAtlas& atlas = UiAtlas::Get();
+  auto& pages = Pages();
+  for (int i = 0; i < static_cast<int>(pages.size()) && i < atlas.pageCount(); ++i)
+    if (pages[i].tex && (atlas.page(i).released || atlas.page(i).generation != pages[i].generation)) pages[i] = PageTex{};
+}
 
 }  // namespace kf

@@ -27,6 +27,8 @@ class UiRenderer {
   static const Texture* PageTexture(int page);
   // Drops the page textures (with UiAtlas::Clear).
   static void Reset();
+  // Drops the textures of pages the atlas released (UiAtlas::BeginFrame).
+  static void DropReleasedPages();
 };
 
 }  // namespace kf

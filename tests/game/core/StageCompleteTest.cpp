@@ -8,6 +8,7 @@
 #include "FlowFixture.h"
 #include "economy/PlayerProfile.h"
 #include "platform/assets/Instantiate.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -314,6 +315,73 @@ TEST_F(StageCompleteTest, ATransferMovesExactlyTheSenderAmountWhateverTheFrames)
       Step();
     }
   }
+}
+
+}  // namespace
+}  // namespace kf::test
+
+namespace kf::test {
+namespace {
+
+UiRect ScreenBoxOf(const GameObject& o) {
+  glm::vec2 c[4];
+  RectTransform::Of(o)->GetScreenCorners(c);
+  glm::vec2 lo = c[0], hi = c[0];
+  for (auto& p : c) lo = glm::min(lo, p), hi = glm::max(hi, p);
+  return UiRect::FromMinMax(lo, hi);
+}
+
+// The screen's coin counter counts up over the heads-up display's, which the dim lets show
+// through: it must cover it exactly, icon on icon, or the player sees two counters. The card
+// keeps clear of it, and nothing on the card meets anything else.
+TEST_F(StageCompleteTest, ItsCoinCounterCoversTheHudsAndNothingOverlapsOnPhonesOfBothShapes) {
+  StageCompleteUI* s = Open();
+  ASSERT_TRUE(s && s->_coinsUi);
+  auto hudTemplate = AssetDatabase::Load<Template>("Hud");
+  ASSERT_TRUE(hudTemplate);
+  GameObject* hud = Instantiate(*hudTemplate);
+  ASSERT_TRUE(hud);
+  GameObject& hudCoins = hud->transform().Find("Coins")->gameObject();
+  hudCoins.SetActive(true);
+  GameObject& screenCoins = *s->_coinsUi;
+  screenCoins.SetActive(true);
+  for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080)}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    Screen::SetSize(size.x, size.y);
+    Step();
+    for (const char* part : {"", "/Icon"}) {
+      const Transform* mine = part[0] ? screenCoins.transform().Find(part + 1) : &screenCoins.transform();
+      const Transform* its = part[0] ? hudCoins.transform().Find(part + 1) : &hudCoins.transform();
+      ASSERT_TRUE(mine && its) << part;
+      const UiRect a = ScreenBoxOf(mine->gameObject()), b = ScreenBoxOf(its->gameObject());
+      EXPECT_NEAR(a.min.x, b.min.x, 1.0f) << "Coins" << part;
+      EXPECT_NEAR(a.min.y, b.min.y, 1.0f) << "Coins" << part;
+      EXPECT_NEAR(a.max().x, b.max().x, 1.0f) << "Coins" << part;
+      EXPECT_NEAR(a.max().y, b.max().y, 1.0f) << "Coins" << part;
+    }
+    // The card's pieces inside it and apart, the card clear of the counter.
+    const Transform& card = *s->transform().Find("Panel/Card");
+    const UiRect cardBox = ScreenBoxOf(card.gameObject());
+    const UiRect coinsBox = ScreenBoxOf(screenCoins);
+    EXPECT_FALSE(cardBox.min.x < coinsBox.max().x && coinsBox.min.x < cardBox.max().x &&
+                 cardBox.min.y < coinsBox.max().y && coinsBox.min.y < cardBox.max().y)
+        << "the card runs under the coin counter";
+    std::vector<std::pair<const char*, UiRect>> pieces;
+    for (const char* path : {"Title", "Kills", "Finish", "Roulette", "Claim", "ContinuePanel"})
+      pieces.emplace_back(path, ScreenBoxOf(card.Find(path)->gameObject()));
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      const UiRect& r = pieces[i].second;
+      EXPECT_TRUE(r.min.x >= cardBox.min.x && r.min.y >= cardBox.min.y && r.max().x <= cardBox.max().x &&
+                  r.max().y <= cardBox.max().y)
+          << pieces[i].first << " leaves the card";
+      for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+        const UiRect& o = pieces[j].second;
+        EXPECT_FALSE(r.min.x < o.max().x && o.min.x < r.max().x && r.min.y < o.max().y && o.min.y < r.max().y)
+            << pieces[i].first << " meets " << pieces[j].first;
+      }
+    }
+  }
+  Screen::SetSize(1280, 720);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/services/SeededRandom.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Model.h"
+#include "platform/scene/Transform.h"
 
 namespace kf {
 namespace {
@@ -100,6 +103,27 @@ TEST_F(StageTest, ColourSchemeRepaintsSurfacesButKeepsSmokeAndNeedsTwoWindowSlot
   scheme->Apply(*s);
   EXPECT_TRUE(log.Contains("no material slot 1", LogLevel::Error));
   EXPECT_EQ(mats("Window"), (std::vector<std::string>{"Glass"}));
+}
+
+// The skyline is one silhouette: a prop model with several colour slots put behind the windows takes
+// the background material in every slot, not only the first (the rest would keep the room's colours).
+TEST_F(StageTest, TheSkylineRepaintsEveryColourSlotOfAPropsModel) {
+  Stage* s = MakeStage(test::StageJson("Location 1"));
+  auto torii = AssetDatabase::Load<Template>("JapanTorii");
+  ASSERT_TRUE(torii);
+  GameObject* prop = Instantiate(*torii, s->transform().Find("Bg"));
+  ASSERT_TRUE(prop);
+  Transform* model = prop->transform().Find("Model");
+  ASSERT_TRUE(model);
+  auto* r = model->gameObject().GetComponent<MeshRenderer>();
+  ASSERT_TRUE(r && r->mesh.model());
+  const std::size_t slots = r->mesh.model()->materials.size();
+  ASSERT_GE(slots, 2u) << "the room's torii has posts and beams in two colours";
+  AssetDatabase::Load<StageColorScheme>("TestScheme")->Apply(*s);
+  const auto mats = r->sharedMaterials();
+  ASSERT_EQ(mats.size(), slots);
+  for (std::size_t i = 0; i < slots; ++i)
+    EXPECT_EQ(mats[i] ? mats[i]->assetName() : "", "CityBack") << "slot " << i;
 }
 
 TEST_F(StageTest, StarBlinkStaysOnlyUnderTheJapanThreeScheme) {

@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "BakedLook.h"
 #include "GameTest.h"
 #include "core/EventManager.h"
 #include "core/ILevelRun.h"
@@ -217,30 +218,13 @@ TEST_F(ChestTest, BreakingAChestHandsOutWhatItHeld) {
 // instanced), each colour in its slot; breaking the chest and the key's vanishing hide the whole look,
 // not one part of it.
 TEST_F(ChestTest, TheChestAndTheKeyAreOneModelEachThatHidesWhole) {
-  struct Case {
-    const char* look;
-    std::size_t parts, colours;
-  };
-  auto check = [](MeshRenderer* r, const Case& c) {
-    SCOPED_TRACE(c.look);
-    ASSERT_TRUE(r && r->mesh.model()) << "the look is drawn from one model";
-    const Model& model = *r->mesh.model();
-    EXPECT_EQ(model.assetName(), c.look);
-    EXPECT_FALSE(model.placeholder);
-    ASSERT_EQ(model.parts.size(), c.parts);
-    ASSERT_EQ(model.materials.size(), c.colours);
-    ASSERT_EQ(r->materials.size(), c.colours) << "the template names every colour slot";
-    for (std::size_t i = 0; i < c.colours; ++i)
-      EXPECT_EQ(r->materials[i] ? r->materials[i]->assetName() : "", model.materials[i]->assetName());
-    for (const ModelPart& part : model.parts)
-      EXPECT_TRUE(part.mesh && Mesh::IsPrimitiveName(part.mesh->name)) << part.name << " is not the engine's shape";
-  };
   MakeController(Table(0, {{"HeartChestItem", 1}}));
   WoodChest* chest = AddChest(0);
   Transform* model = chest->transform().Find("Model");
   ASSERT_TRUE(model);
   auto* chestLook = model->gameObject().GetComponent<MeshRenderer>();
-  check(chestLook, {"Chest_Wood", 8, 3});
+  ExpectBakedLook(chestLook, "Chest_Wood", 8, 3);
+  ASSERT_TRUE(chestLook);
   ASSERT_EQ(chest->renderers.size(), 1u);
   EXPECT_TRUE(chestLook->enabled());
   chest->Break();
@@ -252,7 +236,7 @@ TEST_F(ChestTest, TheChestAndTheKeyAreOneModelEachThatHidesWhole) {
   Key* key = keyNode->gameObject().GetComponent<Key>();
   ASSERT_TRUE(key);
   auto* keyLook = keyNode->Find("Model") ? keyNode->Find("Model")->gameObject().GetComponent<MeshRenderer>() : nullptr;
-  check(keyLook, {"Chest_Key", 4, 2});
+  ExpectBakedLook(keyLook, "Chest_Key", 4, 2);
   key->Disappearance();
   for (MeshRenderer* r : item->GetComponentsInChildren<MeshRenderer>(true))
     EXPECT_FALSE(r->enabled()) << r->gameObject().name << " still shows after the key vanished";

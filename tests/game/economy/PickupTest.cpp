@@ -1,5 +1,6 @@
 // The shipped pickups against the real hero: what each gives and when, that it
 // is taken once, and the flight to the interface in unscaled time.
+#include "BakedLook.h"
 #include "QuietServices.h"
 #include "game/player/HeroFixture.h"
 #include "economy/IBooster.h"
@@ -107,25 +108,8 @@ TEST_F(PickupTest, EveryPickupIsOneModelOfEngineShapesThatHidesWhenTaken) {
     Transform* node = p->transform().Find("Model");
     ASSERT_TRUE(node);
     auto* r = node->gameObject().GetComponent<MeshRenderer>();
-    ASSERT_TRUE(r && r->mesh.model()) << "the look is drawn from one model";
-    const Model& model = *r->mesh.model();
-    EXPECT_EQ(model.assetName(), c.model);
-    EXPECT_FALSE(model.placeholder);
-    ASSERT_EQ(model.parts.size(), c.parts);
-    EXPECT_EQ(model.materials.size(), c.colours);
-    ASSERT_EQ(r->materials.size(), model.materials.size()) << "the template names every colour slot";
-    for (std::size_t i = 0; i < r->materials.size(); ++i)
-      EXPECT_EQ(r->materials[i] ? r->materials[i]->assetName() : "", model.materials[i] ? model.materials[i]->assetName() : "?");
-    bool found = false;
-    for (const ModelPart& part : model.parts) {
-      ASSERT_TRUE(part.mesh);
-      EXPECT_TRUE(Mesh::IsPrimitiveName(part.mesh->name)) << part.name << " is not the engine's shape";
-      if (part.name != c.part) continue;
-      found = true;
-      const Vec3 at(part.local[3]);
-      EXPECT_NEAR(glm::distance(at, c.at), 0.0f, 1e-4f) << part.name << " moved";
-    }
-    EXPECT_TRUE(found) << c.part;
+    ExpectBakedLook(r, c.model, c.parts, c.colours, c.part, c.at);
+    ASSERT_TRUE(r);
     ASSERT_EQ(p->renderers.size(), 2u) << "the model and the halo";
     EXPECT_TRUE(Visible(p));
     p->SetRenderersEnabled(false);
@@ -199,6 +183,9 @@ TEST_F(PickupTest, ABoosterJoinsTheInventoryAtContactAndItsButtonPulsesWhenItArr
     ASSERT_TRUE(StepUntil([&] { return !p->flying(); }, 120));
     EXPECT_EQ(buttons.calls, (std::vector<std::string>{"show " + name, "pulse " + name}));
     EXPECT_FALSE(Visible(p));
+    // All of it: the hammer's look comes from the hero's own hammer template nested in the pickup.
+    for (MeshRenderer* r : p->gameObject().GetComponentsInChildren<MeshRenderer>(true))
+      EXPECT_FALSE(r->enabled()) << r->gameObject().name << " still shows after the booster flew off";
   }
   EXPECT_EQ(reports.buys, (std::vector<std::string>{"Hammer free", "MedKit free", "Shield free"}));
 }

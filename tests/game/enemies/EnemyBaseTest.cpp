@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "BakedLook.h"
 #include "EnemyFixture.h"
 #include "enemies/AttackIcon.h"
 #include "platform/anim/RagdollRig.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
@@ -79,6 +81,49 @@ TEST_F(EnemyTest, EveryKindsBodyRidesItsBonesAndDiesGreyInEveryColour) {
     ASSERT_EQ(body->materials.size(), model.materials.size());
     for (const auto& m : body->materials) EXPECT_EQ(m ? m->assetName() : "", "EnemyDead");
     Destroy(&e->gameObject());
+    Step();
+  }
+}
+
+// The rocket's and the throwing star's looks are one model of the engine's shapes each (so they stay
+// instanced), every colour a named slot, a part where it was authored; the star the ninja holds is the
+// thrown star's model, and the ninja's death greys every colour of it, not only the blades'.
+TEST_F(EnemyTest, TheShellsLooksAreOneModelEachAndTheNinjasStarDiesGreyInEveryColour) {
+  struct Case {
+    const char* templ;
+    const char* node;  // the object that draws the look
+    const char* look;
+    std::size_t parts, colours;
+    const char* part;
+    Vec3 at;
+  };
+  const char* hand = "Model/Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand/RightHandSlot/Star";
+  const Case cases[] = {
+      {"Rocket", "Model", "Shell_Rocket", 4, 4, "Fins", Vec3(0, 0, -0.17f)},
+      {"Shuriken", "Star", "Shell_Shuriken", 3, 2, "Hub", Vec3(0, 0, 0)},
+      {"NinjaShuriken", hand, "Shell_Shuriken", 3, 2, "Hub", Vec3(0, 0, 0)},
+  };
+  SpawnFakeHero(Vec3(10, 0.9f, 0));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.templ);
+    auto t = AssetDatabase::Load<Template>(c.templ);
+    ASSERT_TRUE(t);
+    GameObject* go = Instantiate(*t, Vec3(0, 0, 0), Quat(1, 0, 0, 0));
+    ASSERT_TRUE(go);
+    Transform* node = go->transform().Find(c.node);
+    ASSERT_TRUE(node);
+    auto* r = node->gameObject().GetComponent<MeshRenderer>();
+    ExpectBakedLook(r, c.look, c.parts, c.colours, c.part, c.at);
+    ASSERT_TRUE(r);
+    if (Enemy* e = go->GetComponent<Enemy>()) {
+      Step();
+      e->Health = 1;
+      e->TakeDamage(1);
+      ASSERT_TRUE(e->IsDead());
+      ASSERT_EQ(r->materials.size(), c.colours);
+      for (const auto& m : r->materials) EXPECT_EQ(m ? m->assetName() : "", "EnemyDead");
+    }
+    Destroy(go);
     Step();
   }
 }

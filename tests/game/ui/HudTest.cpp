@@ -422,3 +422,32 @@ TEST_F(HudTest, TheMenuKeepsClearOfTheFiguresBehindItOnPhonesOfBothShapes) {
 
 }  // namespace
 }  // namespace kf::test
+
+namespace kf::test {
+namespace {
+
+// What the HUD tells the tutorial's hints to keep below: nothing while hidden; while it
+// shows, its whole top row (the portrait and health bar, the level title, the coins) and
+// no more than that, on phones of both shapes.
+TEST_F(HudTest, ItsTopRowIsWhatItCoversOfTheScreen) {
+  MakeHud();
+  auto* ui = hud->GetComponent<GameplayUI>();
+  ASSERT_TRUE(ui);
+  const IHudCover& cover = *ui;
+  EXPECT_EQ(cover.CoveredTopHeight(), 0.0f) << "a hidden HUD covers nothing";
+  ui->SetVisible(true);
+  for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080)}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    Screen::SetSize(size.x, size.y);
+    Step();
+    const float covered = cover.CoveredTopHeight();
+    for (const char* path : {"Health/Portrait", "Health/Bar", "Level/Title", "Coins"}) {
+      const ScreenBox b = BoxOf(path, *RectTransform::Of(hud->transform().Find(path)->gameObject()));
+      EXPECT_GE(covered + 0.5f, size.y - b.min.y) << path << " lies below what the HUD says it covers";
+    }
+    EXPECT_LT(covered, size.y * 0.3f) << "the top row only";
+  }
+}
+
+}  // namespace
+}  // namespace kf::test

@@ -14,6 +14,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiAtlas.h"
 #include "platform/ui/UiRenderer.h"
 
 namespace kf::test {
@@ -104,6 +105,65 @@ TEST(UiAtlasTest, AnImageLargerThanAPageGetsItsOwnPageAndSmallOnesStayTogether) 
     const std::size_t last = (static_cast<std::size_t>(r.pos.y + c.h - 1) * page.width + r.pos.x + c.w - 1) * 4;
     EXPECT_EQ(page.rgba[last], 200);
   }
+}
+
+// A picture seen only on some screens (a skin portrait, a full-screen
+// backdrop) lets its page go once nothing has drawn it for a while, and comes
+// back with the same pixels when a screen shows it again: from the PNG kept in
+// memory, or from its file.
+TEST_F(AssetTest, AReleasablePictureGivesItsPageBackWhileHiddenAndReturnsWhole) {
+  std::vector<std::uint8_t> portrait(64 * 48 * 4);
+  for (std::size_t i = 0; i < portrait.size(); ++i) portrait[i] = static_cast<std::uint8_t>(i * 7 % 251);
+  struct Case {
+    const char* what;
+    SpriteRef sprite;
+  } cases[] = {
+      {"portrait made in code", Sprites::FromPixelsReleasable("portrait/test", 64, 48, portrait.data())},
+      // Larger than a page at this size (a square picture rasterises square): a backdrop.
+      {"backdrop from its file", Sprites::LoadSized("loop/adsky", glm::vec2(UiAtlas::kPageSize + 64))},
+  };
+  Canvas* canvas = MakeCanvas();
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(c.sprite && !c.sprite->placeholder);
+    ASSERT_TRUE(c.sprite->restore);
+    auto* image = MakeRect(canvas, c.what, {0.5f, 0.5f}, {0, 0}, {100, 100})->gameObject().AddComponent<Image>();
+    image->sprite = c.sprite;
+    UiAtlas& atlas = UiAtlas::Get();
+    const AtlasRegion first = c.sprite->Region();
+    ASSERT_TRUE(atlas.page(first.page).releasable);
+    auto pixels = [&](const AtlasRegion& r) {
+      const UiAtlas::Page& p = atlas.page(r.page);
+      std::vector<std::uint8_t> out;
+      for (int y = 0; y < r.size.y; ++y) {
+        const auto* row = &p.rgba[(static_cast<std::size_t>(r.pos.y + y) * p.width + r.pos.x) * 4];
+        out.insert(out.end(), row, row + r.size.x * 4);
+      }
+      return out;
+    };
+    const std::vector<std::uint8_t> before = pixels(first);
+    if (c.sprite->name == "portrait/test") {
+      EXPECT_EQ(before, portrait);
+    }
+
+    Step(static_cast<int>(UiAtlas::kIdleFrames) * 3);  // shown: kept
+    EXPECT_TRUE(atlas.Current(c.sprite->region));
+    image->gameObject().SetActive(false);
+    Step(static_cast<int>(UiAtlas::kIdleFrames) + 2);  // hidden: released
+    EXPECT_FALSE(atlas.Current(c.sprite->region));
+    EXPECT_TRUE(atlas.page(first.page).released);
+    EXPECT_TRUE(atlas.page(first.page).rgba.empty());
+    image->gameObject().SetActive(true);
+    Step();
+    ASSERT_TRUE(atlas.Current(c.sprite->region));
+    EXPECT_EQ(c.sprite->region.size, first.size);
+    EXPECT_EQ(pixels(c.sprite->region), before);
+    image->gameObject().SetActive(false);
+  }
+  // Shared pictures never land on a releasable page.
+  std::vector<std::uint8_t> small(16 * 16 * 4, 90);
+  const AtlasRegion shared = UiAtlas::Get().Add(16, 16, small.data(), 16 * 4);
+  EXPECT_FALSE(UiAtlas::Get().page(shared.page).releasable);
 }
 
 TEST_F(AssetTest, ScreenTemplateBuildsWorkingWidgets) {

@@ -89,6 +89,11 @@ TEST(GlDrawTest, ImageAddedToAnUploadedPageUploadsOnlyItsRectangle) {
     EXPECT_GE(firstUpload, UiAtlas::kPageSize * UiAtlas::kPageSize);  // the new page goes up whole
     px = re.Frame(&w, &h);
     EXPECT_EQ(re.render->stats().texelsUploaded, 0);  // nothing changed
+    // The GPU holds the page: its CPU copy is gone, so the green image below
+    // reaches the page as a patch of its own pixels.
+    const int redPage = Sprites::Load("red")->region.page;
+    EXPECT_TRUE(UiAtlas::Get().page(redPage).dropped);
+    EXPECT_TRUE(UiAtlas::Get().page(redPage).rgba.empty());
     place("Green", Sprites::FromPixels("green", 16, 16, solid(0, 255, 0).data()), {25, 0});
     px = re.Frame(&w, &h);
     EXPECT_GT(re.render->stats().texelsUploaded, 0);

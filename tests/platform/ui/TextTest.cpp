@@ -65,6 +65,42 @@ TEST_F(TextTest, CyrillicHasRealGlyphsAndBadBytesDrawReplacements) {
   Step();  // and it draws
 }
 
+// The sizes of one font file share one open font, each setting its size
+// before use: glyphs and metrics asked for in any order are those of a face
+// opened alone at that size.
+TEST_F(TextTest, SizesOfOneFileSharingAFontMeasureAsIfOpenedAlone) {
+  const std::string path = Fonts::ResolveFile(*Fonts::Load("DejaVuSans").get());
+  ASSERT_FALSE(path.empty());
+  struct Measure {
+    int ascent, lineSkip, advance, kerning;
+    glm::ivec2 size;
+  };
+  auto measure = [](FontFace& f, char32_t cp) {
+    const Glyph& g = f.Get(cp);
+    return Measure{f.ascent(), f.lineSkip(), g.advance, f.Kerning('A', 'V'), g.region.size};
+  };
+  const int sizes[] = {14, 40, 23};
+  std::vector<Measure> alone;
+  for (int px : sizes) {
+    FontFace f(path, px);
+    alone.push_back(measure(f, U'W'));
+  }
+  std::vector<std::unique_ptr<FontFace>> shared;
+  for (int px : sizes) shared.push_back(std::make_unique<FontFace>(path, px));
+  for (int round = 0; round < 2; ++round)  // interleaved: each use follows another size's
+    for (std::size_t i = 0; i < shared.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << sizes[i] << " px, round " << round);
+      const Measure m = measure(*shared[i], U'W');
+      EXPECT_EQ(m.ascent, alone[i].ascent);
+      EXPECT_EQ(m.lineSkip, alone[i].lineSkip);
+      EXPECT_EQ(m.advance, alone[i].advance);
+      EXPECT_EQ(m.kerning, alone[i].kerning);
+      EXPECT_EQ(m.size, alone[i].size);
+    }
+  shared.erase(shared.begin());  // one size closing leaves the others working
+  EXPECT_EQ(measure(*shared[0], U'Q').size, FontFace(path, 40).Get(U'Q').region.size);
+}
+
 TEST_F(TextTest, WrapsAtSpacesAlignsAndFitsTheBestSize) {
   Canvas* canvas = MakeCanvas();
   Text* t = MakeRect(canvas, "Label", {0.5f, 0.5f}, {0, 0}, {300, 400})->gameObject().AddComponent<Text>();
