@@ -3,12 +3,14 @@
 
 #include "LoopFixture.h"
 #include "QuietServices.h"
+#include "InputScenarios.h"
 #include "services/IAnalytics.h"
 #include "core/ArrowToElevator.h"
 #include "core/LiftDoor.h"
 #include "enemies/Enemy.h"
 #include "core/StageArrowToElevator.h"
 #include "ui/IHud.h"
+#include "ui/MenuUI.h"
 #include "ui/IHudCover.h"
 #include "platform/input/Input.h"
 #include "player/AnimationMaterial.h"
@@ -342,6 +344,40 @@ TEST_F(LoopTest, TheDragHintAppearsTheMomentTheHeroIsReleased) {
   EXPECT_FALSE(hero->StateController().PlayerControll());
   engine->StepFrames(60 * 3 + 10);
   EXPECT_FALSE(hint->uiObject->activeSelf()) << "gone after its few seconds";
+}
+
+// The hint asks for a drag; once the player starts one it has done its work and goes at
+// once, on the drag's first held frame, rather than lying over the bottom of the screen
+// through the launch. It stays gone after its timer would have run out too.
+TEST_F(LoopTest, TheDragHintGoesAsThePlayersFirstDragBegins) {
+  BuildLevel(R"(,{"name":"Menu","template":"LevelMenu"})");
+  DragToAim* hint = DragToAim::Singleton;
+  ASSERT_TRUE(hint && hint->uiObject);
+  engine->StepFrames(1);
+  Pause::OffPause();
+  LoadStage(3);
+  ASSERT_TRUE(StepUntil([&] { return start->heroReleased(); }, 600));
+  engine->StepFrames(2);
+  ASSERT_TRUE(hint->uiObject->activeSelf());
+  // Play took the menu away in the game; here it still lies over the screen and takes the press.
+  ASSERT_TRUE(MenuUI::Instance);
+  Transform* panel = MenuUI::Instance->transform().root()->Find("MenuPanel");
+  ASSERT_TRUE(panel);
+  panel->gameObject().SetActive(false);
+  bool shownWhileHeld = true;
+  DragAndRelease(*engine, glm::vec2(640, 360), glm::vec2(-150, -150), 4,
+                 [&] { shownWhileHeld = hint->uiObject->activeSelf(); });
+  EXPECT_FALSE(shownWhileHeld) << "still over the screen during the drag";
+  EXPECT_FALSE(hint->uiObject->activeSelf());
+  engine->StepFrames(60 * 3 + 10);
+  EXPECT_FALSE(hint->uiObject->activeSelf());
+  // The next stage's arrival shows it again and its timer still takes it away.
+  hint->Show();
+  hint->Hide(3);
+  engine->StepFrames(60);
+  EXPECT_TRUE(hint->uiObject->activeSelf());
+  engine->StepFrames(60 * 2 + 10);
+  EXPECT_FALSE(hint->uiObject->activeSelf());
 }
 
 }  // namespace
