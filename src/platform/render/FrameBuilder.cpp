@@ -114,7 +114,9 @@ void FrameBuilder::Build(const Camera& camera, int width, int height, FrameView&
   L.shadows = rs.shadows && rs.shadowStrength > 0 && rs.shadowDistance > camera.nearClipPlane;
   if (L.shadows) {
     L.shadowStrength = glm::clamp(rs.shadowStrength, 0.0f, 1.0f);
-    L.shadowResolution = glm::clamp(rs.shadowResolution, 256, 4096);
+    // In whole steps of 64 texels: the map is remade only when the scale steps.
+    const float wanted = static_cast<float>(rs.shadowResolution) * std::clamp(shadowScale, 0.1f, 1.0f);
+    L.shadowResolution = glm::clamp(static_cast<int>(std::lround(wanted / 64.0f)) * 64, 256, 4096);
     L.shadowViewProjection = ShadowMatrix(camera, static_cast<float>(out.viewport.z) / std::max(1, out.viewport.w),
                                           rs.shadowDistance, L.lightDirection, L.shadowResolution);
   }

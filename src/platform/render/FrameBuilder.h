@@ -30,6 +30,11 @@ class FrameBuilder {
   const glm::vec3& cameraRight() const { return camRight_; }
   const glm::vec3& cameraUp() const { return camUp_; }
   const glm::vec3& cameraForward() const { return camForward_; }
+  // The shadow map's resolution against the authored one (RenderSettings'
+  // shadowResolution). The frame's views set it to the render scale, so a
+  // shadow texel covers as many of the scene image's pixels at every scale
+  // and a slow device drawing a smaller picture also draws a smaller map.
+  float shadowScale = 1.0f;
   int particlesAdded = 0;
   int renderersSubmitted = 0;
   int culled = 0;  // meshes outside the view (and casting no shadow into it)

@@ -39,6 +39,8 @@ class GlBackend final : public RenderBackend {
           rim = -1, cameraPos = -1, lightDir = -1, lightColor = -1, ambientSky = -1, ambientGround = -1, fog = -1,
           fogColor = -1, fogOn = -1, invViewProj = -1, top = -1, horizon = -1, bottom = -1, exponent = -1,
           sunColor = -1, screen = -1, textured = -1;
+    // The lit shaders' shadow map and cut-away opening.
+    GLint shadowMap = -1, shadowMatrix = -1, shadowParams = -1, cut = -1, cutDepth = -1;
   };
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -68,9 +70,13 @@ class GlBackend final : public RenderBackend {
   // The lit shader with the cut-away opening: "_Cutaway" materials draw with
   // it while the view's cut is active (see Cutaway.h).
   Program meshCut_;
-  GLint cutLoc_ = -1, cutDepthLoc_ = -1, cutShadowLocs_[3] = {-1, -1, -1};
+  // Both with two shadow taps instead of four: a view drawn below 0.75 of
+  // the frame's size (a slow device) uses them; the taps are half a lit
+  // pixel's cost on a software rasteriser, and the picture is scaled up soft.
+  Program meshFast_, meshFastCut_;
+  bool fastShadows_ = false;
   glm::ivec4 viewRect_{0, 0, 1, 1};  // where the view being drawn lies in its target, pixels
-  void SetCutUniforms(const FrameView& v);
+  void SetCutUniforms(const Program& p, const FrameView& v);
   // A view that clears its pixels draws into the scene image at the render
   // scale, then resolves into the frame (scaled up, edges smoothed); views
   // that draw over what is there (depth-only clears) draw into the frame.
@@ -92,7 +98,6 @@ class GlBackend final : public RenderBackend {
   void DrawViewAt(const FrameView& v, const glm::ivec4& viewport, int targetW, int targetH);
   GLint outlineWidthLoc_ = -1;
   void DrawOutlines(const FrameView& v);
-  GLint shadowMapLoc_ = -1, shadowMatrixLoc_ = -1, shadowParamsLoc_ = -1;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
   int shadowRes_ = 0;
   bool shadowActive_ = false;

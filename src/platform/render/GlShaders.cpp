@@ -100,10 +100,16 @@ uniform vec4 uShadow;
 float LightReach() {
   vec3 c = vShadowFog.xyz;
   if (uShadow.x < 0.5 || c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-  vec2 a = vec2(1.3, 0.55) * uShadow.w, b = vec2(-0.55, 1.3) * uShadow.w;
   float d = c.z - 0.0008;
+#ifdef KF_FAST_SHADOW
+  // Two taps on a diagonal: a softer edge one way than the other, at half the cost.
+  vec2 a = vec2(0.9, 0.9) * uShadow.w;
+  float sum = 2.0 * (texture(uShadowMap, vec3(c.xy + a, d)) + texture(uShadowMap, vec3(c.xy - a, d)));
+#else
+  vec2 a = vec2(1.3, 0.55) * uShadow.w, b = vec2(-0.55, 1.3) * uShadow.w;
   float sum = texture(uShadowMap, vec3(c.xy + a, d)) + texture(uShadowMap, vec3(c.xy - a, d)) +
               texture(uShadowMap, vec3(c.xy + b, d)) + texture(uShadowMap, vec3(c.xy - b, d));
+#endif
   return mix(1.0, sum * 0.25, uShadow.y);
 }
 #ifdef KF_CUTAWAY
@@ -153,6 +159,8 @@ void main() {
 
 // Put in front of kMeshFragment: the variant that cuts "_Cutaway" materials open.
 const char* const kCutawayPrefix = "#define KF_CUTAWAY 1\n";
+// Put in front of kMeshFragment: two shadow taps instead of four.
+const char* const kFastShadowPrefix = "#define KF_FAST_SHADOW 1\n";
 
 const char* const kOutlineVertex = KF_FOG_GLSL R"(
 layout(location = 0) in vec3 aPosition;

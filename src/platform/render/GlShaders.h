@@ -6,6 +6,7 @@ namespace kf::shaders {
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 extern const char* const kCutawayPrefix;  // + kMeshFragment: the cut-away variant
+extern const char* const kFastShadowPrefix;  // + kMeshFragment: two shadow taps instead of four
 extern const char* const kDynamicVertex;
 extern const char* const kDynamicFragment;
 extern const char* const kOutlineVertex;

@@ -147,6 +147,7 @@ void RenderModule::Render() {
     if (!cam->isActiveAndEnabled()) continue;
     while (next < overlays.size() && overlays[next].order < cam->depth) overlays[next++].draw(batch_);
     flush2D();
+    builder.shadowScale = backend_->renderScale();
     builder.Build(*cam, w, h, view);
     backend_->DrawView(view);
     s.cameras++;

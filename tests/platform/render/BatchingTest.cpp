@@ -95,6 +95,28 @@ TEST(Batching, OpaqueBatchesDrawNearToFar) {
   EXPECT_FLOAT_EQ(view.instances[view.opaque[0].firstInstance + 1][3].z, 8.0f);
 }
 
+// The shadow map shrinks with the render scale, in whole steps of 64 texels
+// (so it is remade only when the scale steps), never under 256.
+TEST(Batching, ShadowMapResolutionFollowsTheRenderScale) {
+  RenderEngine re(false);
+  Camera* cam = re.AddCamera({0, 0, -10});
+  re.AddBox({0, 0, 0}, std::make_shared<Material>(ShaderKind::Lit, glm::vec4(1)));
+  re.engine->Step();
+  const struct {
+    int authored;
+    float scale;
+    int want;
+  } cases[] = {{1024, 1.0f, 1024}, {1024, 0.5f, 512}, {1024, 0.7f, 704}, {2048, 0.6f, 1216}, {1024, 0.1f, 256}, {512, 0.3f, 256}};
+  for (const auto& c : cases) {
+    RenderSettings::Mutable().shadowResolution = c.authored;
+    FrameBuilder builder;
+    builder.shadowScale = c.scale;
+    FrameView view;
+    builder.Build(*cam, 320, 180, view);
+    EXPECT_EQ(view.lighting.shadowResolution, c.want) << c.authored << " at scale " << c.scale;
+  }
+}
+
 TEST(Batching, FadedMaterialsAreBlendedAndSortedBackToFront) {
   RenderEngine re(false);
   re.AddCamera({0, 0, -10});
