@@ -23,6 +23,7 @@ void ArrowToElevator::Describe(FieldVisitor& f) {
 
 void ArrowToElevator::Awake() {
   if (!SingletonKeepFirst(Singleton, this)) return;
+  hud_ = Services().Ref<IHudCover>();
   if (arrowSprite)
     if (auto* rt = arrowSprite->rectTransform()) StartSize = glm::vec3(rt->sizeDelta, 0.0f);
 }
@@ -52,12 +53,15 @@ void ArrowToElevator::PlaceOver(const glm::vec3& world, const glm::vec3& otherwi
   const Canvas* canvas = rt->rootCanvas();
   const float half = 0.5f * std::max(rt->sizeDelta.x, rt->sizeDelta.y) * (canvas ? canvas->EffectiveScale() : 1.0f);
   const glm::vec2 screen = Canvas::ScreenSize();
+  // Screen y grows upwards: the free field ends where the HUD's top row begins.
+  const IHudCover* hud = hud_.get();
+  const float top = screen.y - (hud ? std::max(0.0f, hud->CoveredTopHeight()) : 0.0f);
   glm::vec3 s = cam->WorldToScreenPoint(world);
-  if (s.y + half > screen.y || s.y - half < 0) s = cam->WorldToScreenPoint(otherwise);
+  if (s.y + half > top || s.y - half < 0) s = cam->WorldToScreenPoint(otherwise);
   if (s.z <= 0) return;
-  // Kept whole on the screen sideways too.
+  // Kept whole on the free field sideways too.
   const float x = screen.x > 2 * half ? std::clamp(s.x, half, screen.x - half) : s.x;
-  const float y = screen.y > 2 * half ? std::clamp(s.y, half, screen.y - half) : s.y;
+  const float y = top > 2 * half ? std::clamp(s.y, half, top - half) : s.y;
   rt->SetScreenPosition(glm::vec2(x, y));
 }
 

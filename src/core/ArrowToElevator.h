@@ -5,6 +5,8 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Transform.h"
+#include "platform/scene/ServiceLocator.h"
+#include "ui/IHudCover.h"
 
 namespace kf {
 
@@ -30,6 +32,8 @@ class ArrowToElevator final : public Component {
   // Puts the arrow's centre on the screen point of `world` (through the main
   // camera), or of `otherwise` when the whole arrow would not fit on the
   // screen there; nothing moves without a camera or for a point behind it.
+  // The HUD's top row (title, stage strip, boss bar) counts as off the screen:
+  // the arrow never lies over it.
   void PlaceOver(const glm::vec3& world, const glm::vec3& otherwise);
   // Keeps the colour, replaces its alpha.
   void SetAlpha(float alpha);
@@ -38,6 +42,9 @@ class ArrowToElevator final : public Component {
   bool shown() const;
   float alpha() const;
   glm::vec2 size() const;
+
+ private:
+  ServiceRef<IHudCover> hud_;
 };
 
 }  // namespace kf

@@ -21,7 +21,16 @@ void DragToAim::Hide() {
   if (uiObject) uiObject->SetActive(false);
 }
 
-void DragToAim::Hide(float delay) { hide_ = StartRoutine(HideAfter(delay)); }
+void DragToAim::Hide(float delay) {
+  if (delay > 0) {
+    hide_ = StartRoutine(HideAfter(delay));
+    return;
+  }
+  // At once, and a pending timed hide is dropped with it.
+  if (hide_) StopRoutine(hide_);
+  hide_ = {};
+  Hide();
+}
 
 Routine DragToAim::HideAfter(float delay) {
   co_await WaitRealtime{delay};

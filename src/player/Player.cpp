@@ -419,6 +419,7 @@ void Player::ConnectServices() {
   run_ = services.Ref<ILevelRun>();
   timeControl_ = services.Ref<ITimeControl>();
   audio_ = services.Ref<IAudioCues>();
+  aimHint_ = services.Ref<IAimHint>();
   vibration_ = services.Ref<IVibration>();
   inventoryStore_ = services.Ref<IInventoryStore>();
   tutorial_ = services.Ref<ITutorial>();
@@ -593,6 +594,9 @@ void Player::UpdateHoverJump() {
   if (!aim.Active()) {
     if (!aim.CheckMouseClickHover(this)) return;
     aim.StartDetectTrajectory();
+    // The drag the hint asks for has begun: it has done its work and must not
+    // sit over the bottom of the screen through the flight.
+    if (IAimHint* hint = aimHint_.get()) hint->Hide(0);
     // Aiming is the game's slow motion: the gameplay sounds slow down with it.
     if (IAudioCues* a = audio_.get()) a->SetSlowedPitch(true);
     if (IHeroEnemy* e = jumpEnemyTarget.get()) e->StartMove();

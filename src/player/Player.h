@@ -19,6 +19,7 @@
 #include "platform/scene/TargetRef.h"
 #include "platform/scene/Transform.h"
 #include "enemies/IEnemies.h"
+#include "player/IAimHint.h"
 #include "player/IBoosterTarget.h"
 #include "player/IHero.h"
 #include "player/IHeroTarget.h"
@@ -239,6 +240,7 @@ class Player final : public Component, public IHero, public IHeroTarget, public 
   ServiceRef<ILevelRun> run_;
   ServiceRef<ITimeControl> timeControl_;
   ServiceRef<IAudioCues> audio_;
+  ServiceRef<IAimHint> aimHint_;
   ServiceRef<IVibration> vibration_;
   ServiceRef<IInventoryStore> inventoryStore_;
   ServiceRef<ITutorial> tutorial_;

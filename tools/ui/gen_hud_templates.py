@@ -8,7 +8,7 @@ the hero) and Heartbreak.json (one of those hearts).
 The HUD is laid out on the 1920x1080 reference canvas like the level menu
 (tools/ui/gen_ui_templates.py), matched to the screen height: the health bar
 and keys sit at the top left beside the pause button, the coins at the top
-right, the level title and the strip at the top centre, the boss bar below them.
+right, the level title and the strip at the top centre, the boss bar right of the title.
 It draws under the level menu (sorting order 5 < 10), so the menu covers it,
 and lets every tap through but the coin counter's (a developer's +500).
 Texts are English for now, every number in a text of its own.
@@ -119,13 +119,15 @@ def level_panel():
 
 def boss_bar():
     B = "Boss/Panel/"
-    panel = obj("Panel", [rect((0.5, 1), (0, -236), (900, 80), pivot=(0.5, 1))], [
+    # In the top row, between the level title and the coins, so that the top band stays as
+    # thin as the portrait: below the title it lay over the boss's head on a 20:9 phone.
+    panel = obj("Panel", [rect((0.5, 1), (180, -34), (390, 72), pivot=(0, 1))], [
         obj("Back", [rect((0, 0), (50, 0), (-70, -12), anchor_max=(1, 1)), img("hud/bossbar", SHADE, sliced=True)]),
         obj("Fill", [rect((0, 0), (50, 0), (-90, -32), anchor_max=(1, 1)),
                      {"type": "Image", "color": RED, "raycastTarget": False, "imageType": "Filled",
                       "fillMethod": "Horizontal", "fillOrigin": 0, "fillAmount": 1}]),
-        obj("Skull", [rect((0, 0.5), (46, 0), (104, 104)), img("loop/circle", NIGHT)], [
-            obj("Icon", [rect(size=(74, 74)), img("loop/skull", [1, 0.9, 0.85, 1], aspect=True)])]),
+        obj("Skull", [rect((0, 0.5), (46, 0), (88, 88)), img("loop/circle", NIGHT)], [
+            obj("Icon", [rect(size=(62, 62)), img("loop/skull", [1, 0.9, 0.85, 1], aspect=True)])]),
     ], active=False)
     return obj("Boss", [stretch(), {"type": "BossUI", "HealthbarImage": B + "Fill"}], [panel])
 

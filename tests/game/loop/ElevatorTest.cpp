@@ -1,11 +1,18 @@
 // The elevators and the way arrow in a level built from the real templates.
+#include <vector>
+
 #include "LoopFixture.h"
 #include "QuietServices.h"
+#include "InputScenarios.h"
 #include "services/IAnalytics.h"
 #include "core/ArrowToElevator.h"
 #include "core/LiftDoor.h"
 #include "enemies/Enemy.h"
 #include "core/StageArrowToElevator.h"
+#include "ui/IHud.h"
+#include "ui/MenuUI.h"
+#include "ui/IHudCover.h"
+#include "platform/input/Input.h"
 #include "player/AnimationMaterial.h"
 #include "player/DragToAim.h"
 #include "platform/physics/Physics.h"
@@ -266,6 +273,56 @@ TEST_F(LoopTest, TheWayArrowStaysAboveTheHerosHead) {
   }
 }
 
+// With the HUD up, its top row (the level title, the stage strip, the boss bar) is no place for
+// the way arrow: on phones of both shapes, near the floor and up under the ceiling, the arrow
+// lies wholly below what the HUD covers and still off the hero's body.
+TEST_F(LoopTest, TheWayArrowKeepsBelowTheHudsTopRowOnPhonesOfBothShapes) {
+  BuildLevel(R"(,{"name":"Menu","template":"LevelMenu"},{"name":"Hud","template":"Hud"},
+    {"name":"Main Camera","tag":"MainCamera","components":[{"type":"Camera","fieldOfView":28}]},
+    {"name":"CameraControll","components":[{"type":"CameraControll","GameCamera":"Main Camera"}]})");
+  ArrowToElevator* arrow = ArrowToElevator::Singleton;
+  Camera* cam = Camera::main();
+  ASSERT_TRUE(arrow && cam);
+  IHudCover* cover = services().GetService<IHudCover>();
+  ASSERT_TRUE(cover) << "the Hud offers what it covers";
+  engine->StepFrames(1);
+  Pause::OffPause();
+  LoadStage(2);
+  ASSERT_TRUE(StepUntil([&] { return start->heroReleased(); }, 300));
+  if (IHud* hud = services().GetService<IHud>()) hud->SetVisible(true);
+  RectTransform* rt = arrow->arrowSprite->rectTransform();
+  for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080)}) {
+    Screen::SetSize(size.x, size.y);
+    // Every height from the floor to the ceiling, at a wall and in the middle: somewhere
+    // on the way up, above the head meets the top row before it meets the screen's edge.
+    std::vector<Vec3> places;
+    for (float x : {-7.5f, 0.0f})
+      for (float y = 0.95f; y < 8.0f; y += 0.25f) places.push_back(Vec3(x, y, 0));
+    for (const Vec3& p : places) {
+      SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y) + ", hero at " + std::to_string(p.x) +
+                   "," + std::to_string(p.y));
+      hero->PlayerTeleport(p);
+      engine->StepFrames(2);
+      ASSERT_TRUE(arrow->shown());
+      const float covered = cover->CoveredTopHeight();
+      ASSERT_GT(covered, 0.0f) << "the HUD shows";
+      glm::vec2 corners[4];
+      rt->GetScreenCorners(corners);
+      for (const glm::vec2& c : corners) {
+        EXPECT_LE(c.y, size.y - covered + 1.0f) << "the arrow reaches into the HUD's top row";
+        EXPECT_GE(c.y, -1.0f);
+      }
+      for (float up : {0.0f, 0.5f}) {
+        const glm::vec3 s = cam->WorldToScreenPoint(HeroPos() + Vec3(0, up, 0));
+        if (s.y < size.y - covered) {
+          EXPECT_FALSE(rt->ContainsScreenPoint(glm::vec2(s))) << up << " up";
+        }
+      }
+    }
+  }
+  Screen::SetSize(1280, 720);
+}
+
 // A drag is not taken while the start elevator holds the hero: the level menu's drag hint
 // appears on the very frame control passes to the player, not before, and goes after a while.
 TEST_F(LoopTest, TheDragHintAppearsTheMomentTheHeroIsReleased) {
@@ -287,6 +344,40 @@ TEST_F(LoopTest, TheDragHintAppearsTheMomentTheHeroIsReleased) {
   EXPECT_FALSE(hero->StateController().PlayerControll());
   engine->StepFrames(60 * 3 + 10);
   EXPECT_FALSE(hint->uiObject->activeSelf()) << "gone after its few seconds";
+}
+
+// The hint asks for a drag; once the player starts one it has done its work and goes at
+// once, on the drag's first held frame, rather than lying over the bottom of the screen
+// through the launch. It stays gone after its timer would have run out too.
+TEST_F(LoopTest, TheDragHintGoesAsThePlayersFirstDragBegins) {
+  BuildLevel(R"(,{"name":"Menu","template":"LevelMenu"})");
+  DragToAim* hint = DragToAim::Singleton;
+  ASSERT_TRUE(hint && hint->uiObject);
+  engine->StepFrames(1);
+  Pause::OffPause();
+  LoadStage(3);
+  ASSERT_TRUE(StepUntil([&] { return start->heroReleased(); }, 600));
+  engine->StepFrames(2);
+  ASSERT_TRUE(hint->uiObject->activeSelf());
+  // Play took the menu away in the game; here it still lies over the screen and takes the press.
+  ASSERT_TRUE(MenuUI::Instance);
+  Transform* panel = MenuUI::Instance->transform().root()->Find("MenuPanel");
+  ASSERT_TRUE(panel);
+  panel->gameObject().SetActive(false);
+  bool shownWhileHeld = true;
+  DragAndRelease(*engine, glm::vec2(640, 360), glm::vec2(-150, -150), 4,
+                 [&] { shownWhileHeld = hint->uiObject->activeSelf(); });
+  EXPECT_FALSE(shownWhileHeld) << "still over the screen during the drag";
+  EXPECT_FALSE(hint->uiObject->activeSelf());
+  engine->StepFrames(60 * 3 + 10);
+  EXPECT_FALSE(hint->uiObject->activeSelf());
+  // The next stage's arrival shows it again and its timer still takes it away.
+  hint->Show();
+  hint->Hide(3);
+  engine->StepFrames(60);
+  EXPECT_TRUE(hint->uiObject->activeSelf());
+  engine->StepFrames(60 * 2 + 10);
+  EXPECT_FALSE(hint->uiObject->activeSelf());
 }
 
 }  // namespace

@@ -489,5 +489,48 @@ TEST_F(HudTest, TheMenuAndTheShopShowThePlayersCoinsWhereThePlayShowsThem) {
   }
 }
 
+// The boss bar belongs to the top row: bound to a boss it makes the band the HUD covers no
+// deeper (below the title it lay over the boss's head on a 20:9 phone), meets neither the
+// title, in either language, nor the health panel nor the coins, and stays long enough to
+// read a boss's health at a glance.
+TEST_F(HudTest, TheBossBarKeepsTheTopRowThinOnPhonesOfBothShapes) {
+  MakeHud();
+  auto* ui = hud->GetComponent<GameplayUI>();
+  ASSERT_TRUE(ui);
+  ui->SetVisible(true);
+  At<Text>("Coins/Count")->SetText("9999999");
+  hud->transform().Find("Coins")->gameObject().SetActive(true);
+  GameObject* boss = Create("Boss");
+  boss->AddComponent<FakeBoss>();
+  for (const char* title : {"LEVEL 100", "УРОВЕНЬ 100"})
+    for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080)}) {
+      SCOPED_TRACE(std::string(title) + " at " + std::to_string(size.x) + "x" + std::to_string(size.y));
+      At<Text>("Level/Title")->SetText(title);
+      Screen::SetSize(size.x, size.y);
+      services().FindService<IHud>()->SetBossBar(nullptr);
+      Step();
+      const float without = ui->CoveredTopHeight();
+      services().FindService<IHud>()->SetBossBar(boss);
+      Step();
+      ASSERT_TRUE(At<BossUI>("Boss")->IsActive());
+      EXPECT_LE(ui->CoveredTopHeight(), without + 0.5f) << "the boss bar deepens the top band";
+      const ScreenBox bar = BoxOf("Boss/Panel", *RectTransform::Of(hud->transform().Find("Boss/Panel")->gameObject()));
+      EXPECT_GE(bar.min.x, 0);
+      EXPECT_LE(bar.max.x, static_cast<float>(size.x));
+      EXPECT_LE(bar.max.y, static_cast<float>(size.y));
+      EXPECT_GE(bar.max.x - bar.min.x, 340.0f * size.y / 1080.0f) << "too short to read";
+      for (const char* path : {"Level/Title", "Coins", "Health/Bar", "Health/Keys", "Health/Portrait"}) {
+        const ScreenBox b = BoxOf(path, *RectTransform::Of(hud->transform().Find(path)->gameObject()));
+        EXPECT_FALSE(Meet(bar, b)) << "the boss bar meets " << path;
+      }
+      // The title's text itself, as laid out, ends short of the bar's skull.
+      Text* t = At<Text>("Level/Title");
+      const ScreenBox tb = BoxOf("Level/Title", *RectTransform::Of(t->gameObject()));
+      const float scale = size.y / 1080.0f;
+      const float textRight = 0.5f * (tb.min.x + tb.max.x) + 0.5f * t->Layout(RectTransform::Of(t->gameObject())->rect(), 1.0f).textSize.x * scale;
+      EXPECT_LT(textRight, bar.min.x);
+    }
+}
+
 }  // namespace
 }  // namespace kf::test
