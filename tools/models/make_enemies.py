@@ -574,11 +574,16 @@ def robot(name, weapon, plate=ROBOT, scale=1.05, icon=""):
 
 # The level bosses, one silhouette each: the City's general (a tank in orange with his cap), the
 # Industrial foreman (a big robot with a bazooka), the Japan master (a ninja giant with a laser).
+# A boss stands half again as tall as the soldiers around it: at phone size a
+# boss drawn at 1.3x read as one more guard in another colour.
+BOSS_SCALE = 1.6
+
+
 def boss(name):
     if name == "BossCity":
-        return tank(name, "Burst", suit="BossSuitCity", scale=1.3, icon=name, health=1)
+        return tank(name, "Burst", suit="BossSuitCity", scale=BOSS_SCALE, icon=name, health=1)
     if name == "BossIndustrial":
-        return robot(name, "Bazooka", plate="BossSuitIndustrial", scale=1.35, icon=name)
+        return robot(name, "Bazooka", plate="BossSuitIndustrial", scale=BOSS_SCALE + 0.05, icon=name)
     # The master stands and shoots: a boss on the last stage has no perches to jump between.
     m = model("BossSuitJapan", "Laser", table=restyle(ninja_parts(), {}))
     for part in ("Torso", "Skull", "Belly", "Pelvis"):
@@ -586,7 +591,7 @@ def boss(name):
         if node:
             node["components"][0]["materials"] = ["BossSuitJapan"]
     comps = [dict({"type": "Enemy"}, **enemy_fields(m, "Laser", "Enemy_" + name, name))]
-    return enemy_root(name, comps, m, [gun("Laser"), hints()], scale=1.3)
+    return enemy_root(name, comps, m, [gun("Laser"), hints()], scale=BOSS_SCALE)
 
 # ---- shells ----
 
