@@ -65,11 +65,13 @@ def image(sprite=None, color=WHITE, sliced=False, raycast=True, enabled=True, as
     return c
 
 
-def text(s, size, color=WHITE, font=BOLD, align="MiddleCenter", code=False):
-    """A one-line caption. `code`: the game sets its words (through its translator), so the
-    template only marks it as translated text for the font changer."""
+def text(s, size, color=WHITE, font=BOLD, align="MiddleCenter", code=False, wrap=False):
+    """A caption, one line unless `wrap` (a box tall enough for two lines lets a long
+    translation break instead of shrinking out of reading size). `code`: the game sets its
+    words (through its translator), so the template only marks it as translated text for
+    the font changer."""
     t = {"type": "Text", "text": s, "font": font, "fontSize": size, "alignment": align, "color": color,
-         "wrap": False, "bestFit": True, "fontSizeMin": size * 0.5, "fontSizeMax": size}
+         "wrap": wrap, "bestFit": True, "fontSizeMin": size * 0.5, "fontSizeMax": size}
     if code:
         t[CODE_SET] = True
     return t
@@ -86,12 +88,12 @@ def obj(name, comps, children=None, active=True):
 
 
 def label(name, s, size, pos=(0, 0), box=(600, 120), color=WHITE, anchor=(0.5, 0.5), font=BOLD, shadow=True,
-          code=False):
+          code=False, wrap=False):
     kids = []
     if shadow:
         kids.append(obj(name + "Shadow", [rect(anchor, (pos[0] + 4, pos[1] - 6), box),
-                                           text(s, size, [0, 0, 0, 0.35], font, code=code)]))
-    kids.append(obj(name, [rect(anchor, pos, box), text(s, size, color, font, code=code)]))
+                                           text(s, size, [0, 0, 0, 0.35], font, code=code, wrap=wrap)]))
+    kids.append(obj(name, [rect(anchor, pos, box), text(s, size, color, font, code=code, wrap=wrap)]))
     return kids
 
 
@@ -234,8 +236,10 @@ def settings_panel(opener):
                 language("English", "ENGLISH", -205),
                 language("Russian", "РУССКИЙ", 205),
             ]),
-            button("Privacy", (0.5, 0.5), (0, -285), (620, 110), [0.2, 0.24, 0.45, 1],
-                   [obj("Caption", [rect(size=(580, 90)), text("PRIVACY POLICY", 48, [0.75, 0.85, 1, 1])])]),
+            # Russian's "privacy policy" is two long words: the caption breaks onto two lines.
+            button("Privacy", (0.5, 0.5), (0, -280), (620, 136), [0.2, 0.24, 0.45, 1],
+                   [obj("Caption", [rect(size=(580, 118)), text("PRIVACY POLICY", 48, [0.75, 0.85, 1, 1],
+                                                               wrap=True)])]),
             button("Close", (0.5, 0.5), (560, 340), (170, 170), RED, [icon("Icon", "close", (0, 4), 96)],
                    sprite="circle"),
         ]),
@@ -313,6 +317,15 @@ def booster_button(path, booster_type, data, sprite_icon, color, pos, price):
 SWITCHES = []  # the panels' switches live on the (active) menu panel
 
 
+def coin_counter(path, anchor, pos, pivot):
+    """The player's coins, as the heads-up display shows them in play (its look and size)."""
+    return obj("Coins", [rect(anchor, pos, (330, 112), pivot=pivot), image("card", INK, sliced=True, raycast=False),
+                         {"type": "CoinsUI", "coinsText": path + "/Count"}], [
+        icon("Icon", "coin", (58, 0), 96, anchor=(0, 0.5)),
+        obj("Count", [rect((1, 0.5), (-24, 0), (200, 84), pivot=(1, 0.5)), text("0", 64, align="MiddleRight")]),
+    ])
+
+
 def level_menu():
     # Laid out around the floor behind the menu. On level 1's first floor the hero and the boss
     # stand a little left and right of the screen's middle, feet on the bottom bar, and their
@@ -322,7 +335,7 @@ def level_menu():
     # Skins and Shop keep the left edge. Nothing but the translucent backdrop covers the middle.
     # Anchored at the edges, the pieces move apart on wider screens and the middle only grows.
     content = [
-        *label("Title", "KESTREL FALL", 96, (0, -82), (1300, 120), GOLD, anchor=(0.5, 1)),
+        *label("Title", "KESTREL FALL", 96, (0, -82), (1100, 120), GOLD, anchor=(0.5, 1)),
         obj("Level", [rect((0.5, 1), (0, -184), (700, 76))],
             [obj("LevelText", [rect(size=(700, 76)), text("LEVEL 1", 52, code=True)])]),
         level_map("MenuPanel/Content/Map"),
@@ -330,9 +343,12 @@ def level_menu():
             icon("Icon", "play", (-190, 4), 100),
             *label("Caption", "PLAY", 100, (60, 0), (350, 140)),
         ]),
-        round_button("Settings", (0, 1), (130, -130), 170, STEEL, "gear", None),
+        # The left column's three buttons share their left edge.
+        round_button("Settings", (0, 1), (160, -130), 170, STEEL, "gear", None),
         round_button("Skins", (0, 0.5), (190, 140), 230, PURPLE, "shirt", "SKINS"),
         round_button("Shop", (0, 0), (190, 170), 230, ORANGE, "cart", "SHOP"),
+        # Where the heads-up display keeps its counter in play: the purse stays in one place.
+        coin_counter("MenuPanel/Content/Coins", (1, 1), (-40, -40), (1, 1)),
         obj("Boosters", [stretch(), {"type": "BoostersMenuUI", "_medKitBtn": "MenuPanel/Content/Boosters/MedKit",
                                      "_hammerBtn": "MenuPanel/Content/Boosters/Hammer",
                                      "_shieldBtn": "MenuPanel/Content/Boosters/Shield"}], [
@@ -389,7 +405,7 @@ def level_menu():
                           {"type": "ArrowToElevator", "arrow": "Arrow", "arrowSprite": "Arrow"}])
     S = "MenuPanel/SettingsPanel/Card/"
     first_launch_hidden = ["MenuPanel/Content/Settings", "MenuPanel/Content/Skins", "MenuPanel/Content/Shop",
-                           "MenuPanel/Content/Boosters"]
+                           "MenuPanel/Content/Boosters", "MenuPanel/Content/Coins"]
     root = obj("LevelMenu", [
         stretch(), {"type": "Canvas", "sortingOrder": 10},
         {"type": "MenuUI", "_animator": "MenuPanel", "MenuPanel": "MenuPanel", "_canvas": "",
@@ -460,7 +476,8 @@ def failure_panel():
         medkit,
         button("Skip", (0.5, 0), (0, 140), (720, 160), STEEL, [
             icon("Icon", "skip", (-265, 4), 86),
-            *label("Caption", "SKIP STAGE", 58, (-15, 0), (380, 100)),
+            # Between the two icons; a long translation breaks onto a second line.
+            *label("Caption", "SKIP STAGE", 58, (2, 0), (430, 136), wrap=True),
             icon("Video", "video", (270, 4), 80),
         ]),
         button("Close", (0.5, 0.5), (560, 410), (180, 180), RED, [icon("Icon", "close", (0, 4), 100)],
@@ -867,7 +884,7 @@ def consent_window():
             "We show ads and count how the game is played, so that Kestrel Fall stays free "
             "and gets better. Read how in our privacy policy.", 50, [0.88, 0.9, 1, 1])]),
         button("Privacy", (0.5, 0), (-300, 150), (540, 160), STEEL, [
-            *label("Caption", "PRIVACY POLICY", 54, (0, 0), (500, 100)),
+            *label("Caption", "PRIVACY POLICY", 50, (0, 0), (516, 136), wrap=True),
         ]),
         button("Accept", (0.5, 0), (300, 150), (540, 160), GREEN, [
             *label("Caption", "ACCEPT", 70, (0, 0), (500, 110)),
@@ -1093,11 +1110,14 @@ def shop_window():
         t["components"][0]["anchoredPosition"] = [(i - 2) * 340, 0]
     card = obj("Card", [rect(size=(1800, 960)), image("card", NIGHT, sliced=True)], [
         *label("Title", "SHOP", 84, (0, 405), (800, 120), GOLD),
+        # The purse the prices are paid into, across the card from the close button.
+        coin_counter(C + "/Coins", (0.5, 0.5), (-690, 405), (0.5, 0.5)),
         button("Close", (0.5, 0.5), (810, 400), (150, 150), RED, [icon("Icon", "close", (0, 4), 84)], sprite="circle"),
-        obj("Offers", [rect(pos=(0, 100), size=(1700, 460))], [
-            obj("MegaPacks", [rect(pos=(-560, 0), size=(600, 460))], megas),
-            obj("SkinOffers", [rect(pos=(60, 0), size=(560, 460))], skin_offers),
-            obj("AdsSlot", [rect(pos=(600, 0), size=(420, 460))], [remove_ads, free_coins]),
+        # The offers' row spans the products' row below it, edge to edge, 50 units apart.
+        obj("Offers", [rect(pos=(0, 100), size=(1680, 460))], [
+            obj("MegaPacks", [rect(pos=(-540, 0), size=(600, 460))], megas),
+            obj("SkinOffers", [rect(pos=(90, 0), size=(560, 460))], skin_offers),
+            obj("AdsSlot", [rect(pos=(630, 0), size=(420, 460))], [remove_ads, free_coins]),
         ]),
         obj("Products", [rect(pos=(0, -310), size=(1700, 290))], small),
     ])
@@ -1140,10 +1160,12 @@ def skin_cell(path, kind, skin):
         obj("Picture", [rect(pos=(0, 30), size=(220, 220)), image(sprite, raycast=False, aspect=True)]),
         obj("Shade", [rect(pos=(0, 30), size=(220, 220)), image("circle", [0.02, 0.03, 0.1, 0.35], raycast=False)],
             active=False),
-        obj("Name", [rect(pos=(-10, 138), size=(236, 50)), text(skin["name"].upper(), 40, SOFT)]),
-        icon("Lock", "lock", (130, 112), 64, GOLD),
-        obj("Selected", [rect(pos=(-138, 118), size=(72, 72)), image("circle", GREEN, raycast=False)], [
-            icon("Check", "check", (0, 0), 48)], active=False),
+        # The name has the cell's whole top row (inside the gold frame of the selected cell);
+        # the padlock and the worn check sit below it at the picture's corners, never on a letter.
+        obj("Name", [rect(pos=(0, 126), size=(316, 50)), text(skin["name"].upper(), 40, SOFT)]),
+        icon("Lock", "lock", (136, 62), 56, GOLD),
+        obj("Selected", [rect(pos=(-134, 62), size=(64, 64)), image("circle", GREEN, raycast=False)], [
+            icon("Check", "check", (0, 0), 42)], active=False),
         button("Buy", (0.5, 0.5), (0, -112), (280, 84), ORANGE, [
             icon("Coin", "coin", (-85, 0), 58),
             obj("Price", [rect(pos=(30, 0), size=(170, 70)), text("0", 48)]),

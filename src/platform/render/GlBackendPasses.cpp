@@ -12,24 +12,57 @@
 
 namespace kf {
 
-void GlBackend::EnsureTarget(int w, int h) {
+namespace {
+// (Re)makes an offscreen frame of w x h whose pixels are read back (not
+// sampled): colour and depth renderbuffers. Leaves it bound; true when complete.
+bool MakeReadableTarget(GLuint& fbo, GLuint& color, GLuint& depth, int w, int h) {
   GlApi& gl = Gl();
-  if (fbo_ && fboW_ == w && fboH_ == h) return;
-  if (!fbo_) {
-    gl.GenFramebuffers(1, &fbo_);
-    gl.GenRenderbuffers(1, &fboColor_);
-    gl.GenRenderbuffers(1, &fboDepth_);
+  if (!fbo) {
+    gl.GenFramebuffers(1, &fbo);
+    gl.GenRenderbuffers(1, &color);
+    gl.GenRenderbuffers(1, &depth);
   }
-  gl.BindRenderbuffer(GL_RENDERBUFFER, fboColor_);
+  gl.BindRenderbuffer(GL_RENDERBUFFER, color);
   gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-  gl.BindRenderbuffer(GL_RENDERBUFFER, fboDepth_);
+  gl.BindRenderbuffer(GL_RENDERBUFFER, depth);
   gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-  gl.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fboColor_);
-  gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, fboDepth_);
-  if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    Log::Error("render: the offscreen frame target is incomplete; screenshots will be empty");
+  gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
+  gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+  gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+  return gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+// (Re)makes an image of w x h that a later pass samples (bilinear, clamped at
+// its edges), with a depth renderbuffer when `depth` is given. Leaves it
+// bound; true when complete.
+bool MakeSampledTarget(GLuint& fbo, GLuint& color, GLuint* depth, int w, int h) {
+  GlApi& gl = Gl();
+  if (!fbo) {
+    gl.GenFramebuffers(1, &fbo);
+    gl.GenTextures(1, &color);
+    if (depth) gl.GenRenderbuffers(1, depth);
   }
+  gl.BindTexture(GL_TEXTURE_2D, color);
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (depth) {
+    gl.BindRenderbuffer(GL_RENDERBUFFER, *depth);
+    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+  }
+  gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
+  gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+  if (depth) gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, *depth);
+  return gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+}  // namespace
+
+void GlBackend::EnsureTarget(int w, int h) {
+  if (fbo_ && fboW_ == w && fboH_ == h) return;
+  if (!MakeReadableTarget(fbo_, fboColor_, fboDepth_, w, h))
+    Log::Error("render: the offscreen frame target is incomplete; screenshots will be empty");
   fboW_ = w;
   fboH_ = h;
 }
@@ -122,23 +155,7 @@ GLsizei GlBackend::DrawInstanced(const MeshBatch& b) {
 bool GlBackend::EnsureSceneTarget(int w, int h) {
   if (sceneFbo_ && sceneW_ == w && sceneH_ == h) return true;
   GlApi& gl = Gl();
-  if (!sceneFbo_) {
-    gl.GenFramebuffers(1, &sceneFbo_);
-    gl.GenTextures(1, &sceneColor_);
-    gl.GenRenderbuffers(1, &sceneDepth_);
-  }
-  gl.BindTexture(GL_TEXTURE_2D, sceneColor_);
-  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  gl.BindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-  gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-  gl.BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-  gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
-  gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
-  const bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  const bool complete = MakeSampledTarget(sceneFbo_, sceneColor_, &sceneDepth_, w, h);
   gl.BindFramebuffer(GL_FRAMEBUFFER, target_);
   if (!complete) {
     // Views then draw straight into the frame, at full size and without smoothing.
@@ -159,19 +176,7 @@ bool GlBackend::EnsureSmoothTarget(int w, int h) {
   if (!upscale_.id) return false;
   if (smoothFbo_ && smoothW_ == w && smoothH_ == h) return true;
   GlApi& gl = Gl();
-  if (!smoothFbo_) {
-    gl.GenFramebuffers(1, &smoothFbo_);
-    gl.GenTextures(1, &smoothColor_);
-  }
-  gl.BindTexture(GL_TEXTURE_2D, smoothColor_);
-  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  gl.BindFramebuffer(GL_FRAMEBUFFER, smoothFbo_);
-  gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, smoothColor_, 0);
-  const bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  const bool complete = MakeSampledTarget(smoothFbo_, smoothColor_, nullptr, w, h);
   gl.BindFramebuffer(GL_FRAMEBUFFER, target_);
   if (!complete) {
     // The one-pass resolve (smoothing while scaling up) still works.
@@ -227,21 +232,9 @@ void GlBackend::Resolve(const glm::ivec4& sceneRect, const glm::ivec4& frameRect
 }
 
 bool GlBackend::EnsureImageTarget(int w, int h) {
-  GlApi& gl = Gl();
   if (imageFbo_ && imageW_ == w && imageH_ == h) return true;
-  if (!imageFbo_) {
-    gl.GenFramebuffers(1, &imageFbo_);
-    gl.GenRenderbuffers(1, &imageColor_);
-    gl.GenRenderbuffers(1, &imageDepth_);
-  }
-  gl.BindRenderbuffer(GL_RENDERBUFFER, imageColor_);
-  gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-  gl.BindRenderbuffer(GL_RENDERBUFFER, imageDepth_);
-  gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-  gl.BindFramebuffer(GL_FRAMEBUFFER, imageFbo_);
-  gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, imageColor_);
-  gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, imageDepth_);
-  const bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  GlApi& gl = Gl();
+  const bool complete = MakeReadableTarget(imageFbo_, imageColor_, imageDepth_, w, h);
   gl.BindFramebuffer(GL_FRAMEBUFFER, target_);
   if (!complete) {
     Log::Error("render: an offscreen image of ", w, "x", h, " cannot be made");

@@ -13,6 +13,7 @@
 #include "localization/LocalizedObjectDisplay.h"
 #include "localization/LocalizedText.h"
 #include "localization/LocalizedToggle.h"
+#include "platform/input/Input.h"
 #include "platform/services/LocalLocale.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Graphic.h"
@@ -109,6 +110,83 @@ TEST_F(LocalizationTest, EveryScreenTextHasAPhraseInBothTablesAndFitsItsBoxInBot
         EXPECT_LE(laid.textSize.y, box.size.y + 1.0f) << where << ": \"" << t->text << "\" is taller than its box";
       }
     }
+  }
+}
+
+// A caption that fits only by shrinking far below the size it was drawn at reads as
+// broken beside its neighbours (and is too small to read on a phone): every phrase of
+// every screen keeps at least 70% of its authored size in both languages, and no word
+// is cut across two lines.
+TEST_F(LocalizationTest, EveryScreenPhraseKeepsMostOfItsSizeInBothLanguages) {
+  for (const char* language : {"English", "Russian"}) {
+    for (const std::string& screen : ScreenTemplates()) {
+      SCOPED_TRACE(screen + " in " + language);
+      ASSERT_TRUE(locale().SetLanguage(language));
+      BuildScreen(screen);
+      for (Text* t : AllTexts()) {
+        const auto* localized = t->gameObject().GetComponent<LocalizedText>();
+        auto* rt = t->gameObject().GetComponent<RectTransform>();
+        if (!localized || localized->Term.empty() || !rt || !t->bestFit) continue;
+        t->text = ReplaceTokens(locale().Translate(localized->Term, localized->fallback()), {{"N", "88"}});
+        const TextLayoutResult& laid = t->Layout(rt->rect(), 1.0f);
+        EXPECT_GE(laid.usedFontSize, 0.7f * t->fontSizeMax)
+            << screen << ": " << PathOf(t->gameObject()) << ": \"" << t->text << "\" shrinks from " << t->fontSizeMax
+            << " to " << laid.usedFontSize;
+        // A caption that breaks onto more lines than it has words cuts a word in two.
+        int words = 0;
+        for (std::size_t i = 0; i < t->text.size(); ++i)
+          if (t->text[i] != ' ' && t->text[i] != '\n' && (i == 0 || t->text[i - 1] == ' ' || t->text[i - 1] == '\n')) ++words;
+        EXPECT_LE(laid.lineCount, std::max(words, 1))
+            << screen << ": " << PathOf(t->gameObject()) << ": \"" << t->text << "\" cuts a word over " << laid.lineCount
+            << " lines";
+      }
+    }
+  }
+}
+
+// A skin cell's name, its padlock and the worn skin's check: on phones of both shapes and
+// in both languages no mark lies on the name, and the name stays inside the gold frame
+// the selected cell wears (the frame's inner edge).
+TEST_F(LocalizationTest, ASkinCellsMarksKeepOffItsNameInBothLanguagesOnPhonesOfBothShapes) {
+  struct Box {
+    glm::vec2 min, max;
+  };
+  auto boxOf = [](Transform& t) {
+    glm::vec2 c[4];
+    RectTransform::Of(t.gameObject())->GetScreenCorners(c);
+    Box b{c[0], c[0]};
+    for (auto& p : c) b.min = glm::min(b.min, p), b.max = glm::max(b.max, p);
+    return b;
+  };
+  auto meet = [](const Box& a, const Box& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+  };
+  for (const char* language : {"English", "Russian"}) {
+    ASSERT_TRUE(locale().SetLanguage(language));
+    BuildScreen("LevelMenu");
+    for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080)}) {
+      SCOPED_TRACE(std::string(language) + " at " + std::to_string(size.x) + "x" + std::to_string(size.y));
+      Screen::SetSize(size.x, size.y);
+      Step();
+      int cells = 0;
+      for (auto& go : scene().objects()) {
+        Transform* name = go->transform().Find("Name");
+        Transform* lock = go->transform().Find("Lock");
+        Transform* check = go->transform().Find("Selected");
+        Transform* frame = go->transform().Find("Border/Inner");
+        if (!name || !lock || !check || !frame) continue;
+        ++cells;
+        const std::string where = PathOf(*go) + " \"" + name->gameObject().GetComponent<Text>()->text + "\"";
+        const Box n = boxOf(*name), f = boxOf(*frame);
+        EXPECT_FALSE(meet(n, boxOf(*lock))) << where << ": the padlock lies on the name";
+        EXPECT_FALSE(meet(n, boxOf(*check))) << where << ": the check lies on the name";
+        EXPECT_TRUE(n.min.x >= f.min.x - 0.5f && n.max.x <= f.max.x + 0.5f && n.min.y >= f.min.y - 0.5f &&
+                    n.max.y <= f.max.y + 0.5f)
+            << where << ": the name crosses the selected cell's frame";
+      }
+      EXPECT_GE(cells, 8) << "the hero and weapon cells are found";
+    }
+    Screen::SetSize(1280, 720);
   }
 }
 

@@ -402,7 +402,7 @@ TEST_F(HudTest, TheMenuKeepsClearOfTheFiguresBehindItOnPhonesOfBothShapes) {
     const ScreenBox figures{"the figures", {mid + k.left * s, 110 * s}, {mid + k.right * s, 480 * s}};
     std::vector<ScreenBox> boxes;
     for (const char* path : {"Title", "Level", "Map", "Play", "Settings", "Skins", "Shop", "Boosters/Hammer",
-                             "Boosters/MedKit", "Boosters/Shield"})
+                             "Boosters/MedKit", "Boosters/Shield", "Coins"})
       boxes.push_back(BoxOf(path, *RectTransform::Of(menu->transform().Find(c + path)->gameObject())));
     for (std::size_t i = 0; i < boxes.size(); ++i) {
       EXPECT_GE(boxes[i].min.x, 0) << boxes[i].name << " leaves the screen";
@@ -446,6 +446,46 @@ TEST_F(HudTest, ItsTopRowIsWhatItCoversOfTheScreen) {
       EXPECT_GE(covered + 0.5f, size.y - b.min.y) << path << " lies below what the HUD says it covers";
     }
     EXPECT_LT(covered, size.y * 0.3f) << "the top row only";
+  }
+}
+
+}  // namespace
+}  // namespace kf::test
+
+namespace kf::test {
+namespace {
+
+// The purse is on view outside play too: the menu shows it where the heads-up display keeps
+// it in play (one place on every phone shape), the shop shows it on its card, and both follow
+// the coins as a purchase or a reward changes them.
+TEST_F(HudTest, TheMenuAndTheShopShowThePlayersCoinsWhereThePlayShowsThem) {
+  profile.SetSoftCoins(1250);
+  MakeHud();
+  GameObject* menu = Spawn("LevelMenu");
+  ASSERT_TRUE(menu);
+  Step(2);
+  const std::string inMenu = "MenuPanel/Content/Coins", inShop = "MenuPanel/ShopWindow/Card/Coins";
+  for (const std::string& path : {inMenu, inShop}) ASSERT_TRUE(menu->transform().Find(path + "/Count")) << path;
+  auto count = [&](const std::string& path) {
+    return menu->transform().Find(path + "/Count")->gameObject().GetComponent<Text>()->text;
+  };
+  EXPECT_EQ(count(inMenu), "1250");
+  EXPECT_EQ(count(inShop), "1250");
+  profile.SetSoftCoins(2250);  // a pack of 1000 bought
+  Step();
+  EXPECT_EQ(count(inMenu), "2250");
+  EXPECT_EQ(count(inShop), "2250");
+  Step(120);  // the menu's opening animation has settled
+  for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080)}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    Screen::SetSize(size.x, size.y);
+    Step();
+    const ScreenBox m = BoxOf("menu", *RectTransform::Of(menu->transform().Find(inMenu)->gameObject()));
+    const ScreenBox h = BoxOf("hud", *RectTransform::Of(hud->transform().Find("Coins")->gameObject()));
+    EXPECT_NEAR(m.min.x, h.min.x, 0.5f) << m.min.x << "," << m.min.y << " vs " << h.min.x << "," << h.min.y;
+    EXPECT_NEAR(m.max.x, h.max.x, 0.5f);
+    EXPECT_NEAR(m.min.y, h.min.y, 0.5f);
+    EXPECT_NEAR(m.max.y, h.max.y, 0.5f);
   }
 }
 
