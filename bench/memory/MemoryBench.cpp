@@ -15,6 +15,11 @@
 // or not, is read against the LP_NUM_THREADS=2 figures (peakRssMB of the rides):
 // a phone has few cores, and llvmpipe's per-thread memory on a 12-core desktop
 // says nothing about one. overEmptyMB is what the game adds to the empty window.
+// Run to run the peaks vary by a few MB (the render scale follows the frame
+// times), so compare runs made back to back. Learnt here: keeping the scene image
+// at the largest render scale seen (drawing smaller scales into a corner of it)
+// raised the 2-thread peak by ~5 MB, since a slow device spends most of the ride
+// below full scale; the image is reallocated at each step for that reason.
 // Run with --empty-window, this program is the empty window itself.
 #include <benchmark/benchmark.h>
 
