@@ -220,7 +220,10 @@ void BM_StageRenderFrame(benchmark::State& state) {
   state.counters["enemies"] = w.list ? w.list->EnemiesCount() : 0;
   for (const auto& [pass, ms] : passMs) state.counters["ms_" + pass] = ms / std::max(1.0, frames);
 }
-BENCHMARK(BM_StageRenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+// A fixed count of frames, so the benchmark runs once in one GL context: the interface's atlas
+// pages live only on the GPU once uploaded, and a second run's new context would find them gone
+// (drawn white, which is neither the picture nor its cost).
+BENCHMARK(BM_StageRenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(240);
 
 }  // namespace
 }  // namespace kf

@@ -60,8 +60,11 @@ UiModule* UiModule::Get() { return g_ui; }
 
 bool UiModule::Init(ModuleHost&, const EngineOptions& options) {
   g_ui = this;
-  // SVGs rasterise for the screen they will be shown on.
-  Sprites::SetRasterScale(std::max(1.0f, static_cast<float>(Screen::height()) / 1080.0f));
+  // SVGs rasterise at the size the screen shows them (canvases match 1080
+  // lines of height): below 1080 lines a larger raster only costs atlas memory
+  // and is scaled down without mipmaps, which is no sharper than drawing it 1:1.
+  const float lines = static_cast<float>(Screen::height());
+  Sprites::SetRasterScale(lines > 0 ? lines / 1080.0f : 1.0f);
   if (SDL_WasInit(SDL_INIT_VIDEO) && !g_watching) {
     SDL_AddEventWatch(WatchText, nullptr);
     g_watching = true;

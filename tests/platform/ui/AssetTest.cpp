@@ -119,8 +119,10 @@ TEST_F(AssetTest, AReleasablePictureGivesItsPageBackWhileHiddenAndReturnsWhole) 
     SpriteRef sprite;
   } cases[] = {
       {"portrait made in code", Sprites::FromPixelsReleasable("portrait/test", 64, 48, portrait.data())},
-      // Larger than a page at this size (a square picture rasterises square): a backdrop.
-      {"backdrop from its file", Sprites::LoadSized("loop/adsky", glm::vec2(UiAtlas::kPageSize + 64))},
+      // Larger than a page once rasterised for this screen (a square picture
+      // rasterises square): a backdrop.
+      {"backdrop from its file",
+       Sprites::LoadSized("loop/adsky", glm::vec2(UiAtlas::kPageSize / Sprites::rasterScale() + 64))},
   };
   Canvas* canvas = MakeCanvas();
   for (Case& c : cases) {
