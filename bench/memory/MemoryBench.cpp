@@ -23,6 +23,8 @@
 // Run with --empty-window, this program is the empty window itself.
 #include <benchmark/benchmark.h>
 
+#include "../EmptyWindow.h"
+
 #include <SDL.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -38,35 +40,8 @@
 
 namespace {
 
-int EmptyWindow() {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_Window* w = SDL_CreateWindow("empty", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-  if (!w) return 1;
-  SDL_GLContext c = SDL_GL_CreateContext(w);
-  if (!c) return 1;
-  using ClearColorFn = void (*)(float, float, float, float);
-  using ClearFn = void (*)(unsigned);
-  auto clearColor = reinterpret_cast<ClearColorFn>(SDL_GL_GetProcAddress("glClearColor"));
-  auto clear = reinterpret_cast<ClearFn>(SDL_GL_GetProcAddress("glClear"));
-  // A second of frames, so the swap chain and the rasteriser threads are all in use.
-  for (int frame = 0; frame < 60; ++frame) {
-    if (clearColor && clear) {
-      clearColor(0.1f, 0.1f, 0.2f, 1);
-      clear(0x00004000);  // GL_COLOR_BUFFER_BIT
-    }
-    SDL_GL_SwapWindow(w);
-  }
-  SDL_GL_DeleteContext(c);
-  SDL_DestroyWindow(w);
-  SDL_Quit();
-  return 0;
-}
+// A second of frames, so the swap chain and the rasteriser threads are all in use.
+int EmptyWindow() { return kf::bench::RunEmptyWindow(60); }
 
 std::filesystem::path Self() {
   std::error_code ec;

@@ -9,6 +9,8 @@
 // Run with --empty-window, this program is the empty window itself.
 #include <benchmark/benchmark.h>
 
+#include "../EmptyWindow.h"
+
 #include <SDL.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -27,32 +29,10 @@ namespace {
 const auto g_start = std::chrono::steady_clock::now();
 
 int EmptyWindow() {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_Window* w = SDL_CreateWindow("empty", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-  if (!w) return 1;
-  SDL_GLContext c = SDL_GL_CreateContext(w);
-  if (!c) return 1;
-  using ClearColorFn = void (*)(float, float, float, float);
-  using ClearFn = void (*)(unsigned);
-  auto clearColor = reinterpret_cast<ClearColorFn>(SDL_GL_GetProcAddress("glClearColor"));
-  auto clear = reinterpret_cast<ClearFn>(SDL_GL_GetProcAddress("glClear"));
-  if (clearColor && clear) {
-    clearColor(0.1f, 0.1f, 0.2f, 1);
-    clear(0x00004000);  // GL_COLOR_BUFFER_BIT
-  }
-  SDL_GL_SwapWindow(w);
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_start).count();
-  std::fprintf(stderr, "first frame shown %d ms after start\n", static_cast<int>(ms + 0.5));
-  SDL_GL_DeleteContext(c);
-  SDL_DestroyWindow(w);
-  SDL_Quit();
-  return 0;
+  return kf::bench::RunEmptyWindow(1, [] {
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_start).count();
+    std::fprintf(stderr, "first frame shown %d ms after start\n", static_cast<int>(ms + 0.5));
+  });
 }
 
 std::string Self() {
