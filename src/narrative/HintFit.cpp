@@ -6,7 +6,7 @@ namespace kf {
 
 UiRect SafeScreenArea(glm::vec2 screen) {
   const float y = 0.03f * screen.y;
-  const float x = y + (screen.x > 1.9f * screen.y ? 0.045f * screen.y : 0.0f);
+  const float x = y + SafeSideInset(screen);
   return UiRect{{x, y}, glm::max(screen - 2.0f * glm::vec2(x, y), glm::vec2(0.0f))};
 }
 

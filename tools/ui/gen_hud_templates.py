@@ -27,7 +27,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "common"))
 import generated  # noqa: E402
 
 OUT = ui.OUT
-obj, rect, stretch, text = ui.obj, ui.rect, ui.stretch, ui.text
+obj, rect, stretch, text, safe_sides = ui.obj, ui.rect, ui.stretch, ui.text, ui.safe_sides
 WHITE, GOLD, INK, NIGHT, RED = ui.WHITE, ui.GOLD, ui.INK, ui.NIGHT, ui.RED
 HEALTH_GREEN = [0.3, 0.85, 0.4, 1]
 KEY_GOLD = [1.0, 0.83, 0.36, 1]
@@ -147,7 +147,10 @@ def hud():
         stretch(), {"type": "Canvas", "sortingOrder": 5},
         {"type": "GameplayUI", "_coinsUi": "Coins", "MoneyPanelCoinImage": "Coins/Icon", "_levelInfo": "Level",
          "_bossUi": "Boss"},
-    ], [level_panel(), boss_bar(), health_panel(), coins_panel(), enemy_count()])
+    # The pieces at the side edges keep clear of a 20:9 phone's camera cut-out, beside the
+    # pause button (the level menu's) that does the same.
+    ], [safe_sides(level_panel()), boss_bar(), safe_sides(health_panel()), safe_sides(coins_panel()),
+        safe_sides(enemy_count())])
     return {"objects": [root]}
 
 

@@ -52,6 +52,15 @@ def stretch():
     return rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))
 
 
+def safe_sides(o):
+    """Keeps a piece at a side edge clear of a 20:9 phone's camera cut-out: it lays out in
+    its (full-width) parent less the cut-out's strip at each side; 16:9 screens have none."""
+    for c in o["components"]:
+        if c["type"] == "RectTransform":
+            c["safeSides"] = True
+    return o
+
+
 def image(sprite=None, color=WHITE, sliced=False, raycast=True, enabled=True, aspect=False):
     c = {"type": "Image", "color": color, "raycastTarget": raycast}
     if sprite:
@@ -344,18 +353,20 @@ def level_menu():
             *label("Caption", "PLAY", 100, (60, 0), (350, 140)),
         ]),
         # The left column's three buttons share their left edge.
-        round_button("Settings", (0, 1), (160, -130), 170, STEEL, "gear", None),
-        round_button("Skins", (0, 0.5), (190, 140), 230, PURPLE, "shirt", "SKINS"),
-        round_button("Shop", (0, 0), (190, 170), 230, ORANGE, "cart", "SHOP"),
+        # They and the purse and the boosters keep clear of a camera cut-out (PLAY, already
+        # clear of the corner, keeps its place beside the figures).
+        safe_sides(round_button("Settings", (0, 1), (160, -130), 170, STEEL, "gear", None)),
+        safe_sides(round_button("Skins", (0, 0.5), (190, 140), 230, PURPLE, "shirt", "SKINS")),
+        safe_sides(round_button("Shop", (0, 0), (190, 170), 230, ORANGE, "cart", "SHOP")),
         # Where the heads-up display keeps its counter in play: the purse stays in one place.
-        coin_counter("MenuPanel/Content/Coins", (1, 1), (-40, -40), (1, 1)),
-        obj("Boosters", [stretch(), {"type": "BoostersMenuUI", "_medKitBtn": "MenuPanel/Content/Boosters/MedKit",
-                                     "_hammerBtn": "MenuPanel/Content/Boosters/Hammer",
-                                     "_shieldBtn": "MenuPanel/Content/Boosters/Shield"}], [
+        safe_sides(coin_counter("MenuPanel/Content/Coins", (1, 1), (-40, -40), (1, 1))),
+        safe_sides(obj("Boosters", [stretch(), {"type": "BoostersMenuUI", "_medKitBtn": "MenuPanel/Content/Boosters/MedKit",
+                                                "_hammerBtn": "MenuPanel/Content/Boosters/Hammer",
+                                                "_shieldBtn": "MenuPanel/Content/Boosters/Shield"}], [
             booster_counter("Hammer", "hammer", -480, HAMMER_BLUE),
             booster_counter("MedKit", "medkit", -300, MEDKIT_RED),
             booster_counter("Shield", "shield", -120, SHIELD_CYAN),
-        ]),
+        ])),
     ]
     c = "MenuPanel/Content/"
     # The skin shop, then the shop over it (a skin cell's store button opens the shop on top).
@@ -373,7 +384,7 @@ def level_menu():
     b = "PlayMode/Boosters/"
     # The in-level booster buttons down the left edge, in thumb reach and clear of the
     # pause button; the hero's play area keeps the middle and the right.
-    boosters = obj("Boosters", [stretch()], [
+    boosters = safe_sides(obj("Boosters", [stretch()], [
         booster_button(b + "Hammer", "HammerBooster", "Hammer", "hammer", HAMMER_BLUE, (150, 110), 100),
         booster_button(b + "MedKit", "MedKitBooster", "MedKit", "medkit", MEDKIT_RED, (150, -125), 80),
         booster_button(b + "Shield", "ShieldBooster", "Shield", "shield", SHIELD_CYAN, (150, -360), 120),
@@ -383,11 +394,11 @@ def level_menu():
             obj("Hand", [rect((0, 0.5), (370, 110), (170, 170)), image("finger_left", raycast=False, aspect=True)]),
             hint_pill("Hint", "TAP THE HAMMER", (690, 110), (440, 86), anchor=(0, 0.5)),
         ], active=False),
-    ])
+    ]))
     play_mode = obj("PlayMode", [stretch()], [
         boosters,
-        button("PauseButton", (0, 1), (120, -120), (160, 160), [0.1, 0.12, 0.26, 0.8],
-               [icon("Icon", "pause", (0, 4), 84)], sprite="circle"),
+        safe_sides(button("PauseButton", (0, 1), (120, -120), (160, 160), [0.1, 0.12, 0.26, 0.8],
+                          [icon("Icon", "pause", (0, 4), 84)], sprite="circle")),
         obj("DevDifficulty", [rect((1, 1), (-330, -230), (560, 120)), image("card", [0, 0, 0, 0.55], sliced=True),
                               {"type": "ChangeDifficulty", "set": "PlayMode/DevDifficulty/Set",
                               "difficultyInputField": "PlayMode/DevDifficulty/Input"}], [

@@ -7,6 +7,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Shadow.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace kf {
@@ -53,6 +54,7 @@ void RectTransform::Describe(FieldVisitor& f) {
   f("pivot", pivot);
   f("anchoredPosition", anchoredPosition);
   f("sizeDelta", sizeDelta);
+  f("safeSides", safeSides);
 }
 
 RectTransform* RectTransform::parentRect() const {
@@ -82,7 +84,14 @@ Affine2 RectTransform::scaleRotation() const {
   return m;
 }
 
-void RectTransform::LayoutIn(const UiRect& parent, UiRect& ownRect, Affine2& toParent) const {
+void RectTransform::LayoutIn(const UiRect& fullParent, UiRect& ownRect, Affine2& toParent) const {
+  UiRect parent = fullParent;
+  if (safeSides) {
+    const glm::vec2 screen = Canvas::ScreenSize();
+    const float inset = SafeSideInset(screen) / screen.x * parent.size.x;
+    parent.min.x += inset;
+    parent.size.x = std::max(parent.size.x - 2.0f * inset, 0.0f);
+  }
   glm::vec2 aMin = parent.min + anchorMin * parent.size;
   glm::vec2 aMax = parent.min + anchorMax * parent.size;
   glm::vec2 size = (aMax - aMin) + sizeDelta;

@@ -43,6 +43,12 @@ class RectTransform final : public Component {
   glm::vec2 pivot{0.5f};
   glm::vec2 anchoredPosition{0.0f};
   glm::vec2 sizeDelta{100.0f, 100.0f};
+  // Lays out in the parent rect less the screen's side inset (SafeSideInset) at
+  // the left and at the right, so a piece anchored at a side edge keeps clear of
+  // a camera cut-out and a centred one stays centred. Set it on a rect whose
+  // parent spans the whole width of the screen (a canvas root or a full-width
+  // panel): the inset is taken as that share of the parent's width.
+  bool safeSides = false;
 
   void Describe(FieldVisitor& f) override;
 

@@ -26,6 +26,13 @@ struct UiRect {
   }
 };
 
+// The strip a phone's camera cut-out or rounded corner may cover at each side of a
+// landscape screen, in screen pixels: 4.5% of the height on phones wider than
+// 19:10 (a 20:9 phone), none on narrower ones, so a 16:9 screen keeps its layout
+// to the pixel. Buttons at the side edges (RectTransform::safeSides) and the
+// tutorial's safe area both keep out of it.
+inline float SafeSideInset(glm::vec2 screen) { return screen.x > 1.9f * screen.y ? 0.045f * screen.y : 0.0f; }
+
 // A 2D affine map (column-major 3x3, like glm's).
 using Affine2 = glm::mat3;
 

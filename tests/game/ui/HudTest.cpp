@@ -420,6 +420,64 @@ TEST_F(HudTest, TheMenuKeepsClearOfTheFiguresBehindItOnPhonesOfBothShapes) {
   }
 }
 
+// A 20:9 phone's camera cut-out or rounded corner takes a strip at each side (4.5% of the
+// height, 48.6 px on a 1080 px phone). The buttons and counters at the side edges keep their
+// authored distance from that strip, so none starts inside it; on 16:9 there is no strip and
+// every piece stands where the layout puts it, to the pixel.
+TEST_F(HudTest, TheSideButtonsKeepClearOfACameraCutOutAndStayPutOn16By9) {
+  MakeHud();
+  GameObject* menu = Spawn("LevelMenu");
+  ASSERT_TRUE(menu);
+  Step(120);  // the menu's opening animation has settled
+  struct Piece {
+    bool inHud;
+    const char* path;
+    bool left;         // anchored at the left edge (else the right)
+    glm::vec2 min16;   // its bottom-left corner on a 1920x1080 screen
+  } pieces[] = {
+      {false, "PlayMode/PauseButton", true, {40, 880}},
+      {false, "PlayMode/Boosters/Hammer", true, {50, 550}},
+      {false, "PlayMode/Boosters/MedKit", true, {50, 315}},
+      {false, "PlayMode/Boosters/Shield", true, {50, 80}},
+      {false, "MenuPanel/Content/Settings", true, {75, 865}},
+      {false, "MenuPanel/Content/Skins", true, {75, 565}},
+      {false, "MenuPanel/Content/Shop", true, {75, 55}},
+      {false, "MenuPanel/Content/Coins", false, {1550, 928}},
+      {false, "MenuPanel/Content/Boosters/Hammer", false, {1355, 283}},
+      {false, "MenuPanel/Content/Boosters/MedKit", false, {1535, 283}},
+      {false, "MenuPanel/Content/Boosters/Shield", false, {1715, 283}},
+      {true, "Health/Portrait", true, {226, 886}},
+      {true, "Health/Bar", true, {386, 954}},
+      {true, "Coins", false, {1550, 928}},
+      {true, "EnemyCount", false, {1660, 820}},
+      {true, "Level/Config", false, {1814, 18}},
+  };
+  auto box = [&](const Piece& p) {
+    Transform* t = (p.inHud ? hud : menu)->transform().Find(p.path);
+    EXPECT_TRUE(t) << p.path;
+    return t ? BoxOf(p.path, *RectTransform::Of(t->gameObject())) : ScreenBox{p.path, {}, {}};
+  };
+  Screen::SetSize(1920, 1080);
+  Step();
+  for (const Piece& p : pieces) {
+    const ScreenBox b = box(p);
+    EXPECT_NEAR(b.min.x, p.min16.x, 0.01f) << p.path << " moved on 16:9";
+    EXPECT_NEAR(b.min.y, p.min16.y, 0.01f) << p.path << " moved on 16:9";
+  }
+  Screen::SetSize(2400, 1080);
+  Step();
+  const float inset = 0.045f * 1080;
+  for (const Piece& p : pieces) {
+    const ScreenBox b = box(p);
+    EXPECT_GE(b.min.x, inset - 0.01f) << p.path << " starts inside the cut-out";
+    EXPECT_LE(b.max.x, 2400 - inset + 0.01f) << p.path << " ends inside the cut-out";
+    // The same distance from the strip as from the edge of a 16:9 screen, at the same height.
+    const float x = p.left ? p.min16.x + inset : p.min16.x + (2400 - 1920) - inset;
+    EXPECT_NEAR(b.min.x, x, 0.01f) << p.path;
+    EXPECT_NEAR(b.min.y, p.min16.y, 0.01f) << p.path;
+  }
+}
+
 }  // namespace
 }  // namespace kf::test
 

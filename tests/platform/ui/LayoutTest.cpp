@@ -1,5 +1,6 @@
 // Rect layout and canvas scaling: where widgets land on screen.
 #include "UiTestKit.h"
+#include "platform/ui/Button.h"
 
 namespace kf::test {
 namespace {
@@ -86,6 +87,80 @@ TEST_F(LayoutTest, SetScreenPositionMovesThePivotThere) {
   EXPECT_NEAR(coin->screenPivot().x, 300, 0.01f);
   EXPECT_NEAR(coin->screenPivot().y, 200, 0.01f);
   EXPECT_NEAR(coin->screenCenter().x, 300, 0.01f);
+}
+
+}  // namespace
+}  // namespace kf::test
+
+namespace kf::test {
+namespace {
+
+class SafeSidesTest : public UiTest {};
+
+// A rect with safeSides lays out in its parent less the camera cut-out's strip at each
+// side: a piece at an edge moves in by the strip, a centred one stays, a stretched one
+// narrows; on screens up to 19:10 nothing moves. The strip is 4.5% of the height.
+TEST_F(SafeSidesTest, EdgePiecesMoveInByTheStripOnlyOnScreensWiderThan19By10) {
+  struct Case {
+    glm::ivec2 screen;
+    float strip;  // screen pixels at each side
+  } screens[] = {{{1920, 1080}, 0}, {{2040, 1080}, 0}, {{2400, 1080}, 48.6f}, {{1600, 720}, 32.4f}};
+  struct Piece {
+    const char* name;
+    glm::vec2 anchorMin, anchorMax;
+    float pos, size;   // canvas units (x); size 0 with a stretch means the whole span
+    float edge;        // the piece's distance to the screen's left (-1: right) edge without the strip, canvas units
+    int moves;         // +1 in from the left, -1 in from the right, 0 stays, 2 narrows
+  } pieces[] = {
+      {"left", {0, 0.5f}, {0, 0.5f}, 100, 160, 20, +1},
+      {"right", {1, 0.5f}, {1, 0.5f}, -100, 160, 20, -1},
+      {"centre", {0.5f, 0.5f}, {0.5f, 0.5f}, 0, 160, 0, 0},
+      {"stretched", {0, 0}, {1, 1}, 0, 0, 0, 2},
+  };
+  Canvas* canvas = MakeCanvas();
+  std::vector<RectTransform*> rects;
+  for (const Piece& p : pieces) {
+    RectTransform* rt = MakeRect(canvas, p.name, {0, 0}, {p.pos, 0}, {p.size, 100});
+    rt->anchorMin = p.anchorMin;
+    rt->anchorMax = p.anchorMax;
+    rt->safeSides = true;
+    rects.push_back(rt);
+  }
+  for (const Case& s : screens) {
+    SCOPED_TRACE(std::to_string(s.screen.x) + "x" + std::to_string(s.screen.y));
+    Screen::SetSize(s.screen.x, s.screen.y);
+    const float unit = static_cast<float>(s.screen.y) / 1080.0f, w = static_cast<float>(s.screen.x);
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+      const Piece& p = pieces[i];
+      SCOPED_TRACE(p.name);
+      glm::vec2 c[4];
+      rects[i]->GetScreenCorners(c);
+      switch (p.moves) {
+        case +1: EXPECT_NEAR(c[0].x, p.edge * unit + s.strip, 0.01f); break;
+        case -1: EXPECT_NEAR(c[2].x, w - p.edge * unit - s.strip, 0.01f); break;
+        case 0: EXPECT_NEAR((c[0].x + c[2].x) / 2, w / 2, 0.01f); break;
+        default:
+          EXPECT_NEAR(c[0].x, s.strip, 0.01f);
+          EXPECT_NEAR(c[2].x, w - s.strip, 0.01f);
+      }
+    }
+  }
+}
+
+// A tap follows the piece: on a 20:9 phone the strip where a left-edge button stood is no
+// longer the button, the button's new place is.
+TEST_F(SafeSidesTest, TapsFollowThePieceOutOfTheStrip) {
+  Canvas* canvas = MakeCanvas();
+  auto* button = MakeWidget<Button>(canvas, "Pause", {0, 1}, {80, -80}, {80, 80});
+  RectTransform::Of(button->gameObject())->safeSides = true;
+  int clicks = 0;
+  button->onClick.Add([&] { ++clicks; });
+  Screen::SetSize(2400, 1080);
+  Step();
+  Tap({45, 1000});  // inside the strip, where the button's left edge stood
+  EXPECT_EQ(clicks, 0);
+  Tap({48.6f + 80, 1000});  // its centre now
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
