@@ -570,10 +570,10 @@ def stage_complete_screen():
     ])
     # Exactly over the heads-up display's coin counter (same place, size, icon and figures; see
     # tools/ui/gen_hud_templates.py), which the dim lets show through: one counter, not two.
-    coins = obj("Coins", [rect((1, 1), (-40, -40), (330, 112), pivot=(1, 1)), image("card", INK, sliced=True, raycast=False)], [
+    coins = safe_sides(obj("Coins", [rect((1, 1), (-40, -40), (330, 112), pivot=(1, 1)), image("card", INK, sliced=True, raycast=False)], [
         icon("Icon", "coin", (58, 0), 96, anchor=(0, 0.5)),
         obj("Count", [rect((1, 0.5), (-24, 0), (200, 84), pivot=(1, 0.5)), text("0", 64, align="MiddleRight")]),
-    ], active=False)
+    ], active=False))
     root = obj("StageCompleteScreen", [
         stretch(), {"type": "Canvas", "sortingOrder": 22},
         {"type": "StageCompleteUI", "_stageCompletePanel": "Panel", "_finalStageDelay": 1.2,
