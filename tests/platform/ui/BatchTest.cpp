@@ -31,16 +31,7 @@ class BatchTest : public ::testing::TestWithParam<BatchCase> {
     UiRenderer::Reset();
     // Three solid images on three pages: one small (the shared page), one
     // wider and one taller than a page (each gets its own).
-    auto solid = [](int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-      std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
-      for (std::size_t i = 0; i < px.size(); i += 4) {
-        px[i] = r;
-        px[i + 1] = g;
-        px[i + 2] = b;
-        px[i + 3] = 255;
-      }
-      return px;
-    };
+    auto solid = SolidRgba;
     const int wide = UiAtlas::kPageSize + 20;
     auto red = solid(8, 8, 255, 0, 0), green = solid(wide, 8, 0, 255, 0), blue = solid(8, wide, 0, 0, 255);
     regions_[0] = UiAtlas::Get().Add(8, 8, red.data(), 8 * 4);

@@ -1,6 +1,7 @@
 // The interface through the real OpenGL path on a small offscreen frame.
 #include <SDL.h>
 
+#include "SoftRaster.h"
 #include "platform/render/RenderFixture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -12,18 +13,25 @@
 namespace kf::test {
 namespace {
 
+// A camera clearing to black and a canvas in screen pixels over it: what the
+// pictures below are drawn on.
+GameObject* OnBlack(RenderEngine& re) {
+  Camera* cam = re.AddCamera({0, 0, -10});
+  cam->clearFlags = CameraClear::SolidColor;
+  cam->backgroundColor = {0, 0, 0, 1};
+  GameObject* root = re.scene().CreateObject("Canvas");
+  root->AddComponent<RectTransform>();
+  root->AddComponent<Canvas>()->scaleWithScreenSize = false;
+  return root;
+}
+
 TEST(GlDrawTest, RadialFillOfAQuarterDrawsAQuarterOnScreen) {
   ResetUiCaches();
   {
     RenderEngine re(true, 100, 100);
     if (!re.ok || !re.render->gpu()) GTEST_SKIP() << "no offscreen OpenGL context here";
     ASSERT_TRUE(re.engine->AddModule(std::make_unique<UiModule>()));
-    Camera* cam = re.AddCamera({0, 0, -10});
-    cam->clearFlags = CameraClear::SolidColor;
-    cam->backgroundColor = {0, 0, 0, 1};
-    GameObject* root = re.scene().CreateObject("Canvas");
-    root->AddComponent<RectTransform>();
-    root->AddComponent<Canvas>()->scaleWithScreenSize = false;
+    GameObject* root = OnBlack(re);
     GameObject* go = re.scene().CreateObject("Charge", &root->transform());
     auto* rt = go->AddComponent<RectTransform>();
     rt->sizeDelta = {80, 80};  // 10..90 on both axes
@@ -58,22 +66,8 @@ TEST(GlDrawTest, ImageAddedToAnUploadedPageUploadsOnlyItsRectangle) {
     RenderEngine re(true, 100, 100);
     if (!re.ok || !re.render->gpu()) GTEST_SKIP() << "no offscreen OpenGL context here";
     ASSERT_TRUE(re.engine->AddModule(std::make_unique<UiModule>()));
-    Camera* cam = re.AddCamera({0, 0, -10});
-    cam->clearFlags = CameraClear::SolidColor;
-    cam->backgroundColor = {0, 0, 0, 1};
-    GameObject* root = re.scene().CreateObject("Canvas");
-    root->AddComponent<RectTransform>();
-    root->AddComponent<Canvas>()->scaleWithScreenSize = false;
-    auto solid = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-      std::vector<std::uint8_t> px(16 * 16 * 4);
-      for (std::size_t i = 0; i < px.size(); i += 4) {
-        px[i] = r;
-        px[i + 1] = g;
-        px[i + 2] = b;
-        px[i + 3] = 255;
-      }
-      return px;
-    };
+    GameObject* root = OnBlack(re);
+    auto solid = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) { return SolidRgba(16, 16, r, g, b); };
     auto place = [&](const char* name, SpriteRef sprite, glm::vec2 at) {
       GameObject* go = re.scene().CreateObject(name, &root->transform());
       auto* rt = go->AddComponent<RectTransform>();

@@ -4,12 +4,26 @@
 // geometry can be checked pixel by pixel without a GPU.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/ui/UiAtlas.h"
 #include "platform/ui/UiMesh.h"
 
 namespace kf::test {
+
+// A w x h picture of one opaque colour, as RGBA8 rows.
+inline std::vector<std::uint8_t> SolidRgba(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+  for (std::size_t i = 0; i < px.size(); i += 4) {
+    px[i] = r;
+    px[i + 1] = g;
+    px[i + 2] = b;
+    px[i + 3] = 255;
+  }
+  return px;
+}
 
 struct SoftImage {
   int w = 0, h = 0;
