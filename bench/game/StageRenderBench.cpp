@@ -6,7 +6,7 @@
 // rasteriser's threads are counted.
 // Goal: 60 frames a second at 1280x720 on two cores of Mesa's software renderer:
 //   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 taskset -c A,B bench_game --benchmark_filter=StageRender
-// KF_RENDER_SCALE=0.5...1 fixes the 3D view's render scale (default 1: the
+// KF_RENDER_SCALE=0.4...1 fixes the 3D view's render scale (default 1: the
 // full-size picture a fast device gets; the game lowers it on a slow one).
 // Also reported: the render scale, draw calls of the last frame, and
 // KF_BENCH_SCREENSHOT=FILE writes the last frame; KF_BENCH_STAGE="LVL$City$1 1 5"

@@ -11,6 +11,7 @@
 #include "platform/render/GpuResources.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/RenderScaler.h"
 #include "platform/render/Texture.h"
 
 namespace kf {
@@ -484,7 +485,7 @@ void GlBackend::DrawBlended(const FrameView& v) {
   }
 }
 
-void GlBackend::SetRenderScale(float scale) { scale_ = std::clamp(scale, 0.5f, 1.0f); }
+void GlBackend::SetRenderScale(float scale) { scale_ = std::clamp(scale, RenderScaler::kFloor, 1.0f); }
 
 void GlBackend::DrawView(const FrameView& v) {
   // Views of the frame that clear their pixels go through the scene image;

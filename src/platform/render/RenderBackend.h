@@ -142,7 +142,7 @@ class RenderBackend {
   virtual bool RenderToPixels(const FrameView& view, int width, int height, std::vector<std::uint8_t>& rgba) {
     return false;
   }
-  // The 3D view's resolution against the screen's (0.5 ... 1): views are drawn
+  // The 3D view's resolution against the screen's (0.4 ... 1): views are drawn
   // smaller and scaled up with their edges smoothed; the interface always
   // draws at the screen's resolution. Backends that draw nothing ignore it.
   virtual void SetRenderScale(float scale) {}

@@ -113,7 +113,7 @@ void RenderModule::Render() {
     // The scene image stays under ~1920 pixels across, where a phone's screen
     // shows no more detail in a moving 3D view; the interface is drawn at full size.
     scaledFor_ = w;
-    scaler_.SetRange(0.5f, std::floor(std::clamp(1920.0f / static_cast<float>(w), 0.5f, 1.0f) * 10.0f) / 10.0f);
+    scaler_.SetRange(RenderScaler::kFloor, std::floor(std::clamp(1920.0f / static_cast<float>(w), 0.5f, 1.0f) * 10.0f) / 10.0f);
   }
   const double now = Time::bound() ? Time::realtimeSinceStartup() : 0.0;
   if (frames_ == 0) firstFrameAt_ = now;

@@ -12,7 +12,12 @@ namespace kf {
 
 class RenderScaler {
  public:
-  RenderScaler(float minScale = 0.5f, float maxScale = 1.0f);
+  // The smallest scale a device gets: at 1280x720 a scene image of 512x288,
+  // where the hero and the enemies still read by silhouette and the
+  // interface (always at full size) stays sharp.
+  static constexpr float kFloor = 0.4f;
+
+  RenderScaler(float minScale = kFloor, float maxScale = 1.0f);
   // One frame's length in seconds; returns the scale for the next frame.
   // Hitches (a scene load, a stop in a debugger) are left out.
   float Frame(double seconds);

@@ -229,7 +229,8 @@ TEST_P(EdgeSmoothing, StairStepsGetInBetweenShadesAndFlatAreasStayExact) {
   EXPECT_GE(stepped, 14) << "columns with an in-between shade at the edge";
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, EdgeSmoothing, ::testing::Values(EdgeCase{1.0f, 2}, EdgeCase{0.5f, 4}));
+INSTANTIATE_TEST_SUITE_P(Scales, EdgeSmoothing,
+                         ::testing::Values(EdgeCase{1.0f, 2}, EdgeCase{0.5f, 4}, EdgeCase{RenderScaler::kFloor, 5}));
 
 TEST(Screenshot, WrittenAtShutdownWhenAsked) {
   const std::string out = (std::filesystem::temp_directory_path() / "kf_render_shot_test.png").string();

@@ -27,7 +27,7 @@ struct Outcome {
 };
 
 Outcome Simulate(const Device& d, double seconds = 90) {
-  RenderScaler scaler(0.5f, 1.0f);
+  RenderScaler scaler(RenderScaler::kFloor, 1.0f);
   Outcome r;
   double t = 0, nextHitch = d.hitchEvery, slow = 0, late = 0;
   float scale = scaler.scale();
@@ -61,10 +61,10 @@ TEST(RenderScalerTest, SettlesWhereTheDeviceKeepsSixtyFramesWithoutSwinging) {
       // Full size costs twice the budget: about 0.7 of it fits.
       {"weak", 0.030, 0.002, 0, 0.6f, 0.8f},
       // Even the smallest picture is too slow: it stays at the floor.
-      {"too weak", 0.200, 0.004, 0, 0.5f, 0.5f},
+      {"too weak", 0.200, 0.004, 0, RenderScaler::kFloor, RenderScaler::kFloor},
       // Half size is just too slow, and frames come unevenly: it settles at
       // the floor rather than swinging between the two.
-      {"too weak at half size, uneven", 0.066, 0.004, 0, 0.5f, 0.5f, 0.2},
+      {"too weak at half size, uneven", 0.066, 0.004, 0, RenderScaler::kFloor, RenderScaler::kFloor, 0.2},
       // Uneven frames on a weak device: the size it keeps is one where hardly
       // a frame misses the budget, not one whose average just fits.
       {"weak, uneven", 0.030, 0.002, 0, 0.6f, 0.8f, 0.2},
@@ -79,7 +79,7 @@ TEST(RenderScalerTest, SettlesWhereTheDeviceKeepsSixtyFramesWithoutSwinging) {
     // A probe upwards and its step back are two changes; the probes wait
     // longer each time one fails, so late in the run there are few.
     EXPECT_LE(r.changesLate, 4);
-    if (d.expectLow > 0.5f) {
+    if (d.expectLow > RenderScaler::kFloor) {
       EXPECT_LT(r.slowLate, 0.05);
     }
   }
