@@ -688,13 +688,21 @@ def ad_loading_panel():
         obj("Hint", [rect(pos=(0, -110), size=(860, 80)), text("Your reward is on its way", 48, [0.85, 0.88, 1, 1], REG)]),
         button("Close", (0.5, 0.5), (470, 260), (170, 170), RED, [icon("Icon", "close", (0, 4), 96)], sprite="circle"),
     ])
+    # No video to show: a short notice along the bottom edge, below the windows' buttons (the
+    # one just tapped stays in sight). It takes no touches: that button can be tried again.
+    notice = obj("NoVideoNotice", [rect((0.5, 0), (0, 62), (1160, 108)),
+                                   image("card", [0.07, 0.08, 0.18, 0.94], sliced=True, raycast=False)], [
+        icon("Video", "video", (80, 0), 80, [0.72, 0.55, 1, 1], anchor=(0, 0.5)),
+        obj("Text", [rect((0.5, 0.5), (55, 0), (980, 90)), text("No video right now — try again later", 52)]),
+    ], active=False)
     return obj("AdLoadingPanel", [
         stretch(), {"type": "Canvas", "sortingOrder": 40},
-        {"type": "AdLoadingPanel", "panel": "AdLoadingPanel/Panel", "CloseAdButton": "AdLoadingPanel/Panel/Card/Close"},
+        {"type": "AdLoadingPanel", "panel": "AdLoadingPanel/Panel", "CloseAdButton": "AdLoadingPanel/Panel/Card/Close",
+         "noVideoNotice": "AdLoadingPanel/NoVideoNotice"},
     ], [obj("Panel", [stretch()], [
         obj("Dim", [stretch(), image(None, [0.03, 0.04, 0.1, 0.82])]),
         card,
-    ], active=False)])
+    ], active=False), notice])
 
 
 def sound_source(name, clip, kind, volume=1.0, loop=False):
