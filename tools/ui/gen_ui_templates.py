@@ -1239,7 +1239,9 @@ def skin_shop_window():
             *label("Caption", caption, 54, (0, 0), (340, 90)),
         ])
     card = obj("Card", [rect(size=(1800, 960)), image("card", NIGHT, sliced=True)], [
-        *label("Title", "SKINS", 84, (-560, 395), (560, 120), GOLD),
+        *label("Title", "SKINS", 84, (-700, 395), (290, 120), GOLD),
+        # The purse, as the shop shows it: a player choosing a skin to buy sees what they have.
+        coin_counter(C + "/Coins", (0.5, 0.5), (-355, 395), (0.5, 0.5)),
         tab("HeroesTab", "HEROES", 120),
         tab("WeaponsTab", "WEAPONS", 530),
         button("Close", (0.5, 0.5), (810, 400), (150, 150), RED, [icon("Icon", "close", (0, 4), 84)], sprite="circle"),
