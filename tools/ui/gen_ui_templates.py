@@ -145,6 +145,85 @@ def boss_map_icon(boss, portrait):
     ])]}
 
 
+# The level map's location pictures (the levels' "LevelMenuBackground"): each environment's
+# skyline as silhouettes over the location's tint, a far layer and a near one, lowest where
+# the road runs so the boss icons keep their contrast. 960x145: the strip's 1920x290 halved.
+MAP_W, MAP_H = 960, 145
+
+
+def skyline_svg(env):
+    import random
+    rnd = random.Random(env)  # the same picture on every run
+    far, near, lit = [], [], []
+    if env == "City":
+        x = 0
+        while x < MAP_W:
+            w, h = rnd.randint(34, 70), rnd.randint(60, 118)
+            far.append(f'<rect x="{x}" y="{MAP_H - h}" width="{w}" height="{h}"/>')
+            if rnd.random() < 0.35:
+                far.append(f'<rect x="{x + w // 2 - 2}" y="{MAP_H - h - 16}" width="4" height="16"/>')  # mast
+            x += w + rnd.randint(2, 10)
+        x = -10
+        while x < MAP_W:
+            w, h = rnd.randint(50, 96), rnd.randint(26, 62)
+            near.append(f'<rect x="{x}" y="{MAP_H - h}" width="{w}" height="{h}"/>')
+            for wy in range(MAP_H - h + 8, MAP_H - 8, 12):  # a few lit windows
+                for wx in range(x + 6, x + w - 8, 12):
+                    if rnd.random() < 0.16:
+                        lit.append(f'<rect x="{wx}" y="{wy}" width="5" height="6"/>')
+            x += w + rnd.randint(0, 6)
+    elif env == "Industrial":
+        x = 0
+        while x < MAP_W:
+            w, h = rnd.randint(110, 170), rnd.randint(40, 62)
+            teeth = max(2, w // 36)
+            tw = w / teeth
+            pts = [f"{x},{MAP_H}"] + [p for i in range(teeth) for p in
+                                      (f"{x + i * tw:.0f},{MAP_H - h}", f"{x + (i + 1) * tw:.0f},{MAP_H - h - 18}",
+                                       f"{x + (i + 1) * tw:.0f},{MAP_H - h}")] + [f"{x + w},{MAP_H}"]
+            near.append(f'<polygon points="{" ".join(pts)}"/>')
+            x += w + rnd.randint(8, 30)
+        for cx in range(60, MAP_W, 150):
+            cx += rnd.randint(-30, 30)
+            h = rnd.randint(95, 128)
+            far.append(f'<rect x="{cx}" y="{MAP_H - h}" width="16" height="{h}"/>')
+            far.append(f'<circle cx="{cx + 14}" cy="{MAP_H - h - 14}" r="{rnd.randint(9, 14)}"/>')  # smoke
+            far.append(f'<circle cx="{cx + 32}" cy="{MAP_H - h - 26}" r="{rnd.randint(12, 18)}"/>')
+        for x in range(0, MAP_W, 240):  # gas tanks
+            x += rnd.randint(0, 80)
+            far.append(f'<rect x="{x}" y="{MAP_H - 70}" width="64" height="70" rx="18"/>')
+    else:  # Japan: the far mountain, pagodas and torii
+        far.append(f'<polygon points="430,{MAP_H} 640,22 850,{MAP_H}"/>')
+        far.append(f'<polygon points="-40,{MAP_H} 150,60 340,{MAP_H}"/>')
+        for px in (140, 560, 830):
+            y, w = MAP_H, 74
+            for tier in range(4):
+                near.append(f'<rect x="{px - w * 0.32:.0f}" y="{y - 16}" width="{w * 0.64:.0f}" height="16"/>')
+                near.append(f'<polygon points="{px - w / 2:.0f},{y - 16} {px + w / 2:.0f},{y - 16} '
+                            f'{px + w * 0.3:.0f},{y - 26} {px - w * 0.3:.0f},{y - 26}"/>')
+                y, w = y - 26, w * 0.84
+            near.append(f'<rect x="{px - 2}" y="{y - 16}" width="4" height="16"/>')
+        for tx in (330, 700):
+            near.append(f'<rect x="{tx}" y="{MAP_H - 52}" width="7" height="52"/>'
+                        f'<rect x="{tx + 49}" y="{MAP_H - 52}" width="7" height="52"/>'
+                        f'<rect x="{tx - 10}" y="{MAP_H - 58}" width="76" height="8" rx="3"/>'
+                        f'<rect x="{tx - 2}" y="{MAP_H - 44}" width="60" height="5"/>')
+        x = 0
+        while x < MAP_W:
+            r = rnd.randint(14, 26)
+            near.append(f'<circle cx="{x}" cy="{MAP_H - 4}" r="{r}"/>')  # the blossoming trees' crowns
+            x += r + rnd.randint(40, 90)
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{MAP_W}" height="{MAP_H}" '
+            f'viewBox="0 0 {MAP_W} {MAP_H}">\n'
+            f'  <g fill="#dfe6ff" fill-opacity="0.2">{"".join(far)}</g>\n'
+            f'  <g fill="#070a1c" fill-opacity="0.55">{"".join(near)}</g>\n'
+            f'  <g fill="#ffd36a" fill-opacity="0.7">{"".join(lit)}</g>\n</svg>\n')
+
+
+def skyline_outputs():
+    return {os.path.join(SPRITES, env + "Menu.svg"): skyline_svg(env) for env in ("City", "Industrial", "Japan")}
+
+
 def map_line():
     return {"objects": [obj("MapLine", [rect(size=(MAP_STEP, 16)), image(None, [0.85, 0.88, 1, 0.55], raycast=False)])]}
 
@@ -159,11 +238,23 @@ def level_map(path):
                        {"type": "LevelProgressUI", "LocationProgressPanel": path + "/Locations",
                         "BossProgressPanel": path + "/Road/Bosses",
                         "Locations": [path + "/Locations/Location%d" % k for k in range(len(MAP_TINTS))],
+                        "LevelBackgrounds": [{"LevelImage": path + "/Locations/Location%d/Picture" % k,
+                                              "TopPattern": path + "/Locations/Location%d/Top" % k,
+                                              "BottomPattern": path + "/Locations/Location%d/Bottom" % k}
+                                             for k in range(len(MAP_TINTS))],
                         "BossIcons": [{"Boss": b, "Icon": "MapIcon_" + b} for b, _ in MAP_BOSSES],
                         "Line": "MapLine", "ScrollTime": 2.0}], [
         obj("Locations", [rect((0, 0.5), (0, 0), (0, 290), pivot=(0, 0.5))], [
             obj("Location%d" % k, [rect((0, 0.5), (1920 * k, 0), (1920, 290), pivot=(0, 0.5)),
-                                   image(None, tint, raycast=False)])
+                                   image(None, tint, raycast=False)], [
+                # The level's picture (set by the map from the level's backdrop) and two thin
+                # bands in the level's colour along the strip's edges.
+                obj("Picture", [stretch(), image(None, WHITE, raycast=False, enabled=False)]),
+                obj("Top", [rect((0, 1), (0, 0), (0, 14), anchor_max=(1, 1), pivot=(0.5, 1)),
+                            image(None, [1, 1, 1, 0.5], raycast=False)]),
+                obj("Bottom", [rect((0, 0), (0, 0), (0, 14), anchor_max=(1, 0), pivot=(0.5, 0)),
+                               image(None, [1, 1, 1, 0.5], raycast=False)]),
+            ])
             for k, tint in enumerate(MAP_TINTS)]),
         obj("Road", [rect((0, 0.5), (150, 12), (0, 0), pivot=(0, 0.5))], [
             obj("Bosses", [rect((0, 0.5), (0, 0), (0, 0), pivot=(0, 0.5))])]),
@@ -1360,7 +1451,7 @@ def tutorial_finger(name, hint, hint_pos):
 
 def tutorial_outputs():
     return {os.path.join(SPRITES, "finger.svg"): finger_svg(0),
-            os.path.join(SPRITES, "finger_left.svg"): finger_svg(90)}
+            os.path.join(SPRITES, "finger_left.svg"): finger_svg(90)} | skyline_outputs()
 
 
 # Translation. Every caption with words gets a LocalizedText naming its phrase in the
