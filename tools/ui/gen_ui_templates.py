@@ -1255,12 +1255,14 @@ CELLS_PER_PAGE = 4
 def skin_cell(path, kind, skin):
     """One cell: frame, picture, name, padlock, the selection check and the unlock buttons."""
     field = "CharacterSkin" if kind == "HeroSkinUI" else "WeaponSkin"
+    # A locked skin is dimmed, not blacked out: the padlock and the shade say it is locked,
+    # and the player still sees what they would buy (the dark suits read at all only so).
     cell = {"type": kind, field: "Skin_" + skin["name"], "image": path + "/Picture", "borderImage": path + "/Border",
             "selectedFX": path + "/Selected", "Button": path, "skinForAdsButton": path + "/ForAds",
             "_skinForInAppsBtn": path + "/ForInApps", "buyButton": path + "/Buy",
             "adsViewCountText": path + "/ForAds/Count", "_skinPriceText": path + "/Buy/Price",
             "buyButtonGraphics": [path + "/Buy"], "buyButtonActiveColor": ORANGE,
-            "buyButtonInactiveColor": [0.42, 0.42, 0.5, 1], "_lockedSkinColor": [0.3, 0.33, 0.5, 1],
+            "buyButtonInactiveColor": [0.42, 0.42, 0.5, 1], "_lockedSkinColor": [0.62, 0.66, 0.86, 1],
             "_unlockedSkinColor": WHITE, "_lockedSkinEffect": path + "/Shade", "_lockImage": path + "/Lock"}
     sprite = "skins/weapon" if kind == "WeaponSkinUI" else "skins/hero"
     return obj(path.rsplit("/", 1)[-1], [rect(size=(360, 330)), image("card", TILE, sliced=True),
