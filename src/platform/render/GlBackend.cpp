@@ -376,7 +376,7 @@ void GlBackend::BeginFrame(int width, int height, bool clear) {
   gl.DepthMask(GL_TRUE);
   if (clear) {
     gl.ClearColor(0, 0, 0, 1);
-    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl.Clear(GL_COLOR_BUFFER_BIT | kDepthClear);
   }
 }
 
@@ -563,15 +563,15 @@ void GlBackend::DrawViewAt(const FrameView& v, const glm::ivec4& vp, int targetW
     case CameraClear::Skybox:
       // The sky covers every pixel the scene leaves: only depth needs clearing.
       if (v.sky) {
-        gl.Clear(GL_DEPTH_BUFFER_BIT);
+        gl.Clear(kDepthClear);
         break;
       }
       [[fallthrough]];
     case CameraClear::SolidColor:
       gl.ClearColor(v.clearColor.r, v.clearColor.g, v.clearColor.b, 1);
-      gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      gl.Clear(GL_COLOR_BUFFER_BIT | kDepthClear);
       break;
-    case CameraClear::Depth: gl.Clear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClear::Depth: gl.Clear(kDepthClear); break;
     case CameraClear::Nothing: break;
   }
   gl.Disable(GL_SCISSOR_TEST);

@@ -273,7 +273,7 @@ bool GlBackend::RenderToPixels(const FrameView& view, int width, int height, std
   gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   gl.DepthMask(GL_TRUE);
   gl.ClearColor(0, 0, 0, 0);
-  gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  gl.Clear(GL_COLOR_BUFFER_BIT | kDepthClear);
   FrameView v = view;
   v.viewport = {0, 0, width, height};
   v.clear = CameraClear::Nothing;
