@@ -31,7 +31,14 @@ float RenderScaler::Frame(double seconds) {
   slow_ = 0;
   if (mean > kSlow || slow * 8 > frames) {
     if (scale_ > min_) {
-      scale_ = std::max(min_, scale_ - kStep);
+      // Far over the budget (a weak device starting at full size), straight
+      // to the size that would fit if the whole frame shrank with its pixels,
+      // rounded up to a step. Part of a frame does not shrink, so that size
+      // is never smaller than the one that fits: the picture does not drop
+      // lower than it must, and the steps that follow, if any, are single.
+      const float fit = scale_ * static_cast<float>(std::sqrt(kPeriod / mean));
+      const float jump = std::ceil(fit / kStep - 1e-3f) * kStep;
+      scale_ = std::max(min_, std::min(scale_ - kStep, jump));
       // Down again soon after a step up: that size was too much; wait longer next time.
       if (sinceRaise_ < 2.0) raiseWait_ = std::min(60.0, raiseWait_ * 2);
     }

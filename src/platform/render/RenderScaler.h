@@ -3,7 +3,8 @@
 // keeps a steady 60 frames a second with a softer picture instead of
 // stuttering at full size. Too slow over half a second (on average, or more
 // than one frame in eight over the budget: on a phone each of those misses a
-// refresh and shows as a judder, however good the average): one step down.
+// refresh and shows as a judder, however good the average): down, one step,
+// or at once to about the size that fits when the frames are far too long.
 // At full speed for a while (and hardly a frame over): one step up, to see
 // whether the device has room;
 // a step up that has to be taken back makes the next try wait twice as long,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "platform/render/RenderScaler.h"
 
@@ -24,6 +25,7 @@ struct Outcome {
   float finalScale = 0;
   int changesLate = 0;  // changes in the last 30 s
   double slowLate = 0;  // share of the last 30 s spent in frames over 1/60 s by more than 12 %
+  double reachedFinal = -1;  // seconds until the scale first stood where it ends
 };
 
 Outcome Simulate(const Device& d, double seconds = 90) {
@@ -32,6 +34,8 @@ Outcome Simulate(const Device& d, double seconds = 90) {
   double t = 0, nextHitch = d.hitchEvery, slow = 0, late = 0;
   float scale = scaler.scale();
   std::uint32_t noise = 12345;
+  std::vector<double> times;
+  std::vector<float> scales;
   while (t < seconds) {
     noise = noise * 1664525u + 1013904223u;
     const double wobble = 1.0 + d.jitter * ((noise >> 8) / double(1 << 24) * 2.0 - 1.0);
@@ -48,8 +52,12 @@ Outcome Simulate(const Device& d, double seconds = 90) {
       if (next != scale) ++r.changesLate;
     }
     scale = next;
+    times.push_back(t);
+    scales.push_back(scale);
   }
   r.finalScale = scale;
+  for (std::size_t i = 0; i < scales.size() && r.reachedFinal < 0; ++i)
+    if (scales[i] == scale) r.reachedFinal = times[i];
   r.slowLate = slow / late;
   return r;
 }
@@ -82,6 +90,22 @@ TEST(RenderScalerTest, SettlesWhereTheDeviceKeepsSixtyFramesWithoutSwinging) {
     if (d.expectLow > RenderScaler::kFloor) {
       EXPECT_LT(r.slowLate, 0.05);
     }
+  }
+}
+
+// A weak phone starts a level at full size: it must not spend seconds of
+// stuttering frames stepping down a tenth at a time.
+TEST(RenderScalerTest, AWeakDeviceStartingAtFullSizeReachesItsSizeWithinASecond) {
+  const Device devices[] = {
+      {"weak", 0.030, 0.002, 0, 0.6f, 0.8f},
+      {"far too weak", 0.200, 0.004, 0, RenderScaler::kFloor, RenderScaler::kFloor},
+  };
+  for (const Device& d : devices) {
+    SCOPED_TRACE(d.name);
+    const Outcome r = Simulate(d);
+    EXPECT_GE(r.finalScale, d.expectLow);
+    EXPECT_LE(r.finalScale, d.expectHigh);
+    EXPECT_LE(r.reachedFinal, 1.2);
   }
 }
 
