@@ -19,6 +19,9 @@ struct Device {
   double hitchEvery;  // seconds between single long frames (0: none)
   float expectLow, expectHigh;  // where the scale must settle
   double jitter = 0;  // each frame up to this share longer or shorter (a busy phone)
+  // Seconds within which a device starting at full size must stand at its
+  // size, not stutter on a tenth at a time (0: not checked).
+  double reachWithin = 0;
 };
 
 struct Outcome {
@@ -67,9 +70,9 @@ TEST(RenderScalerTest, SettlesWhereTheDeviceKeepsSixtyFramesWithoutSwinging) {
       // Room to spare: the full-size picture, never touched.
       {"fast", 0.008, 0.002, 0, 1.0f, 1.0f},
       // Full size costs twice the budget: about 0.7 of it fits.
-      {"weak", 0.030, 0.002, 0, 0.6f, 0.8f},
+      {"weak", 0.030, 0.002, 0, 0.6f, 0.8f, 0, 1.2},
       // Even the smallest picture is too slow: it stays at the floor.
-      {"too weak", 0.200, 0.004, 0, RenderScaler::kFloor, RenderScaler::kFloor},
+      {"too weak", 0.200, 0.004, 0, RenderScaler::kFloor, RenderScaler::kFloor, 0, 1.2},
       // Half size is just too slow, and frames come unevenly: it settles at
       // the floor rather than swinging between the two.
       {"too weak at half size, uneven", 0.066, 0.004, 0, RenderScaler::kFloor, RenderScaler::kFloor, 0.2},
@@ -90,22 +93,9 @@ TEST(RenderScalerTest, SettlesWhereTheDeviceKeepsSixtyFramesWithoutSwinging) {
     if (d.expectLow > RenderScaler::kFloor) {
       EXPECT_LT(r.slowLate, 0.05);
     }
-  }
-}
-
-// A weak phone starts a level at full size: it must not spend seconds of
-// stuttering frames stepping down a tenth at a time.
-TEST(RenderScalerTest, AWeakDeviceStartingAtFullSizeReachesItsSizeWithinASecond) {
-  const Device devices[] = {
-      {"weak", 0.030, 0.002, 0, 0.6f, 0.8f},
-      {"far too weak", 0.200, 0.004, 0, RenderScaler::kFloor, RenderScaler::kFloor},
-  };
-  for (const Device& d : devices) {
-    SCOPED_TRACE(d.name);
-    const Outcome r = Simulate(d);
-    EXPECT_GE(r.finalScale, d.expectLow);
-    EXPECT_LE(r.finalScale, d.expectHigh);
-    EXPECT_LE(r.reachedFinal, 1.2);
+    if (d.reachWithin > 0) {
+      EXPECT_LE(r.reachedFinal, d.reachWithin);
+    }
   }
 }
 
