@@ -21,7 +21,8 @@ namespace {
 // The light's view of the camera's frustum up to `distance`: an orthographic
 // box around the slice's bounding sphere, moved in whole shadow-map texels so
 // the shadows do not shimmer while the camera follows the hero.
-glm::mat4 ShadowMatrix(const Camera& camera, float aspect, float distance, const glm::vec3& lightDir, int resolution) {
+glm::mat4 ShadowMatrix(const Camera& camera, float aspect, float distance, const glm::vec3& lightDir, int resolution,
+                       glm::mat4& lightViewOut, float& texelOut) {
   const float n = std::max(1e-3f, camera.nearClipPlane);
   const float f = std::max(n * 1.01f, std::min(camera.farClipPlane, distance));
   const glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), std::max(1e-3f, aspect), n, f);
@@ -38,8 +39,10 @@ glm::mat4 ShadowMatrix(const Camera& camera, float aspect, float distance, const
   radius = std::ceil(radius * 16.0f) / 16.0f;
   const glm::vec3 up = std::abs(lightDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
   const glm::mat4 lightView = glm::lookAtLH(glm::vec3(0), lightDir, up);
+  lightViewOut = lightView;
   glm::vec3 lc = glm::vec3(lightView * glm::vec4(centre, 1));
   const float texel = 2 * radius / static_cast<float>(resolution);
+  texelOut = texel;
   lc.x = std::floor(lc.x / texel) * texel;
   lc.y = std::floor(lc.y / texel) * texel;
   // Casters up to 60 units towards the light still throw their shadow in.
@@ -116,7 +119,7 @@ void FrameBuilder::Build(const Camera& camera, int width, int height, FrameView&
     L.shadowStrength = glm::clamp(rs.shadowStrength, 0.0f, 1.0f);
     L.shadowResolution = glm::clamp(rs.shadowResolution, 256, 4096);
     L.shadowViewProjection = ShadowMatrix(camera, static_cast<float>(out.viewport.z) / std::max(1, out.viewport.w),
-                                          rs.shadowDistance, L.lightDirection, L.shadowResolution);
+                                          rs.shadowDistance, L.lightDirection, L.shadowResolution, lightView_, shadowTexel_);
   }
 
   // Only the main camera cuts: portraits and other views show the level whole.
@@ -190,6 +193,7 @@ void FrameBuilder::AddMesh(const Mesh* mesh, const Material* material, const glm
     return;
   }
   const float depth = glm::dot(centre - camPos_, camForward_);
+  const glm::vec4 lightBounds(glm::vec3(lightView_ * glm::vec4(centre, 1.0f)), radius);
   if (seen && cut_.active && material->cutaway() && submitting_ &&
       (cutAway_.empty() || cutAway_.back() != submitting_) &&
       CutawayCovers(cut_, viewMatrix_, projection_, mesh->bounds().center, mesh->bounds().extents, world)) {
@@ -207,12 +211,12 @@ void FrameBuilder::AddMesh(const Mesh* mesh, const Material* material, const glm
   const auto index = static_cast<std::uint32_t>(matrices_.size());
   matrices_.push_back(world);
   if (material->blended()) {
-    blended_.push_back({order_, depth, mesh, material, index});
+    blended_.push_back({order_, depth, mesh, material, index, lightBounds});
   } else {
     // Material first (state changes cost most), then mesh.
     const std::uint64_t key = (static_cast<std::uint64_t>(material->id()) << 32) |
                               (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(mesh)) & 0xffffffffu);
-    opaque_.push_back({key, depth, mesh, material, index, casts, seen, caster});
+    opaque_.push_back({key, depth, mesh, material, index, casts, seen, caster, lightBounds});
   }
 }
 
@@ -226,7 +230,27 @@ DynamicVertex* FrameBuilder::AddDynamic(const Material* material, int vertexCoun
   return &dynVerts_[first];
 }
 
+// Can a caster's shadow fall on the receiver's sphere? The shadow runs from
+// the caster along the light: it reaches the receiver when their spheres
+// overlap across the light and the caster begins before the receiver ends
+// along it. Spheres are generous; a receiver wrongly kept only pays the taps.
+// The margin covers what the shader's lookup adds: its normal offset (2.5
+// texels) and the soft taps' spread (1.4 texels), rounded up.
+bool FrameBuilder::InReach(const glm::vec4& r) const {
+  const float margin = 6.0f * shadowTexel_;
+  for (const glm::vec4& c : casterBounds_) {
+    const float reach = c.w + r.w + margin;
+    const float dx = c.x - r.x, dy = c.y - r.y;
+    if (dx * dx + dy * dy < reach * reach && c.z - c.w < r.z + r.w + margin) return true;
+  }
+  return false;
+}
+
 void FrameBuilder::Finish(FrameView& out) {
+  casterBounds_.clear();
+  if (shadows_)
+    for (const OpaqueItem& it : opaque_)
+      if (it.casts) casterBounds_.push_back(it.lightBounds);
   std::sort(opaque_.begin(), opaque_.end(), [](const OpaqueItem& a, const OpaqueItem& b) {
     // Within a batch, near to far: the depth test then skips hidden pixels.
     if (a.key != b.key) return a.key < b.key;
@@ -239,10 +263,12 @@ void FrameBuilder::Finish(FrameView& out) {
     if (!it.seen) continue;
     const auto at = static_cast<std::uint32_t>(out.instances.size());
     out.instances.push_back(matrices_[it.matrix]);
+    const bool receives = !casterBounds_.empty() && InReach(it.lightBounds);
     if (!out.opaque.empty() && out.opaque.back().mesh == it.mesh && out.opaque.back().material == it.material) {
       out.opaque.back().count++;
+      out.opaque.back().receivesShadow |= receives;
     } else {
-      out.opaque.push_back({it.mesh, it.material, at, 1});
+      out.opaque.push_back({it.mesh, it.material, at, 1, 0, receives});
       nearest_.push_back(it.depth);  // the batch's nearest instance: they run near to far
     }
   }
@@ -280,11 +306,14 @@ void FrameBuilder::Finish(FrameView& out) {
   for (const BlendedItem& it : blended_) {
     const auto at = static_cast<std::uint32_t>(out.instances.size());
     out.instances.push_back(matrices_[it.matrix]);
+    const bool receives = !casterBounds_.empty() && InReach(it.lightBounds);
     if (!out.blended.empty() && out.blended.back().mesh == it.mesh && out.blended.back().material == it.material &&
-        out.blended.back().order == it.order)
+        out.blended.back().order == it.order) {
       out.blended.back().count++;
-    else
-      out.blended.push_back({it.mesh, it.material, at, 1, it.order});
+      out.blended.back().receivesShadow |= receives;
+    } else {
+      out.blended.push_back({it.mesh, it.material, at, 1, it.order, receives});
+    }
   }
 
   // Dynamic geometry: opaque chunks grouped by material; blended back to front,

@@ -44,7 +44,11 @@ uniform vec4 uShadow;  // on, strength, one texel in world units, one texel in m
 // Few varyings: each one costs every pixel its interpolation.
 out vec4 vUvLight;    // uv; direct light and highlight amounts (times the light colour)
 out vec4 vAmbientRim; // ambient colour; rim amount (times the rim colour)
+#ifdef KF_SHADOWED
 out vec4 vShadowFog;  // shadow-map position; fog amount
+#else
+out float vFog;
+#endif
 void main() {
   mat4 m = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 w = m * vec4(aPosition, 1.0);
@@ -72,25 +76,39 @@ void main() {
   }
   vUvLight = vec4(aUv * uTiling.xy + uTiling.zw, direct, highlight);
   vAmbientRim = vec4(ambient, rim);
+#ifdef KF_SHADOWED
   // The shadow map's projection is orthographic, so its coordinates interpolate exactly.
   vec4 sp = uShadowMatrix * vec4(w.xyz + n * (uShadow.z * 2.5), 1.0);
   vShadowFog = vec4(sp.xyz * 0.5 + 0.5, fog);
+#else
+  vFog = fog;
+#endif
 }
 )";
 
+// Variants, chosen per batch on the CPU (a software rasteriser runs both
+// sides of a branch, so a uniform's `if` saves nothing): KF_TEXTURED samples
+// the material's texture, KF_SHADOWED takes the shadow-map taps, KF_CUTAWAY
+// opens the view around the hero.
 const char* const kMeshFragment = R"(
 in vec4 vUvLight;
 in vec4 vAmbientRim;
+#ifdef KF_SHADOWED
 in vec4 vShadowFog;
+#define KF_FOG_AMOUNT vShadowFog.w
+#else
+in float vFog;
+#define KF_FOG_AMOUNT vFog
+#endif
 out vec4 oColor;
 uniform sampler2D uTexture;
-uniform float uTextured;
 uniform vec4 uColor;
 uniform vec3 uLightColor;
 uniform vec4 uRim;
 uniform float uFade;
 uniform float uAdditive;
 uniform vec3 uFogColor;
+#ifdef KF_SHADOWED
 uniform sampler2DShadow uShadowMap;
 uniform vec4 uShadow;
 // 1 where the light reaches, 0 in full shadow. Four filtered taps (each
@@ -106,6 +124,9 @@ float LightReach() {
               texture(uShadowMap, vec3(c.xy + b, d)) + texture(uShadowMap, vec3(c.xy - b, d));
   return mix(1.0, sum * 0.25, uShadow.y);
 }
+#else
+float LightReach() { return 1.0; }
+#endif
 #ifdef KF_CUTAWAY
 // Level geometry between the camera and the hero: pixels nearer than the hero
 // inside his opening (a rounded rectangle) are dropped, over its rim in a 4 x 4 ordered dither, so
@@ -138,21 +159,25 @@ void main() {
   }
 #endif
   vec4 base = uColor;
-  if (uTextured > 0.5) base *= texture(uTexture, vec2(vUvLight.x, 1.0 - vUvLight.y));
+#ifdef KF_TEXTURED
+  base *= texture(uTexture, vec2(vUvLight.x, 1.0 - vUvLight.y));
+#endif
   float lit = LightReach();
   vec3 col = base.rgb * (vAmbientRim.rgb + uLightColor * (vUvLight.z * lit)) + uLightColor * (vUvLight.w * lit) +
              uRim.rgb * vAmbientRim.a;
 #ifdef KF_CUTAWAY
   col *= cutShade;
 #endif
-  float fog = vShadowFog.w;
+  float fog = KF_FOG_AMOUNT;
   if (uAdditive > 0.5) oColor = vec4(col * base.a * uFade * (1.0 - fog), 1.0);
   else oColor = vec4(mix(col, uFogColor, fog), base.a * uFade);
 }
 )";
 
-// Put in front of kMeshFragment: the variant that cuts "_Cutaway" materials open.
+// Put in front of kMeshVertex and kMeshFragment to make their variants.
 const char* const kCutawayPrefix = "#define KF_CUTAWAY 1\n";
+const char* const kTexturedPrefix = "#define KF_TEXTURED 1\n";
+const char* const kShadowedPrefix = "#define KF_SHADOWED 1\n";
 
 const char* const kOutlineVertex = KF_FOG_GLSL R"(
 layout(location = 0) in vec3 aPosition;

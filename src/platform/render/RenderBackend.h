@@ -28,6 +28,10 @@ struct MeshBatch {
   std::uint32_t firstInstance = 0;
   std::uint32_t count = 0;
   int order = 0;  // the renderer's sortingOrder (blended batches)
+  // Some shadow caster may darken one of its instances. A batch that no caster
+  // can reach draws without the shadow-map taps, which are about half of a
+  // lit pixel's cost on a software rasteriser; what it shows is the same.
+  bool receivesShadow = false;
 };
 
 struct DynamicVertex {

@@ -1,4 +1,6 @@
 // What the frame builder makes of a scene, counted through the null backend.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
@@ -63,6 +65,46 @@ TEST(Batching, AnUnseenCasterStillThrowsItsShadowIntoTheView) {
   re.engine->Step();
   EXPECT_EQ(re.render->stats().instances, 1) << "only the floor is drawn";
   EXPECT_EQ(re.render->stats().drawCalls, 3) << "the floor, then the shadow pass: the box and the sphere";
+}
+
+// A batch takes the shadow-map taps only when some caster's shadow, running
+// from it along the light, can reach one of its instances. The sun shines
+// straight down on one caster; the boxes around it cast nothing themselves.
+TEST(Batching, OnlyBatchesACasterCanDarkenTakeTheShadowTaps) {
+  RenderEngine re(false);
+  Camera* cam = re.AddCamera({0, 2, -12});
+  GameObject* sun = re.scene().CreateObject("Sun");
+  sun->transform().SetEulerAngles({90, 0, 0});
+  sun->AddComponent<Light>();
+  re.AddBox({0, 4, 5}, std::make_shared<Material>(ShaderKind::Lit, glm::vec4(1)));  // the caster
+  struct Case {
+    const char* where;
+    glm::vec3 at;
+    bool receives;
+  };
+  const Case cases[] = {
+      {"under the caster", {0, 0, 5}, true},
+      {"partly under it", {0.8f, 1, 5}, true},
+      {"beside it, out of its shadow", {5, 0, 5}, false},
+      {"above it, nearer the sun", {0, 8, 5}, false},
+  };
+  std::vector<std::shared_ptr<Material>> mats;
+  for (const Case& c : cases) {
+    mats.push_back(std::make_shared<Material>(ShaderKind::Lit, glm::vec4(0.5f, 0.5f, 0.5f, 1)));
+    re.AddBox(c.at, mats.back(), glm::vec3(1))->castShadows = false;
+  }
+  re.engine->Step();
+  for (bool shadows : {true, false}) {
+    RenderSettings::Mutable().shadows = shadows;
+    FrameBuilder builder;
+    FrameView view;
+    builder.Build(*cam, 320, 180, view);
+    for (std::size_t i = 0; i < mats.size(); ++i) {
+      const auto b = std::find_if(view.opaque.begin(), view.opaque.end(), [&](const MeshBatch& m) { return m.material == mats[i].get(); });
+      ASSERT_NE(b, view.opaque.end()) << cases[i].where;
+      EXPECT_EQ(b->receivesShadow, shadows && cases[i].receives) << cases[i].where << (shadows ? "" : ", shadows off");
+    }
+  }
 }
 
 // Opaque batches draw near to far, each by its nearest instance, so the depth
