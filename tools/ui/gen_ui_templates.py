@@ -739,7 +739,10 @@ def chest_screen():
         icon("SparkB", "sparkle", (115, -120), 44, GOLD),
     ])
     card = obj("Card", [rect(size=(1500, 1000)), image("card", NIGHT, sliced=True)], [
-        *label("Title", "IRON CHESTS", 96, (0, 410), (1100, 130), GOLD),
+        # The title over the chests' column, the purse the chests' coins go into (the card covers
+        # the heads-up display's) over the prize's.
+        *label("Title", "IRON CHESTS", 96, (150, 410), (900, 130), GOLD),
+        coin_counter(P + "Coins", (0.5, 0.5), (-520, 410), (0.5, 0.5)),
         obj("Prompt", [rect(pos=(150, 308), size=(800, 70)), text("CHOOSE A CHEST", 50, [0.85, 0.88, 1, 1])]),
         prize,
         obj("Chests", [rect(pos=(150, -30), size=(760, 600))], [iron_chest(i) for i in range(9)]),
