@@ -636,7 +636,9 @@ def stage_complete_screen():
                                 {"type": "RouletteUI", "_cells": ["Panel/Card/Roulette/Cell%d" % i for i in range(len(cells))],
                                  "_cursor": "Panel/Card/Roulette/Cursor", "_minCursorPos": -half + 1,
                                  "_maxCursorPos": half - 1, "_cursorSpeed": 760}], cells + [
-        obj("Cursor", [rect(size=(14, 160)), image(None, WHITE, raycast=False)], [
+        # The cursor is its arrow over the cell it stands on: a bar across the cells would strike
+        # through the multiplier the player is reading.
+        obj("Cursor", [rect(size=(14, 160)), image(None, [1, 1, 1, 0], raycast=False)], [
             dict(obj("Tip", [rect(pos=(0, 96), size=(64, 64)), image("arrow", GOLD, raycast=False, aspect=True)]),
                  rotation=[0, 0, -90]),
         ]),
