@@ -18,22 +18,27 @@
 namespace kf {
 
 namespace {
+// The corners of the camera's frustum between view depths n and f.
+void SliceCorners(const glm::mat4& view, float fovY, float aspect, float n, float f, glm::vec3 corners[8]) {
+  const glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(fovY), std::max(1e-3f, aspect), n, f);
+  const glm::mat4 inv = glm::inverse(proj * view);
+  for (int i = 0; i < 8; ++i) {
+    glm::vec4 c = inv * glm::vec4((i & 1) ? 1 : -1, (i & 2) ? 1 : -1, (i & 4) ? 1 : -1, 1);
+    corners[i] = glm::vec3(c) / c.w;
+  }
+}
+
 // The light's view of the camera's frustum up to `distance`: an orthographic
 // box around the slice's bounding sphere, moved in whole shadow-map texels so
 // the shadows do not shimmer while the camera follows the hero.
 glm::mat4 ShadowMatrix(const Camera& camera, float aspect, float distance, const glm::vec3& lightDir, int resolution,
-                       glm::mat4& lightViewOut, float& texelOut) {
+                       glm::mat4& lightViewOut, float& texelOut, glm::vec2& originOut) {
   const float n = std::max(1e-3f, camera.nearClipPlane);
   const float f = std::max(n * 1.01f, std::min(camera.farClipPlane, distance));
-  const glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), std::max(1e-3f, aspect), n, f);
-  const glm::mat4 inv = glm::inverse(proj * camera.viewMatrix());
   glm::vec3 corners[8];
+  SliceCorners(camera.viewMatrix(), camera.fieldOfView, aspect, n, f, corners);
   glm::vec3 centre(0);
-  for (int i = 0; i < 8; ++i) {
-    glm::vec4 c = inv * glm::vec4((i & 1) ? 1 : -1, (i & 2) ? 1 : -1, (i & 4) ? 1 : -1, 1);
-    corners[i] = glm::vec3(c) / c.w;
-    centre += corners[i] / 8.0f;
-  }
+  for (const glm::vec3& c : corners) centre += c / 8.0f;
   float radius = 0;
   for (auto& c : corners) radius = std::max(radius, glm::length(c - centre));
   radius = std::ceil(radius * 16.0f) / 16.0f;
@@ -45,6 +50,7 @@ glm::mat4 ShadowMatrix(const Camera& camera, float aspect, float distance, const
   texelOut = texel;
   lc.x = std::floor(lc.x / texel) * texel;
   lc.y = std::floor(lc.y / texel) * texel;
+  originOut = glm::vec2(lc.x - radius, lc.y - radius);
   // Casters up to 60 units towards the light still throw their shadow in.
   const glm::mat4 ortho = glm::orthoLH_NO(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, lc.z - radius - 60.0f,
                                           lc.z + radius);
@@ -73,6 +79,7 @@ void FrameBuilder::Build(const Camera& camera, int width, int height, FrameView&
   renderersSubmitted = 0;
   culled = 0;
   cutAway_.clear();
+  receiverFar_ = 0.0f;
 
   const Transform& t = camera.transform();
   camPos_ = t.position();
@@ -119,7 +126,12 @@ void FrameBuilder::Build(const Camera& camera, int width, int height, FrameView&
     L.shadowStrength = glm::clamp(rs.shadowStrength, 0.0f, 1.0f);
     L.shadowResolution = glm::clamp(rs.shadowResolution, 256, 4096);
     L.shadowViewProjection = ShadowMatrix(camera, static_cast<float>(out.viewport.z) / std::max(1, out.viewport.w),
-                                          rs.shadowDistance, L.lightDirection, L.shadowResolution, lightView_, shadowTexel_);
+                                          rs.shadowDistance, L.lightDirection, L.shadowResolution, lightView_, shadowTexel_, shadowOrigin_);
+    const float aspect = static_cast<float>(out.viewport.z) / std::max(1, out.viewport.w);
+    sliceNear_ = std::max(1e-3f, camera.nearClipPlane);
+    sliceFar_ = std::max(sliceNear_ * 1.01f, std::min(camera.farClipPlane, rs.shadowDistance));
+    fovY_ = camera.fieldOfView;
+    aspect_ = aspect;
   }
 
   // Only the main camera cuts: portraits and other views show the level whole.
@@ -193,6 +205,15 @@ void FrameBuilder::AddMesh(const Mesh* mesh, const Material* material, const glm
     return;
   }
   const float depth = glm::dot(centre - camPos_, camForward_);
+  if (seen && shadows_) {
+    // How far the mesh's box reaches along the view: the shadow map need
+    // cover the view only as deep as the farthest mesh that shows in it.
+    const glm::vec3 e = mesh->bounds().extents;
+    const float reach = std::abs(glm::dot(glm::vec3(world[0]), camForward_)) * e.x +
+                        std::abs(glm::dot(glm::vec3(world[1]), camForward_)) * e.y +
+                        std::abs(glm::dot(glm::vec3(world[2]), camForward_)) * e.z;
+    receiverFar_ = std::max(receiverFar_, depth + reach);
+  }
   const glm::vec4 lightBounds(glm::vec3(lightView_ * glm::vec4(centre, 1.0f)), radius);
   if (seen && cut_.active && material->cutaway() && submitting_ &&
       (cutAway_.empty() || cutAway_.back() != submitting_) &&
@@ -246,11 +267,45 @@ bool FrameBuilder::InReach(const glm::vec4& r) const {
   return false;
 }
 
+// The part of the shadow map the view can look up: the light's view of the
+// frustum from the near plane to the farthest mesh seen (or the shadow
+// distance), in whole texels of the map, grown by what a lookup adds (its
+// normal offset, the soft taps and their filtering). The shadow pass draws
+// and clears only there; casters wholly outside it are left out. The texels
+// keep their size and place, so the shadows look the same.
+glm::ivec4 FrameBuilder::ShadowRect(int resolution) const {
+  const float far = std::min(sliceFar_, receiverFar_);
+  if (far <= sliceNear_ || shadowTexel_ <= 0) return {0, 0, 0, 0};
+  glm::vec3 corners[8];
+  SliceCorners(viewMatrix_, fovY_, aspect_, sliceNear_, far, corners);
+  glm::vec2 lo(1e30f), hi(-1e30f);
+  for (const glm::vec3& c : corners) {
+    const glm::vec2 l(lightView_ * glm::vec4(c, 1.0f));
+    lo = glm::min(lo, l);
+    hi = glm::max(hi, l);
+  }
+  constexpr int kMargin = 6;
+  const glm::ivec2 a = glm::clamp(glm::ivec2(glm::floor((lo - shadowOrigin_) / shadowTexel_)) - kMargin, 0, resolution);
+  const glm::ivec2 b = glm::clamp(glm::ivec2(glm::ceil((hi - shadowOrigin_) / shadowTexel_)) + kMargin, 0, resolution);
+  return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
 void FrameBuilder::Finish(FrameView& out) {
   casterBounds_.clear();
-  if (shadows_)
-    for (const OpaqueItem& it : opaque_)
-      if (it.casts) casterBounds_.push_back(it.lightBounds);
+  glm::vec2 rectLo(0), rectHi(0);  // the shadow rectangle in the light's view
+  if (shadows_) {
+    FrameLighting& L = out.lighting;
+    L.shadowRect = ShadowRect(L.shadowResolution);
+    rectLo = shadowOrigin_ + glm::vec2(L.shadowRect.x, L.shadowRect.y) * shadowTexel_;
+    rectHi = rectLo + glm::vec2(L.shadowRect.z, L.shadowRect.w) * shadowTexel_;
+    for (OpaqueItem& it : opaque_) {
+      if (!it.casts) continue;
+      const glm::vec4& c = it.lightBounds;
+      it.casts = L.shadowRect.z > 0 && L.shadowRect.w > 0 && c.x + c.w > rectLo.x && c.x - c.w < rectHi.x &&
+                 c.y + c.w > rectLo.y && c.y - c.w < rectHi.y;
+      if (it.casts) casterBounds_.push_back(c);
+    }
+  }
   std::sort(opaque_.begin(), opaque_.end(), [](const OpaqueItem& a, const OpaqueItem& b) {
     // Within a batch, near to far: the depth test then skips hidden pixels.
     if (a.key != b.key) return a.key < b.key;

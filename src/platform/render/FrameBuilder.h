@@ -77,7 +77,11 @@ class FrameBuilder {
   float lodScale_ = 1.0f;  // pixels per world unit at depth 1
   bool shadows_ = false;
   glm::mat4 lightView_{1.0f};
-  float shadowTexel_ = 0.0f;  // one shadow-map texel in world units  // world to the light's view (x, y across the map, z along the light)
+  float shadowTexel_ = 0.0f;  // one shadow-map texel in world units
+  glm::vec2 shadowOrigin_{0};  // the map's first texel corner in the light's view
+  float sliceNear_ = 0.1f, sliceFar_ = 1.0f, fovY_ = 60.0f, aspect_ = 1.0f;  // the camera's shadowed slice
+  float receiverFar_ = 0.0f;  // view depth of the farthest point of a mesh seen
+  glm::ivec4 ShadowRect(int resolution) const;  // world to the light's view (x, y across the map, z along the light)
   // Light-view spheres of this frame's shadow casters: a mesh none of them can
   // darken draws without the shadow taps.
   std::vector<glm::vec4> casterBounds_;

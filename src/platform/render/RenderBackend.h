@@ -68,6 +68,9 @@ struct FrameLighting {
   float shadowStrength = 0.75f;
   int shadowResolution = 2048;
   glm::mat4 shadowViewProjection{1.0f};  // world -> light clip space
+  // The texels of the map (x, y, width, height) the view's lookups can reach:
+  // the shadow pass need draw only there. Zero width: none.
+  glm::ivec4 shadowRect{0, 0, 0, 0};
 };
 
 // The opening cut into "_Cutaway" materials around the focus (see Cutaway.h).

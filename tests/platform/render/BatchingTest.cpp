@@ -107,6 +107,49 @@ TEST(Batching, OnlyBatchesACasterCanDarkenTakeTheShadowTaps) {
   }
 }
 
+// The shadow pass draws only the part of the map the view can look up: the
+// light's view of the frustum as deep as the farthest mesh seen. Every point
+// of a seen mesh falls inside that part, with room for the soft taps; a
+// caster whose shadow falls wholly outside it is not drawn.
+TEST(Batching, TheShadowPassCoversOnlyWhatTheViewLooksUp) {
+  RenderEngine re(false);
+  Camera* cam = re.AddCamera({0, 2, -10});
+  GameObject* sun = re.scene().CreateObject("Sun");
+  sun->transform().SetEulerAngles({50, 20, 0});
+  sun->AddComponent<Light>();
+  auto m = std::make_shared<Material>(ShaderKind::Lit, glm::vec4(1));
+  re.AddBox({0, 2, 4}, m, {30, 12, 1})->castShadows = false;  // a wall close behind everything
+  re.AddBox({0, -0.5f, 0}, m, {30, 1, 8});                       // the floor in front of it
+  re.AddBox({-1, 1, 0}, m);                                     // a crate on it
+  re.AddBox({22, 2, 0}, m, glm::vec3(1));                       // beside the view, its shadow too
+  re.engine->Step();
+  FrameBuilder builder;
+  FrameView view;
+  builder.Build(*cam, 320, 180, view);
+  const FrameLighting& L = view.lighting;
+  ASSERT_TRUE(L.shadows);
+  const glm::ivec4 r = L.shadowRect;
+  ASSERT_GT(r.z, 0);
+  ASSERT_GT(r.w, 0);
+  EXPECT_LT(r.z * r.w, L.shadowResolution * L.shadowResolution / 2) << "a shallow view needs under half the map";
+  // Points on the seen faces of the wall and the floor, and the crate's corners, in texels of the map.
+  const glm::vec3 seen[] = {{-6, 6, 3.5f}, {6, -0.5f, 3.5f}, {0, 3, 3.5f}, {-5, 0, -3.9f}, {5, 0, -3.9f},
+                            {-1.5f, 1.5f, -0.5f}, {-0.5f, 0.5f, 0.5f}};
+  for (const glm::vec3& p : seen) {
+    const glm::vec4 clip = cam->ProjectionMatrix(320.0f / 180.0f) * cam->viewMatrix() * glm::vec4(p, 1);
+    ASSERT_LT(std::abs(clip.x / clip.w), 1.0f) << "the point must be in the view: " << p.x << "," << p.y << "," << p.z;
+    const glm::vec4 s = L.shadowViewProjection * glm::vec4(p, 1);
+    const glm::vec2 t = (glm::vec2(s) * 0.5f + 0.5f) * static_cast<float>(L.shadowResolution);
+    EXPECT_GE(t.x, r.x + 4.0f) << p.x << "," << p.y << "," << p.z;
+    EXPECT_GE(t.y, r.y + 4.0f) << p.x << "," << p.y << "," << p.z;
+    EXPECT_LE(t.x, r.x + r.z - 4.0f) << p.x << "," << p.y << "," << p.z;
+    EXPECT_LE(t.y, r.y + r.w - 4.0f) << p.x << "," << p.y << "," << p.z;
+  }
+  int casters = 0;
+  for (const MeshBatch& b : view.shadowCasters) casters += static_cast<int>(b.count);
+  EXPECT_EQ(casters, 2) << "the floor and the crate; not the box beside the view";
+}
+
 // Opaque batches draw near to far, each by its nearest instance, so the depth
 // test hides what is behind before it is shaded: the wall that fills the view
 // draws last. Batching stays as it was: one draw per (material, mesh).
