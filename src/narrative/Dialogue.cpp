@@ -71,8 +71,10 @@ Routine Dialogue::ShowProcess() {
     currentReplicaUi_ = Ref<ReplicaUI>(bubble);
     // 4. Placed at once (the bubble never shows where its template stands), once: it does not follow.
     bubble->SetReplica(line);
-    if (author->hasTransform && author->at)
+    if (author->hasTransform && author->at) {
       if (RectTransform* rect = bubble->RectTransform()) SetScreenSpacePos(*rect, author->at->position(), author->offset);
+      bubble->SetSpeakerSide(SideOutOfView(author->at->position()));
+    }
     // 3.
     co_await NextFrame{};
     // 5.
@@ -108,6 +110,13 @@ void Dialogue::SetScreenSpacePos(RectTransform& rect, const Vec3& worldPosition,
   const glm::vec2 above = glm::max((glm::vec2(1.0f) - rect.pivot) * w, glm::vec2(0.0f));  // pivot to the right/top edge
   const glm::vec2 lo = safeLo + below, hi = safeHi - above;
   rect.anchoredPosition = glm::clamp(at, glm::min(lo, hi), glm::max(lo, hi));
+}
+
+int Dialogue::SideOutOfView(const Vec3& worldPosition) const {
+  const Camera* cam = camera_.get();
+  if (!cam) return 0;
+  const Vec3 v = cam->WorldToViewportPoint(worldPosition);
+  return v.x < 0.0f ? -1 : v.x > 1.0f ? 1 : 0;
 }
 
 void Dialogue::SkipDialogue() {

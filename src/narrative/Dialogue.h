@@ -45,6 +45,8 @@ class Dialogue final : public Component, public IDialogue {
 
   // Places `rect` at the canvas point where `worldPosition` is seen, moved by `offset` canvas units.
   void SetScreenSpacePos(RectTransform& rect, const Vec3& worldPosition, const glm::vec2& offset) const;
+  // -1 when a point stands left of the camera's view, 1 when right of it, 0 in view (or no camera).
+  int SideOutOfView(const Vec3& worldPosition) const;
   ReplicaUI* currentReplicaUi() const { return currentReplicaUi_.get(); }
   bool running() const { return dialogueProcess_.running(); }
 

@@ -15,6 +15,16 @@ KF_REGISTER_COMPONENT(ReplicaUI);
 void ReplicaUI::Describe(FieldVisitor& f) {
   f("dialogueText", dialogueText);
   f("DelayBetweenChars", DelayBetweenChars);
+  f("tail", tail);
+  f("toLeft", toLeft);
+  f("toRight", toRight);
+}
+
+void ReplicaUI::SetSpeakerSide(int side) {
+  side_ = side < 0 ? -1 : side > 0 ? 1 : 0;
+  if (GameObject* g = tail.get()) g->SetActive(side_ == 0);
+  if (GameObject* g = toLeft.get()) g->SetActive(side_ < 0);
+  if (GameObject* g = toRight.get()) g->SetActive(side_ > 0);
 }
 
 void ReplicaUI::Awake() {

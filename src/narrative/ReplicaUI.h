@@ -6,7 +6,10 @@
 // What must stay true: typing goes by whole characters (a Cyrillic letter is
 // never split into its bytes); the language is read when typing begins and a
 // switch during it changes nothing until the next line; a language name the
-// game does not know reads as English.
+// game does not know reads as English. A bubble whose speaker stands outside
+// the camera's view (the hero still in the elevator while the camera shows the
+// boss) has no tail, which would point at whoever stands by the screen's edge,
+// and shows an arrow toward the side the speaker is on instead.
 #include <string>
 
 #include "localization/Language.h"
@@ -25,6 +28,9 @@ class ReplicaUI final : public Component {
  public:
   Ref<Text> dialogueText;
   float DelayBetweenChars = 0.03f;
+  Ref<GameObject> tail;     // points down at the speaker (optional)
+  Ref<GameObject> toLeft;   // the arrows toward a speaker out of view (optional)
+  Ref<GameObject> toRight;
 
   void Describe(FieldVisitor& f) override;
   void Awake() override;
@@ -34,6 +40,9 @@ class ReplicaUI final : public Component {
   void ShowTextInstantly();
   void SetActive(bool active);
   void StopShowTextProcess();
+  // Where the speaker stands: -1 out of view to the left, 1 to the right, 0 in view.
+  void SetSpeakerSide(int side);
+  int SpeakerSide() const { return side_; }
 
   const kf::Replica& Replica() const { return replica_; }
   bool IsTextShowed() const { return isTextShowed_; }
@@ -51,6 +60,7 @@ class ReplicaUI final : public Component {
   Routine Typing();
   kf::Replica replica_;
   bool isTextShowed_ = false;
+  int side_ = 0;
   RoutineHandle showTextCoroutine_;
   Ref<kf::RectTransform> rect_;
   ServiceRef<LocaleService> locale_;

@@ -19,6 +19,7 @@
 #include "narrative/HintFit.h"
 #include "narrative/IDialogues.h"
 #include "narrative/ReplicaUI.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Objects.h"
 #include "platform/services/LocaleService.h"
 #include "platform/input/Input.h"
@@ -145,6 +146,22 @@ TEST_P(DialoguePlayTest, TheStagesDialogueIsShownLineByLineInTheGamesLanguage) {
       EXPECT_TRUE(Inside(r, safe)) << "\"" << line << "\" is cut: " << r.min.x << ".." << r.max().x << ", " << r.min.y
                                    << ".." << r.max().y;
       EXPECT_FALSE(Meet(r, ScreenRect(*skip))) << "\"" << line << "\" lies under the skip button";
+      // The tail points at a speaker in view; one out of view (the hero in its elevator while
+      // the camera shows the boss) gets an arrow toward its side instead, never a tail
+      // pointing at whoever stands by the screen's edge.
+      ReplicaUI& bubble = *ShownBubble();
+      ASSERT_TRUE(bubble.tail && bubble.toLeft && bubble.toRight);
+      EXPECT_EQ(bubble.tail->activeSelf(), bubble.SpeakerSide() == 0) << line;
+      EXPECT_EQ(bubble.toLeft->activeSelf(), bubble.SpeakerSide() < 0) << line;
+      EXPECT_EQ(bubble.toRight->activeSelf(), bubble.SpeakerSide() > 0) << line;
+      if (bubble.Replica().Author == "Player" && Camera::main()) {
+        const float x = Camera::main()->WorldToViewportPoint(hero->transform().position()).x;
+        const int side = x < 0.0f ? -1 : x > 1.0f ? 1 : 0;
+        // (a hero just at the edge may have crossed it since its line was placed)
+        if (side != 0 || (x > 0.1f && x < 0.9f)) {
+          EXPECT_EQ(bubble.SpeakerSide(), side) << line << ": the hero stands at " << x << " of the view's width";
+        }
+      }
     }
   }
   ASSERT_TRUE(Level()->CurrentDialogue()->IsShowed()) << "the last line was shown";

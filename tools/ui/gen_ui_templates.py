@@ -636,7 +636,9 @@ def stage_complete_screen():
                                 {"type": "RouletteUI", "_cells": ["Panel/Card/Roulette/Cell%d" % i for i in range(len(cells))],
                                  "_cursor": "Panel/Card/Roulette/Cursor", "_minCursorPos": -half + 1,
                                  "_maxCursorPos": half - 1, "_cursorSpeed": 760}], cells + [
-        obj("Cursor", [rect(size=(14, 160)), image(None, WHITE, raycast=False)], [
+        # The cursor is its arrow over the cell it stands on: a bar across the cells would strike
+        # through the multiplier the player is reading.
+        obj("Cursor", [rect(size=(14, 160)), image(None, [1, 1, 1, 0], raycast=False)], [
             dict(obj("Tip", [rect(pos=(0, 96), size=(64, 64)), image("arrow", GOLD, raycast=False, aspect=True)]),
                  rotation=[0, 0, -90]),
         ]),
@@ -739,7 +741,10 @@ def chest_screen():
         icon("SparkB", "sparkle", (115, -120), 44, GOLD),
     ])
     card = obj("Card", [rect(size=(1500, 1000)), image("card", NIGHT, sliced=True)], [
-        *label("Title", "IRON CHESTS", 96, (0, 410), (1100, 130), GOLD),
+        # The title over the chests' column, the purse the chests' coins go into (the card covers
+        # the heads-up display's) over the prize's.
+        *label("Title", "IRON CHESTS", 96, (150, 410), (900, 130), GOLD),
+        coin_counter(P + "Coins", (0.5, 0.5), (-520, 410), (0.5, 0.5)),
         obj("Prompt", [rect(pos=(150, 308), size=(800, 70)), text("CHOOSE A CHEST", 50, [0.85, 0.88, 1, 1])]),
         prize,
         obj("Chests", [rect(pos=(150, -30), size=(760, 600))], [iron_chest(i) for i in range(9)]),

@@ -35,6 +35,7 @@ PLAYER_BUBBLE = [1, 1, 1, 0.97]
 BOSS_BUBBLE = [0.62, 0.08, 0.12, 0.97]
 BUBBLE_SIZE = (660, 200)
 TAIL = 56
+ARROW = 56
 
 
 def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), anchor_max=None, pivot=(0.5, 0.5)):
@@ -80,10 +81,18 @@ def bubble(name, fill, ink, tail_right):
                          "lineSpacing": 1.05}])
     shadow = obj("Shadow", [rect((0, 0), (6, -8), (0, 0), anchor_max=(1, 1)),
                             image("dialogue/bubble", [0, 0, 0, 0.25], sliced=True)])
+    # A speaker out of the camera's view: no tail (it would point at whoever stands by the
+    # screen's edge) but an arrow at the bubble's side toward where the speaker is.
+    arrows = [obj("To" + side, [rect((x, 0.5), (dx, 0), (ARROW, ARROW)),
+                                image("loop/chevron_" + side.lower(), ink)],
+                  active=False)
+              for side, x, dx in (("Left", 0, ARROW * 0.55), ("Right", 1, -ARROW * 0.55))]
+    text["components"][0]["sizeDelta"] = [-56 - 2 * ARROW * 0.6, -40]
     root = {"name": name,
             "components": [rect((0.5, 0.5), (0, 0), (w, h), pivot=pivot),
-                           {"type": "ReplicaUI", "dialogueText": "Text", "DelayBetweenChars": 0.03}],
-            "children": [shadow, tail, body, text]}
+                           {"type": "ReplicaUI", "dialogueText": "Text", "DelayBetweenChars": 0.03,
+                            "tail": "Tail", "toLeft": "ToLeft", "toRight": "ToRight"}],
+            "children": [shadow, tail, body, text] + arrows}
     return {"objects": [root]}
 
 

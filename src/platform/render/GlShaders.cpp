@@ -111,18 +111,20 @@ uniform vec3 uFogColor;
 #ifdef KF_SHADOWED
 uniform sampler2DShadow uShadowMap;
 uniform vec4 uShadow;
-// 1 where the light reaches, 0 in full shadow. Four filtered taps (each
-// compares and blends four texels) on a rotated square a texel and a half
-// across give the shadow a soft edge some three texels wide, without the
-// stairs of the map's texels; the pixels pay two more fetches than a hard edge.
+// 1 where the light reaches, 0 in full shadow. Three filtered taps (each
+// compares and blends four texels) on a rotated triangle 1.4 texels from the
+// point give the shadow a soft edge some three texels wide, without the
+// stairs of the map's texels. Each tap is a sixth of a shadowed pixel's cost
+// on a software rasteriser: a fourth, on a square, looks the same. Two taps
+// are too few: long edges turn to a sawtooth.
 float LightReach() {
   vec3 c = vShadowFog.xyz;
   if (uShadow.x < 0.5 || c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-  vec2 a = vec2(1.3, 0.55) * uShadow.w, b = vec2(-0.55, 1.3) * uShadow.w;
   float d = c.z - 0.0008;
-  float sum = texture(uShadowMap, vec3(c.xy + a, d)) + texture(uShadowMap, vec3(c.xy - a, d)) +
-              texture(uShadowMap, vec3(c.xy + b, d)) + texture(uShadowMap, vec3(c.xy - b, d));
-  return mix(1.0, sum * 0.25, uShadow.y);
+  float sum = texture(uShadowMap, vec3(c.xy + vec2(1.3, 0.55) * uShadow.w, d)) +
+              texture(uShadowMap, vec3(c.xy + vec2(-1.13, 0.85) * uShadow.w, d)) +
+              texture(uShadowMap, vec3(c.xy + vec2(-0.17, -1.4) * uShadow.w, d));
+  return mix(1.0, sum * (1.0 / 3.0), uShadow.y);
 }
 #else
 float LightReach() { return 1.0; }

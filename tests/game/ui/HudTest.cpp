@@ -537,6 +537,17 @@ TEST_F(HudTest, TheMenuAndTheShopShowThePlayersCoinsWhereThePlayShowsThem) {
   EXPECT_EQ(count(inMenu), "2250");
   EXPECT_EQ(count(inShop), "2250");
   EXPECT_EQ(count(inSkins), "2250");
+  // The iron chests' card covers the heads-up display's purse: it shows its own.
+  GameObject* chests = Spawn("ChestScreen");
+  ASSERT_TRUE(chests);
+  chests->transform().Find("Panel")->gameObject().SetActive(true);  // as after a stage with three keys
+  Step();
+  Transform* chestCoins = chests->transform().Find("Panel/Card/Coins/Count");
+  ASSERT_TRUE(chestCoins);
+  profile.SetSoftCoins(2300);  // a chest's 50
+  Step();
+  EXPECT_EQ(chestCoins->gameObject().GetComponent<Text>()->text, "2300");
+  EXPECT_EQ(count(inMenu), "2300");
   Step(120);  // the menu's opening animation has settled
   for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080)}) {
     SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
