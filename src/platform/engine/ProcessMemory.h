@@ -14,9 +14,4 @@ namespace kf {
 // the heap. Does nothing where the C library has no such settings.
 void TuneAllocator();
 
-// Hands freed heap memory back to the system: after a scene load or a burst
-// of shader compiles the heap holds many freed pages that would stay resident
-// until reused. Does nothing where the C library cannot.
-void ReturnFreedMemory();
-
 }  // namespace kf
