@@ -142,6 +142,8 @@ int GameHandler::LevelNumber() const { return Level() ? Level()->GetNumLevel() :
 int GameHandler::StageIndex() const { return Level() ? Level()->CurrStageNumber() : -1; }
 int GameHandler::StageCount() const { return Level() ? static_cast<int>(Level()->GetStages().size()) : 0; }
 std::string GameHandler::CurrentBossName() const { return Level() ? Level()->CurrentBossName() : ""; }
+std::string GameHandler::LevelMenuBackground() const { return Level() ? Level()->LevelMenuBackground : ""; }
+glm::vec4 GameHandler::LevelMenuColor() const { return Level() ? Level()->LevelMenuColor : glm::vec4(1.0f); }
 std::vector<std::string> GameHandler::PrevLevelBosses() const { return BaseLevel::GetPrevLevelBosses(); }
 std::optional<glm::vec2> GameHandler::StageHeight() const {
   Stage* s = Level() ? Level()->CurrentStage() : nullptr;

@@ -91,6 +91,8 @@ class GameHandler final : public Component, public ILevelRun {
   void SetPaused(bool paused) override;
   int LevelNumber() const override;
   std::string CurrentBossName() const override;
+  std::string LevelMenuBackground() const override;
+  glm::vec4 LevelMenuColor() const override;
   std::vector<std::string> PrevLevelBosses() const override;
   int StageIndex() const override;
   int StageCount() const override;

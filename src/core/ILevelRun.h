@@ -36,6 +36,10 @@ class ILevelRun {
   // and the bosses of the levels beaten before it, oldest first (at most three).
   virtual std::string CurrentBossName() const { return ""; }
   virtual std::vector<std::string> PrevLevelBosses() const { return {}; }
+  // The level map's backdrop for this level: its picture (a sprite name under
+  // "loop/"; empty: none) and the colour its patterns are tinted with.
+  virtual std::string LevelMenuBackground() const { return ""; }
+  virtual glm::vec4 LevelMenuColor() const { return glm::vec4(1.0f); }
   // The live stage's vertical extent; nothing while no stage is loaded.
   virtual std::optional<glm::vec2> StageHeight() const = 0;
   // The live stage's depth range along z (ragdolls stay inside it); nothing while no stage is loaded.

@@ -1,5 +1,7 @@
 #include "narrative/TutorialFinger.h"
 
+#include "core/ILevelRun.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,6 +29,7 @@ void TutorialFinger::Describe(FieldVisitor& f) {
 
 void TutorialFinger::Awake() {
   hud_ = Services().Ref<IHudCover>();
+  run_ = Services().Ref<ILevelRun>();
   GameObject* hand = Hand.get();
   if (!hand) return;
   rect_ = RectTransform::Of(*hand);
@@ -42,8 +45,18 @@ void TutorialFinger::Awake() {
 void TutorialFinger::OnEnable() {
   shownAt_ = Time::unscaledTime();
   phase_ = 0;
+  FollowPause();
   FitOnScreen();
   Place();
+}
+
+void TutorialFinger::FollowPause() {
+  const ILevelRun* run = run_.get();
+  const bool paused = run && run->IsPaused();
+  if (paused == pausedAway_) return;
+  pausedAway_ = paused;
+  for (GameObject* g : {Hand.get(), Hint.get()})
+    if (g) g->SetActive(!paused);
 }
 
 void TutorialFinger::Update() {
@@ -55,6 +68,7 @@ void TutorialFinger::Update() {
 }
 
 void TutorialFinger::LateUpdate() {
+  FollowPause();
   FitOnScreen();
   Place();
 }

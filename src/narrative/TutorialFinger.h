@@ -9,6 +9,9 @@
 // a world-space canvas, and its `Hint`, stay fully inside the screen's safe
 // area wherever the camera puts them (see HintFit.h), below the HUD's top row:
 // the hand is pushed inside, the hint goes to the hand's side with room.
+// While the run is paused (the menu is up over the stage) the hand and its hint
+// step aside: they point into a stage the player cannot touch, through the
+// menu's translucent backdrop, among its buttons.
 #include <glm/glm.hpp>
 
 #include "platform/scene/Component.h"
@@ -19,6 +22,7 @@
 namespace kf {
 
 class IHudCover;
+class ILevelRun;
 class RectTransform;
 
 class TutorialFinger final : public Component {
@@ -45,7 +49,11 @@ class TutorialFinger final : public Component {
  private:
   void Place();
   void FitOnScreen();
+  // Hand and hint hidden while the run is paused, shown again after.
+  void FollowPause();
   ServiceRef<IHudCover> hud_;
+  ServiceRef<ILevelRun> run_;
+  bool pausedAway_ = false;
   RectTransform* rect_ = nullptr;
   RectTransform* hintRect_ = nullptr;
   glm::vec2 restUi_{0.0f};

@@ -17,11 +17,26 @@ AdLoadingPanel* AdLoadingPanel::Instance = nullptr;
 void AdLoadingPanel::Describe(FieldVisitor& f) {
   f("CloseAdButton", CloseAdButton);
   f("panel", panel);
+  f("noVideoNotice", noVideoNotice);
 }
 
 void AdLoadingPanel::Awake() {
   if (!SingletonPersistent(Instance, this)) return;
   ads_ = Services().Ref<IAdvertising>();
+  if (noVideoNotice) noVideoNotice->SetActive(false);
+}
+
+void AdLoadingPanel::Update() {
+  if (noticeLeft_ <= 0.0f) return;
+  noticeLeft_ -= Time::unscaledDeltaTime();
+  if (noticeLeft_ <= 0.0f && noVideoNotice) noVideoNotice->SetActive(false);
+}
+
+void AdLoadingPanel::ShowNoVideoNotice() {
+  if (!noVideoNotice) return;
+  // A second tap while it shows starts its time again rather than stacking notices.
+  noVideoNotice->SetActive(true);
+  noticeLeft_ = NoticeSeconds;
 }
 
 void AdLoadingPanel::OnDestroy() {
@@ -49,16 +64,20 @@ void AdLoadingPanel::SetActive(bool active, Action rewardAction, Action dismissA
   }
   IAdvertising* ads = ads_.get();
   if (ads && ads->IsRewardedAdReady(Placement, true)) {
+    noticeLeft_ = 0.0f;
+    if (noVideoNotice) noVideoNotice->SetActive(false);
     ads->ShowRewardedAd(Placement, rewardAction_, dismissAction_);
     // Game time stands still while the video plays; its end sets it going again.
     Time::SetTimeScale(0.0f);
     return;
   }
   if (!ads) Log::Error("AdLoadingPanel: no advertising service; \"", Placement, "\" cannot be shown");
-  // Nothing to show: the caller's screen stays as it was, nothing runs.
+  // Nothing to show: the caller's screen stays as it was, nothing runs; the
+  // notice says why the tap did nothing.
   rewardAction_ = nullptr;
   dismissAction_ = nullptr;
   Close();
+  ShowNoVideoNotice();
 }
 
 void AdLoadingPanel::HidePanel() {

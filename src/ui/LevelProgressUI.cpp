@@ -10,6 +10,7 @@
 #include "platform/scene/Objects.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/BossProgressIcon.h"
 
@@ -25,10 +26,17 @@ void BossIcon::Describe(FieldVisitor& f) {
   f("Icon", Icon);
 }
 
+void LevelBackground::Describe(FieldVisitor& f) {
+  f("TopPattern", TopPattern);
+  f("BottomPattern", BottomPattern);
+  f("LevelImage", LevelImage);
+}
+
 void LevelProgressUI::Describe(FieldVisitor& f) {
   f("LocationProgressPanel", LocationProgressPanel);
   f("BossProgressPanel", BossProgressPanel);
   f("Locations", Locations);
+  f("LevelBackgrounds", LevelBackgrounds);
   f("BossIcons", BossIcons);
   f("Line", Line);
   f("ScrollTime", ScrollTime);
@@ -148,6 +156,29 @@ void LevelProgressUI::LayOutLocations() {
     }
 }
 
+void LevelProgressUI::ShowCurrentBackdrop(std::size_t index) {
+  if (index >= LevelBackgrounds.size()) return;
+  const LevelBackground& b = LevelBackgrounds[index];
+  const ILevelRun* run = run_.get();
+  const std::string picture = run ? run->LevelMenuBackground() : "";
+  const glm::vec4 color = run ? run->LevelMenuColor() : glm::vec4(1.0f);
+  if (Image* img = b.LevelImage.get()) {
+    const std::string sprite = "loop/" + picture;
+    const bool known = !picture.empty() && Sprites::Exists(sprite);
+    if (!picture.empty() && !known) Log::Error("level map: the level's backdrop \"", sprite, "\" is not there");
+    // Without its picture the location keeps its own tint rather than a placeholder.
+    if (known) img->sprite = Sprites::Load(sprite);
+    img->SetEnabled(known);
+  }
+  for (Image* pattern : {b.TopPattern.get(), b.BottomPattern.get()})
+    if (pattern) pattern->color = glm::vec4(glm::vec3(color), pattern->color.a);
+}
+
+void LevelProgressUI::ShowPlainBackdrop(std::size_t index) {
+  if (index >= LevelBackgrounds.size()) return;
+  if (Image* img = LevelBackgrounds[index].LevelImage.get()) img->SetEnabled(false);
+}
+
 void LevelProgressUI::UpdateLevelProgress(int level, int stage) {
   // The step after a win ends in this same layout; the menu's opening waits for it.
   if (stepping_) return;
@@ -155,6 +186,7 @@ void LevelProgressUI::UpdateLevelProgress(int level, int stage) {
   if (Canvas* c = gameObject().GetComponentInParent<Canvas>()) canvasWidth = c->size().x;
   const float w = LineWidth() + (canvasWidth / 1920.0f - 1.0f) * 120.0f;
   if (!Build(w, true)) return;
+  ShowCurrentBackdrop(0);
   const int n = static_cast<int>(beaten_.size());
   for (int j = 0; j < static_cast<int>(bossProgressIcons_.size()); ++j)
     if (BossProgressIcon* icon = bossProgressIcons_[static_cast<std::size_t>(j)].get())
@@ -172,6 +204,10 @@ Routine LevelProgressUI::UpdateLevelProgressProcess(int level, int stage, float 
     stepping_ = false;
     co_return;
   }
+  // The strip scrolls from the level just won to this one. The run knows only this level's
+  // picture: the one left behind shows its location's tint.
+  ShowPlainBackdrop(0);
+  ShowCurrentBackdrop(1);
   const int n = static_cast<int>(beaten_.size());
   auto icon = [this](int j) -> BossProgressIcon* {
     return j >= 0 && j < static_cast<int>(bossProgressIcons_.size()) ? bossProgressIcons_[static_cast<std::size_t>(j)].get()

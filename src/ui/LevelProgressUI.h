@@ -34,6 +34,15 @@ struct BossIcon {
   void Describe(FieldVisitor& f);
 };
 
+// One location's backdrop on the strip: the level's picture and the two pattern bands tinted
+// with the level's colour.
+struct LevelBackground {
+  Ref<Image> TopPattern;
+  Ref<Image> BottomPattern;
+  Ref<Image> LevelImage;
+  void Describe(FieldVisitor& f);
+};
+
 class LevelProgressUI final : public Component {
  public:
   static LevelProgressUI* Singleton;
@@ -43,6 +52,9 @@ class LevelProgressUI final : public Component {
   Ref<RectTransform> LocationProgressPanel;
   Ref<RectTransform> BossProgressPanel;
   std::vector<Ref<RectTransform>> Locations;
+  // Entry 0: the left location (the current level's, or the level just won during the step);
+  // entry 1: the right one.
+  std::vector<LevelBackground> LevelBackgrounds;
   std::vector<BossIcon> BossIcons;
   AssetRef<Template> Line;
   float ScrollTime = 2.0f;
@@ -68,6 +80,10 @@ class LevelProgressUI final : public Component {
   const BossIcon* IconOf(const std::string& bossName) const;
   void PlaceIcon(const BossIcon& icon, float x, float w, bool stretchLine);
   void LayOutLocations();
+  // Dresses backdrop `index` in this level's picture and colour.
+  void ShowCurrentBackdrop(std::size_t index);
+  // Backdrop `index` shows only its location's own tint (a level the map knows no picture of).
+  void ShowPlainBackdrop(std::size_t index);
   float LineWidth() const;
   std::vector<Ref<BossProgressIcon>> bossProgressIcons_;
   std::vector<std::string> beaten_;

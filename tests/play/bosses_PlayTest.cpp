@@ -2,8 +2,10 @@
 // level's own boss, drawn as one next to the guards of that floor.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "GameTest.h"
 #include "core/BaseLevel.h"
@@ -12,6 +14,9 @@
 #include "core/LoadingScreen.h"
 #include "core/Stage.h"
 #include "enemies/Enemy.h"
+#include "platform/assets/Instantiate.h"
+#include "platform/assets/Template.h"
+#include "platform/render/Material.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/storage/Prefs.h"
 #include "ui/MenuUI.h"
@@ -73,6 +78,49 @@ TEST_P(BossesPlayTest, TheBossOnTheLastFloorIsTheLevelsOwnAndStandsOutFromItsGua
   bool suit = false;
   for (auto& m : bodies[0]->materials) suit = suit || (m && m->assetName() == f.suit);
   EXPECT_TRUE(suit) << f.suit;
+}
+
+// A boss in a colour close to one its guards wear (the Japan master once wore
+// nearly the flying soldiers' violet) reads at phone size as one more of them,
+// whatever its height. Every boss's suit stays well apart, in plain RGB, from
+// every colour on any enemy's body, on whatever floor the repeat level puts it.
+// Trim too small to read as a colour at phone size (a visor, a gun's accent,
+// a laser's glow) does not count.
+class BossLookTest : public test::GameTest {};
+
+TEST_F(BossLookTest, EveryBossSuitReadsApartFromEveryEnemysBody) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(KF_SOURCE_ASSETS_DIR) / "templates";
+  auto bodies = [&](const char* folder) {
+    std::vector<std::pair<std::string, Material*>> out;  // (template, body material)
+    for (const auto& e : fs::directory_iterator(root / folder)) {
+      if (e.path().extension() != ".json") continue;
+      const std::string name = e.path().stem().string();
+      auto t = AssetDatabase::Load<Template>(name);
+      if (!t) continue;
+      GameObject* go = Instantiate(*t);
+      for (SkinnedMeshRenderer* r : go->GetComponentsInChildren<SkinnedMeshRenderer>(true))
+        for (auto& m : r->materials)
+          if (m) out.emplace_back(name, m.get());
+    }
+    return out;
+  };
+  const auto bosses = bodies("bosses");
+  const auto enemies = bodies("enemies");
+  ASSERT_FALSE(enemies.empty());
+  int suits = 0;
+  for (const auto& [boss, suit] : bosses) {
+    if (suit->assetName().rfind("BossSuit", 0) != 0) continue;
+    ++suits;
+    for (const auto& [enemy, m] : enemies) {
+      const std::string& n = m->assetName();
+      if (n == "EnemyVisor" || n == "GunAccent" || n == "GunMetal" || n == "LaserBolt") continue;
+      const float apart = glm::length(glm::vec3(suit->color) - glm::vec3(m->color));
+      EXPECT_GE(apart, 0.3f) << boss << "'s " << suit->assetName() << " is close to " << enemy << "'s "
+                             << m->assetName();
+    }
+  }
+  EXPECT_EQ(suits, 3) << "each of the three bosses wears its own suit";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BossesPlayTest,

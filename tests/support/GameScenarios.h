@@ -138,9 +138,13 @@ struct FakeLevelRun final : ILevelRun {
   PlayerProfile* profile = nullptr;
   std::string boss = "BossCity";
   std::vector<std::string> beaten;
+  std::string menuBackground;
+  glm::vec4 menuColor{1.0f};
 
   std::string CurrentBossName() const override { return boss; }
   std::vector<std::string> PrevLevelBosses() const override { return beaten; }
+  std::string LevelMenuBackground() const override { return menuBackground; }
+  glm::vec4 LevelMenuColor() const override { return menuColor; }
   bool IsPaused() const override { return paused; }
   void SetPaused(bool p) override { paused = p; }
   int LevelNumber() const override { return level; }

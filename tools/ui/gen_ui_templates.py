@@ -145,6 +145,85 @@ def boss_map_icon(boss, portrait):
     ])]}
 
 
+# The level map's location pictures (the levels' "LevelMenuBackground"): each environment's
+# skyline as silhouettes over the location's tint, a far layer and a near one, lowest where
+# the road runs so the boss icons keep their contrast. 960x145: the strip's 1920x290 halved.
+MAP_W, MAP_H = 960, 145
+
+
+def skyline_svg(env):
+    import random
+    rnd = random.Random(env)  # the same picture on every run
+    far, near, lit = [], [], []
+    if env == "City":
+        x = 0
+        while x < MAP_W:
+            w, h = rnd.randint(34, 70), rnd.randint(60, 118)
+            far.append(f'<rect x="{x}" y="{MAP_H - h}" width="{w}" height="{h}"/>')
+            if rnd.random() < 0.35:
+                far.append(f'<rect x="{x + w // 2 - 2}" y="{MAP_H - h - 16}" width="4" height="16"/>')  # mast
+            x += w + rnd.randint(2, 10)
+        x = -10
+        while x < MAP_W:
+            w, h = rnd.randint(50, 96), rnd.randint(26, 62)
+            near.append(f'<rect x="{x}" y="{MAP_H - h}" width="{w}" height="{h}"/>')
+            for wy in range(MAP_H - h + 8, MAP_H - 8, 12):  # a few lit windows
+                for wx in range(x + 6, x + w - 8, 12):
+                    if rnd.random() < 0.16:
+                        lit.append(f'<rect x="{wx}" y="{wy}" width="5" height="6"/>')
+            x += w + rnd.randint(0, 6)
+    elif env == "Industrial":
+        x = 0
+        while x < MAP_W:
+            w, h = rnd.randint(110, 170), rnd.randint(40, 62)
+            teeth = max(2, w // 36)
+            tw = w / teeth
+            pts = [f"{x},{MAP_H}"] + [p for i in range(teeth) for p in
+                                      (f"{x + i * tw:.0f},{MAP_H - h}", f"{x + (i + 1) * tw:.0f},{MAP_H - h - 18}",
+                                       f"{x + (i + 1) * tw:.0f},{MAP_H - h}")] + [f"{x + w},{MAP_H}"]
+            near.append(f'<polygon points="{" ".join(pts)}"/>')
+            x += w + rnd.randint(8, 30)
+        for cx in range(60, MAP_W, 150):
+            cx += rnd.randint(-30, 30)
+            h = rnd.randint(95, 128)
+            far.append(f'<rect x="{cx}" y="{MAP_H - h}" width="16" height="{h}"/>')
+            far.append(f'<circle cx="{cx + 14}" cy="{MAP_H - h - 14}" r="{rnd.randint(9, 14)}"/>')  # smoke
+            far.append(f'<circle cx="{cx + 32}" cy="{MAP_H - h - 26}" r="{rnd.randint(12, 18)}"/>')
+        for x in range(0, MAP_W, 240):  # gas tanks
+            x += rnd.randint(0, 80)
+            far.append(f'<rect x="{x}" y="{MAP_H - 70}" width="64" height="70" rx="18"/>')
+    else:  # Japan: the far mountain, pagodas and torii
+        far.append(f'<polygon points="430,{MAP_H} 640,22 850,{MAP_H}"/>')
+        far.append(f'<polygon points="-40,{MAP_H} 150,60 340,{MAP_H}"/>')
+        for px in (140, 560, 830):
+            y, w = MAP_H, 74
+            for tier in range(4):
+                near.append(f'<rect x="{px - w * 0.32:.0f}" y="{y - 16}" width="{w * 0.64:.0f}" height="16"/>')
+                near.append(f'<polygon points="{px - w / 2:.0f},{y - 16} {px + w / 2:.0f},{y - 16} '
+                            f'{px + w * 0.3:.0f},{y - 26} {px - w * 0.3:.0f},{y - 26}"/>')
+                y, w = y - 26, w * 0.84
+            near.append(f'<rect x="{px - 2}" y="{y - 16}" width="4" height="16"/>')
+        for tx in (330, 700):
+            near.append(f'<rect x="{tx}" y="{MAP_H - 52}" width="7" height="52"/>'
+                        f'<rect x="{tx + 49}" y="{MAP_H - 52}" width="7" height="52"/>'
+                        f'<rect x="{tx - 10}" y="{MAP_H - 58}" width="76" height="8" rx="3"/>'
+                        f'<rect x="{tx - 2}" y="{MAP_H - 44}" width="60" height="5"/>')
+        x = 0
+        while x < MAP_W:
+            r = rnd.randint(14, 26)
+            near.append(f'<circle cx="{x}" cy="{MAP_H - 4}" r="{r}"/>')  # the blossoming trees' crowns
+            x += r + rnd.randint(40, 90)
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{MAP_W}" height="{MAP_H}" '
+            f'viewBox="0 0 {MAP_W} {MAP_H}">\n'
+            f'  <g fill="#dfe6ff" fill-opacity="0.2">{"".join(far)}</g>\n'
+            f'  <g fill="#070a1c" fill-opacity="0.55">{"".join(near)}</g>\n'
+            f'  <g fill="#ffd36a" fill-opacity="0.7">{"".join(lit)}</g>\n</svg>\n')
+
+
+def skyline_outputs():
+    return {os.path.join(SPRITES, env + "Menu.svg"): skyline_svg(env) for env in ("City", "Industrial", "Japan")}
+
+
 def map_line():
     return {"objects": [obj("MapLine", [rect(size=(MAP_STEP, 16)), image(None, [0.85, 0.88, 1, 0.55], raycast=False)])]}
 
@@ -159,11 +238,23 @@ def level_map(path):
                        {"type": "LevelProgressUI", "LocationProgressPanel": path + "/Locations",
                         "BossProgressPanel": path + "/Road/Bosses",
                         "Locations": [path + "/Locations/Location%d" % k for k in range(len(MAP_TINTS))],
+                        "LevelBackgrounds": [{"LevelImage": path + "/Locations/Location%d/Picture" % k,
+                                              "TopPattern": path + "/Locations/Location%d/Top" % k,
+                                              "BottomPattern": path + "/Locations/Location%d/Bottom" % k}
+                                             for k in range(len(MAP_TINTS))],
                         "BossIcons": [{"Boss": b, "Icon": "MapIcon_" + b} for b, _ in MAP_BOSSES],
                         "Line": "MapLine", "ScrollTime": 2.0}], [
         obj("Locations", [rect((0, 0.5), (0, 0), (0, 290), pivot=(0, 0.5))], [
             obj("Location%d" % k, [rect((0, 0.5), (1920 * k, 0), (1920, 290), pivot=(0, 0.5)),
-                                   image(None, tint, raycast=False)])
+                                   image(None, tint, raycast=False)], [
+                # The level's picture (set by the map from the level's backdrop) and two thin
+                # bands in the level's colour along the strip's edges.
+                obj("Picture", [stretch(), image(None, WHITE, raycast=False, enabled=False)]),
+                obj("Top", [rect((0, 1), (0, 0), (0, 14), anchor_max=(1, 1), pivot=(0.5, 1)),
+                            image(None, [1, 1, 1, 0.5], raycast=False)]),
+                obj("Bottom", [rect((0, 0), (0, 0), (0, 14), anchor_max=(1, 0), pivot=(0.5, 0)),
+                               image(None, [1, 1, 1, 0.5], raycast=False)]),
+            ])
             for k, tint in enumerate(MAP_TINTS)]),
         obj("Road", [rect((0, 0.5), (150, 12), (0, 0), pivot=(0, 0.5))], [
             obj("Bosses", [rect((0, 0.5), (0, 0), (0, 0), pivot=(0, 0.5))])]),
@@ -688,13 +779,21 @@ def ad_loading_panel():
         obj("Hint", [rect(pos=(0, -110), size=(860, 80)), text("Your reward is on its way", 48, [0.85, 0.88, 1, 1], REG)]),
         button("Close", (0.5, 0.5), (470, 260), (170, 170), RED, [icon("Icon", "close", (0, 4), 96)], sprite="circle"),
     ])
+    # No video to show: a short notice along the bottom edge, below the windows' buttons (the
+    # one just tapped stays in sight). It takes no touches: that button can be tried again.
+    notice = obj("NoVideoNotice", [rect((0.5, 0), (0, 62), (1160, 108)),
+                                   image("card", [0.07, 0.08, 0.18, 0.94], sliced=True, raycast=False)], [
+        icon("Video", "video", (80, 0), 80, [0.72, 0.55, 1, 1], anchor=(0, 0.5)),
+        obj("Text", [rect((0.5, 0.5), (55, 0), (980, 90)), text("No video right now — try again later", 52)]),
+    ], active=False)
     return obj("AdLoadingPanel", [
         stretch(), {"type": "Canvas", "sortingOrder": 40},
-        {"type": "AdLoadingPanel", "panel": "AdLoadingPanel/Panel", "CloseAdButton": "AdLoadingPanel/Panel/Card/Close"},
+        {"type": "AdLoadingPanel", "panel": "AdLoadingPanel/Panel", "CloseAdButton": "AdLoadingPanel/Panel/Card/Close",
+         "noVideoNotice": "AdLoadingPanel/NoVideoNotice"},
     ], [obj("Panel", [stretch()], [
         obj("Dim", [stretch(), image(None, [0.03, 0.04, 0.1, 0.82])]),
         card,
-    ], active=False)])
+    ], active=False), notice])
 
 
 def sound_source(name, clip, kind, volume=1.0, loop=False):
@@ -1156,12 +1255,14 @@ CELLS_PER_PAGE = 4
 def skin_cell(path, kind, skin):
     """One cell: frame, picture, name, padlock, the selection check and the unlock buttons."""
     field = "CharacterSkin" if kind == "HeroSkinUI" else "WeaponSkin"
+    # A locked skin is dimmed, not blacked out: the padlock and the shade say it is locked,
+    # and the player still sees what they would buy (the dark suits read at all only so).
     cell = {"type": kind, field: "Skin_" + skin["name"], "image": path + "/Picture", "borderImage": path + "/Border",
             "selectedFX": path + "/Selected", "Button": path, "skinForAdsButton": path + "/ForAds",
             "_skinForInAppsBtn": path + "/ForInApps", "buyButton": path + "/Buy",
             "adsViewCountText": path + "/ForAds/Count", "_skinPriceText": path + "/Buy/Price",
             "buyButtonGraphics": [path + "/Buy"], "buyButtonActiveColor": ORANGE,
-            "buyButtonInactiveColor": [0.42, 0.42, 0.5, 1], "_lockedSkinColor": [0.3, 0.33, 0.5, 1],
+            "buyButtonInactiveColor": [0.42, 0.42, 0.5, 1], "_lockedSkinColor": [0.62, 0.66, 0.86, 1],
             "_unlockedSkinColor": WHITE, "_lockedSkinEffect": path + "/Shade", "_lockImage": path + "/Lock"}
     sprite = "skins/weapon" if kind == "WeaponSkinUI" else "skins/hero"
     return obj(path.rsplit("/", 1)[-1], [rect(size=(360, 330)), image("card", TILE, sliced=True),
@@ -1231,7 +1332,9 @@ def skin_shop_window():
             *label("Caption", caption, 54, (0, 0), (340, 90)),
         ])
     card = obj("Card", [rect(size=(1800, 960)), image("card", NIGHT, sliced=True)], [
-        *label("Title", "SKINS", 84, (-560, 395), (560, 120), GOLD),
+        *label("Title", "SKINS", 84, (-700, 395), (290, 120), GOLD),
+        # The purse, as the shop shows it: a player choosing a skin to buy sees what they have.
+        coin_counter(C + "/Coins", (0.5, 0.5), (-355, 395), (0.5, 0.5)),
         tab("HeroesTab", "HEROES", 120),
         tab("WeaponsTab", "WEAPONS", 530),
         button("Close", (0.5, 0.5), (810, 400), (150, 150), RED, [icon("Icon", "close", (0, 4), 84)], sprite="circle"),
@@ -1350,7 +1453,7 @@ def tutorial_finger(name, hint, hint_pos):
 
 def tutorial_outputs():
     return {os.path.join(SPRITES, "finger.svg"): finger_svg(0),
-            os.path.join(SPRITES, "finger_left.svg"): finger_svg(90)}
+            os.path.join(SPRITES, "finger_left.svg"): finger_svg(90)} | skyline_outputs()
 
 
 # Translation. Every caption with words gets a LocalizedText naming its phrase in the

@@ -18,30 +18,39 @@
 namespace kf {
 
 namespace {
-// The light's view of the camera's frustum up to `distance`: an orthographic
-// box around the slice's bounding sphere, moved in whole shadow-map texels so
-// the shadows do not shimmer while the camera follows the hero.
-glm::mat4 ShadowMatrix(const Camera& camera, float aspect, float distance, const glm::vec3& lightDir, int resolution) {
-  const float n = std::max(1e-3f, camera.nearClipPlane);
-  const float f = std::max(n * 1.01f, std::min(camera.farClipPlane, distance));
-  const glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), std::max(1e-3f, aspect), n, f);
-  const glm::mat4 inv = glm::inverse(proj * camera.viewMatrix());
-  glm::vec3 corners[8];
-  glm::vec3 centre(0);
+// The corners of the camera's frustum between view depths n and f.
+void SliceCorners(const glm::mat4& view, float fovY, float aspect, float n, float f, glm::vec3 corners[8]) {
+  const glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(fovY), std::max(1e-3f, aspect), n, f);
+  const glm::mat4 inv = glm::inverse(proj * view);
   for (int i = 0; i < 8; ++i) {
     glm::vec4 c = inv * glm::vec4((i & 1) ? 1 : -1, (i & 2) ? 1 : -1, (i & 4) ? 1 : -1, 1);
     corners[i] = glm::vec3(c) / c.w;
-    centre += corners[i] / 8.0f;
   }
+}
+
+// The light's view of the camera's frustum up to `distance`: an orthographic
+// box around the slice's bounding sphere, moved in whole shadow-map texels so
+// the shadows do not shimmer while the camera follows the hero.
+glm::mat4 ShadowMatrix(const Camera& camera, float aspect, float distance, const glm::vec3& lightDir, int resolution,
+                       glm::mat4& lightViewOut, float& texelOut, glm::vec2& originOut) {
+  const float n = std::max(1e-3f, camera.nearClipPlane);
+  const float f = std::max(n * 1.01f, std::min(camera.farClipPlane, distance));
+  glm::vec3 corners[8];
+  SliceCorners(camera.viewMatrix(), camera.fieldOfView, aspect, n, f, corners);
+  glm::vec3 centre(0);
+  for (const glm::vec3& c : corners) centre += c / 8.0f;
   float radius = 0;
   for (auto& c : corners) radius = std::max(radius, glm::length(c - centre));
   radius = std::ceil(radius * 16.0f) / 16.0f;
   const glm::vec3 up = std::abs(lightDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
   const glm::mat4 lightView = glm::lookAtLH(glm::vec3(0), lightDir, up);
+  lightViewOut = lightView;
   glm::vec3 lc = glm::vec3(lightView * glm::vec4(centre, 1));
   const float texel = 2 * radius / static_cast<float>(resolution);
+  texelOut = texel;
   lc.x = std::floor(lc.x / texel) * texel;
   lc.y = std::floor(lc.y / texel) * texel;
+  originOut = glm::vec2(lc.x - radius, lc.y - radius);
   // Casters up to 60 units towards the light still throw their shadow in.
   const glm::mat4 ortho = glm::orthoLH_NO(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, lc.z - radius - 60.0f,
                                           lc.z + radius);
@@ -70,6 +79,7 @@ void FrameBuilder::Build(const Camera& camera, int width, int height, FrameView&
   renderersSubmitted = 0;
   culled = 0;
   cutAway_.clear();
+  receiverFar_ = 0.0f;
 
   const Transform& t = camera.transform();
   camPos_ = t.position();
@@ -116,7 +126,12 @@ void FrameBuilder::Build(const Camera& camera, int width, int height, FrameView&
     L.shadowStrength = glm::clamp(rs.shadowStrength, 0.0f, 1.0f);
     L.shadowResolution = glm::clamp(rs.shadowResolution, 256, 4096);
     L.shadowViewProjection = ShadowMatrix(camera, static_cast<float>(out.viewport.z) / std::max(1, out.viewport.w),
-                                          rs.shadowDistance, L.lightDirection, L.shadowResolution);
+                                          rs.shadowDistance, L.lightDirection, L.shadowResolution, lightView_, shadowTexel_, shadowOrigin_);
+    const float aspect = static_cast<float>(out.viewport.z) / std::max(1, out.viewport.w);
+    sliceNear_ = std::max(1e-3f, camera.nearClipPlane);
+    sliceFar_ = std::max(sliceNear_ * 1.01f, std::min(camera.farClipPlane, rs.shadowDistance));
+    fovY_ = camera.fieldOfView;
+    aspect_ = aspect;
   }
 
   // Only the main camera cuts: portraits and other views show the level whole.
@@ -190,6 +205,16 @@ void FrameBuilder::AddMesh(const Mesh* mesh, const Material* material, const glm
     return;
   }
   const float depth = glm::dot(centre - camPos_, camForward_);
+  if (seen && shadows_) {
+    // How far the mesh's box reaches along the view: the shadow map need
+    // cover the view only as deep as the farthest mesh that shows in it.
+    const glm::vec3 e = mesh->bounds().extents;
+    const float reach = std::abs(glm::dot(glm::vec3(world[0]), camForward_)) * e.x +
+                        std::abs(glm::dot(glm::vec3(world[1]), camForward_)) * e.y +
+                        std::abs(glm::dot(glm::vec3(world[2]), camForward_)) * e.z;
+    receiverFar_ = std::max(receiverFar_, depth + reach);
+  }
+  const glm::vec4 lightBounds(glm::vec3(lightView_ * glm::vec4(centre, 1.0f)), radius);
   if (seen && cut_.active && material->cutaway() && submitting_ &&
       (cutAway_.empty() || cutAway_.back() != submitting_) &&
       CutawayCovers(cut_, viewMatrix_, projection_, mesh->bounds().center, mesh->bounds().extents, world)) {
@@ -207,12 +232,12 @@ void FrameBuilder::AddMesh(const Mesh* mesh, const Material* material, const glm
   const auto index = static_cast<std::uint32_t>(matrices_.size());
   matrices_.push_back(world);
   if (material->blended()) {
-    blended_.push_back({order_, depth, mesh, material, index});
+    blended_.push_back({order_, depth, mesh, material, index, lightBounds});
   } else {
     // Material first (state changes cost most), then mesh.
     const std::uint64_t key = (static_cast<std::uint64_t>(material->id()) << 32) |
                               (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(mesh)) & 0xffffffffu);
-    opaque_.push_back({key, depth, mesh, material, index, casts, seen, caster});
+    opaque_.push_back({key, depth, mesh, material, index, casts, seen, caster, lightBounds});
   }
 }
 
@@ -226,7 +251,61 @@ DynamicVertex* FrameBuilder::AddDynamic(const Material* material, int vertexCoun
   return &dynVerts_[first];
 }
 
+// Can a caster's shadow fall on the receiver's sphere? The shadow runs from
+// the caster along the light: it reaches the receiver when their spheres
+// overlap across the light and the caster begins before the receiver ends
+// along it. Spheres are generous; a receiver wrongly kept only pays the taps.
+// The margin covers what the shader's lookup adds: its normal offset (2.5
+// texels) and the soft taps' spread (1.4 texels), rounded up.
+bool FrameBuilder::InReach(const glm::vec4& r) const {
+  const float margin = 6.0f * shadowTexel_;
+  for (const glm::vec4& c : casterBounds_) {
+    const float reach = c.w + r.w + margin;
+    const float dx = c.x - r.x, dy = c.y - r.y;
+    if (dx * dx + dy * dy < reach * reach && c.z - c.w < r.z + r.w + margin) return true;
+  }
+  return false;
+}
+
+// The part of the shadow map the view can look up: the light's view of the
+// frustum from the near plane to the farthest mesh seen (or the shadow
+// distance), in whole texels of the map, grown by what a lookup adds (its
+// normal offset, the soft taps and their filtering). The shadow pass draws
+// and clears only there; casters wholly outside it are left out. The texels
+// keep their size and place, so the shadows look the same.
+glm::ivec4 FrameBuilder::ShadowRect(int resolution) const {
+  const float far = std::min(sliceFar_, receiverFar_);
+  if (far <= sliceNear_ || shadowTexel_ <= 0) return {0, 0, 0, 0};
+  glm::vec3 corners[8];
+  SliceCorners(viewMatrix_, fovY_, aspect_, sliceNear_, far, corners);
+  glm::vec2 lo(1e30f), hi(-1e30f);
+  for (const glm::vec3& c : corners) {
+    const glm::vec2 l(lightView_ * glm::vec4(c, 1.0f));
+    lo = glm::min(lo, l);
+    hi = glm::max(hi, l);
+  }
+  constexpr int kMargin = 6;
+  const glm::ivec2 a = glm::clamp(glm::ivec2(glm::floor((lo - shadowOrigin_) / shadowTexel_)) - kMargin, 0, resolution);
+  const glm::ivec2 b = glm::clamp(glm::ivec2(glm::ceil((hi - shadowOrigin_) / shadowTexel_)) + kMargin, 0, resolution);
+  return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
 void FrameBuilder::Finish(FrameView& out) {
+  casterBounds_.clear();
+  glm::vec2 rectLo(0), rectHi(0);  // the shadow rectangle in the light's view
+  if (shadows_) {
+    FrameLighting& L = out.lighting;
+    L.shadowRect = ShadowRect(L.shadowResolution);
+    rectLo = shadowOrigin_ + glm::vec2(L.shadowRect.x, L.shadowRect.y) * shadowTexel_;
+    rectHi = rectLo + glm::vec2(L.shadowRect.z, L.shadowRect.w) * shadowTexel_;
+    for (OpaqueItem& it : opaque_) {
+      if (!it.casts) continue;
+      const glm::vec4& c = it.lightBounds;
+      it.casts = L.shadowRect.z > 0 && L.shadowRect.w > 0 && c.x + c.w > rectLo.x && c.x - c.w < rectHi.x &&
+                 c.y + c.w > rectLo.y && c.y - c.w < rectHi.y;
+      if (it.casts) casterBounds_.push_back(c);
+    }
+  }
   std::sort(opaque_.begin(), opaque_.end(), [](const OpaqueItem& a, const OpaqueItem& b) {
     // Within a batch, near to far: the depth test then skips hidden pixels.
     if (a.key != b.key) return a.key < b.key;
@@ -239,10 +318,12 @@ void FrameBuilder::Finish(FrameView& out) {
     if (!it.seen) continue;
     const auto at = static_cast<std::uint32_t>(out.instances.size());
     out.instances.push_back(matrices_[it.matrix]);
+    const bool receives = !casterBounds_.empty() && InReach(it.lightBounds);
     if (!out.opaque.empty() && out.opaque.back().mesh == it.mesh && out.opaque.back().material == it.material) {
       out.opaque.back().count++;
+      out.opaque.back().receivesShadow |= receives;
     } else {
-      out.opaque.push_back({it.mesh, it.material, at, 1});
+      out.opaque.push_back({it.mesh, it.material, at, 1, 0, receives});
       nearest_.push_back(it.depth);  // the batch's nearest instance: they run near to far
     }
   }
@@ -280,11 +361,14 @@ void FrameBuilder::Finish(FrameView& out) {
   for (const BlendedItem& it : blended_) {
     const auto at = static_cast<std::uint32_t>(out.instances.size());
     out.instances.push_back(matrices_[it.matrix]);
+    const bool receives = !casterBounds_.empty() && InReach(it.lightBounds);
     if (!out.blended.empty() && out.blended.back().mesh == it.mesh && out.blended.back().material == it.material &&
-        out.blended.back().order == it.order)
+        out.blended.back().order == it.order) {
       out.blended.back().count++;
-    else
-      out.blended.push_back({it.mesh, it.material, at, 1, it.order});
+      out.blended.back().receivesShadow |= receives;
+    } else {
+      out.blended.push_back({it.mesh, it.material, at, 1, it.order, receives});
+    }
   }
 
   // Dynamic geometry: opaque chunks grouped by material; blended back to front,

@@ -47,6 +47,7 @@ class FrameBuilder {
     bool casts;
     bool seen;  // inside the camera's view (else only a shadow caster)
     const Mesh* caster;  // what the shadow pass draws for it
+    glm::vec4 lightBounds;  // bounding sphere in the light's view: centre, radius
   };
   struct BlendedItem {
     int order;
@@ -54,6 +55,7 @@ class FrameBuilder {
     const Mesh* mesh;
     const Material* material;
     std::uint32_t matrix;
+    glm::vec4 lightBounds;
   };
   struct DynChunk {
     const Material* material;
@@ -74,6 +76,16 @@ class FrameBuilder {
   bool hasShadowPlanes_ = false;
   float lodScale_ = 1.0f;  // pixels per world unit at depth 1
   bool shadows_ = false;
+  glm::mat4 lightView_{1.0f};
+  float shadowTexel_ = 0.0f;  // one shadow-map texel in world units
+  glm::vec2 shadowOrigin_{0};  // the map's first texel corner in the light's view
+  float sliceNear_ = 0.1f, sliceFar_ = 1.0f, fovY_ = 60.0f, aspect_ = 1.0f;  // the camera's shadowed slice
+  float receiverFar_ = 0.0f;  // view depth of the farthest point of a mesh seen
+  glm::ivec4 ShadowRect(int resolution) const;  // world to the light's view (x, y across the map, z along the light)
+  // Light-view spheres of this frame's shadow casters: a mesh none of them can
+  // darken draws without the shadow taps.
+  std::vector<glm::vec4> casterBounds_;
+  bool InReach(const glm::vec4& receiver) const;
 
   glm::vec3 camPos_{0}, camRight_{1, 0, 0}, camUp_{0, 1, 0}, camForward_{0, 0, 1};
   std::vector<glm::mat4> matrices_;

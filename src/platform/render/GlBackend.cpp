@@ -89,14 +89,45 @@ bool GlBackend::MakeProgram(Program& p, const char* vs, const char* fs, std::str
   p.exponent = u("uExponent");
   p.sunColor = u("uSunColor");
   p.screen = u("uScreen");
-  p.textured = u("uTextured");
+  p.shadowMap = u("uShadowMap");
+  p.shadowMatrix = u("uShadowMatrix");
+  p.shadowParams = u("uShadow");
+  p.cut = u("uCut");
+  p.cutDepth = u("uCutDepth");
   return true;
+}
+
+bool GlBackend::BuildMeshVariant(unsigned bits, std::string& error) {
+  std::string defines;
+  if (bits & kMeshCut) defines += shaders::kCutawayPrefix;
+  if (bits & kMeshTextured) defines += shaders::kTexturedPrefix;
+  if (bits & kMeshShadowed) defines += shaders::kShadowedPrefix;
+  const std::string vs = defines + shaders::kMeshVertex, fs = defines + shaders::kMeshFragment;
+  Program& p = meshVariants_[bits];
+  if (MakeProgram(p, vs.c_str(), fs.c_str(), error)) return true;
+  if (p.id) Gl().DeleteProgram(p.id);
+  p = Program{};
+  meshVariantFailed_[bits] = true;
+  return false;
+}
+
+const GlBackend::Program& GlBackend::MeshProgram(unsigned bits) {
+  if (meshVariants_[bits].id) return meshVariants_[bits];
+  if (!meshVariantFailed_[bits]) {
+    std::string error;
+    if (BuildMeshVariant(bits, error)) return meshVariants_[bits];
+    Log::Error("render: mesh shader variant ", bits, " cannot be built (", error, "); drawing with the full one");
+  }
+  // The full variant draws every batch right, only slower; built at start.
+  const unsigned full = (bits & kMeshCut) | kMeshFull;
+  if (full != bits && (meshVariants_[full].id || !meshVariantFailed_[full])) return MeshProgram(full);
+  return meshVariants_[kMeshFull];
 }
 
 bool GlBackend::Init(bool keepLastFrame, std::string& error) {
   GlApi& gl = Gl();
   keep_ = keepLastFrame;
-  if (!MakeProgram(mesh_, shaders::kMeshVertex, shaders::kMeshFragment, error) ||
+  if (!BuildMeshVariant(kMeshFull, error) ||
       !MakeProgram(dynamic_, shaders::kDynamicVertex, shaders::kDynamicFragment, error) ||
       !MakeProgram(sky_, shaders::kSkyVertex, shaders::kSkyFragment, error) ||
       !MakeProgram(ui_, shaders::k2DVertex, shaders::k2DFragment, error) ||
@@ -111,16 +142,6 @@ bool GlBackend::Init(bool keepLastFrame, std::string& error) {
   resolveTexelLoc_ = gl.GetUniformLocation(resolve_.id, "uTexel");
   resolveSceneLoc_ = gl.GetUniformLocation(resolve_.id, "uScene");
   outlineWidthLoc_ = gl.GetUniformLocation(outline_.id, "uWidth");
-  shadowMapLoc_ = gl.GetUniformLocation(mesh_.id, "uShadowMap");
-  shadowMatrixLoc_ = gl.GetUniformLocation(mesh_.id, "uShadowMatrix");
-  shadowParamsLoc_ = gl.GetUniformLocation(mesh_.id, "uShadow");
-  const std::string cutFragment = std::string(shaders::kCutawayPrefix) + shaders::kMeshFragment;
-  if (!MakeProgram(meshCut_, shaders::kMeshVertex, cutFragment.c_str(), error)) return false;
-  cutLoc_ = gl.GetUniformLocation(meshCut_.id, "uCut");
-  cutDepthLoc_ = gl.GetUniformLocation(meshCut_.id, "uCutDepth");
-  cutShadowLocs_[0] = gl.GetUniformLocation(meshCut_.id, "uShadowMap");
-  cutShadowLocs_[1] = gl.GetUniformLocation(meshCut_.id, "uShadowMatrix");
-  cutShadowLocs_[2] = gl.GetUniformLocation(meshCut_.id, "uShadow");
   EnsureShadowMap(256);
 
   gl.GenBuffers(1, &instanceVbo_);
@@ -184,7 +205,9 @@ GlBackend::~GlBackend() {
   const GLuint vaos[] = {dynVao_, uiVao_, skyVao_};
   gl.DeleteVertexArrays(3, vaos);
   gl.DeleteTextures(1, &white_);
-  for (GLuint p : {mesh_.id, meshCut_.id, dynamic_.id, sky_.id, ui_.id})
+  for (const Program& p : meshVariants_)
+    if (p.id) gl.DeleteProgram(p.id);
+  for (GLuint p : {dynamic_.id, sky_.id, ui_.id})
     if (p) gl.DeleteProgram(p);
   if (shadow_.id) gl.DeleteProgram(shadow_.id);
   if (outline_.id) gl.DeleteProgram(outline_.id);
@@ -370,17 +393,16 @@ void GlBackend::SetFrameUniforms(const Program& p, const FrameView& v) {
   gl.Uniform3f(p.fogColor, L.fogColor.x, L.fogColor.y, L.fogColor.z);
   gl.Uniform1f(p.fogOn, L.fog ? 1.0f : 0.0f);
   gl.Uniform1i(p.texture, 0);
-  if (&p == &mesh_ || &p == &meshCut_) {
-    const bool cut = &p == &meshCut_;
+  if (IsMeshProgram(p) && p.shadowMap >= 0) {
     gl.ActiveTexture(GL_TEXTURE1);
     gl.BindTexture(GL_TEXTURE_2D, shadowTex_);
     gl.ActiveTexture(GL_TEXTURE0);
-    gl.Uniform1i(cut ? cutShadowLocs_[0] : shadowMapLoc_, 1);
-    gl.UniformMatrix4fv(cut ? cutShadowLocs_[1] : shadowMatrixLoc_, 1, GL_FALSE, glm::value_ptr(L.shadowViewProjection));
+    gl.Uniform1i(p.shadowMap, 1);
+    gl.UniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(L.shadowViewProjection));
     const float worldTexel = 2.0f / std::max(1e-6f, glm::length(glm::vec3(L.shadowViewProjection[0][0], L.shadowViewProjection[1][0],
                                                                             L.shadowViewProjection[2][0]))) /
                              static_cast<float>(std::max(1, shadowRes_));
-    gl.Uniform4f(cut ? cutShadowLocs_[2] : shadowParamsLoc_, shadowActive_ ? 1.0f : 0.0f, L.shadowStrength, worldTexel, 1.0f / static_cast<float>(std::max(1, shadowRes_)));
+    gl.Uniform4f(p.shadowParams, shadowActive_ ? 1.0f : 0.0f, L.shadowStrength, worldTexel, 1.0f / static_cast<float>(std::max(1, shadowRes_)));
   }
 }
 
@@ -392,7 +414,6 @@ void GlBackend::SetMaterial(const Program& p, const Material& m, const Texture* 
   gl.ActiveTexture(GL_TEXTURE0);
   const Texture* tex = overrideTexture ? overrideTexture : m.texture.get();
   gl.BindTexture(GL_TEXTURE_2D, EnsureTexture(tex));
-  if (p.textured >= 0) gl.Uniform1f(p.textured, tex ? 1.0f : 0.0f);
   gl.Uniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
   gl.Uniform1f(p.fade, m.fade());
   const bool unlit = m.shader == ShaderKind::Unlit || m.shader == ShaderKind::Additive || m.shader == ShaderKind::Sky;
@@ -403,16 +424,16 @@ void GlBackend::SetMaterial(const Program& p, const Material& m, const Texture* 
   if (p.tiling >= 0) gl.Uniform4f(p.tiling, m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
 }
 
-void GlBackend::SetCutUniforms(const FrameView& v) {
+void GlBackend::SetCutUniforms(const Program& p, const FrameView& v) {
   // The opening from clip units into the pixels of the target being drawn
   // (the scene image at the render scale, or the frame).
   const CutawayView& c = v.cutaway;
   const glm::vec2 origin(viewRect_.x, viewRect_.y), size(std::max(1, viewRect_.z), std::max(1, viewRect_.w));
   const glm::vec2 centre = origin + (c.centre * 0.5f + 0.5f) * size;
   const glm::vec2 half = glm::max(c.radius * 0.5f * size, glm::vec2(0.5f));
-  Gl().Uniform4f(cutLoc_, centre.x, centre.y, 1.0f / half.x, 1.0f / half.y);
+  Gl().Uniform4f(p.cut, centre.x, centre.y, 1.0f / half.x, 1.0f / half.y);
   const float focal = 0.5f * size.y * std::abs(v.projection[1][1]);  // pixels per unit at depth 1
-  Gl().Uniform3f(cutDepthLoc_, c.depth, std::clamp(c.softness, 0.0f, 1.0f), focal);
+  Gl().Uniform3f(p.cutDepth, c.depth, std::clamp(c.softness, 0.0f, 1.0f), focal);
 }
 
 void GlBackend::ApplyBlend(const Material& m) {
@@ -424,23 +445,24 @@ void GlBackend::ApplyBlend(const Material& m) {
 void GlBackend::DrawMeshBatches(const FrameView& v, const std::vector<MeshBatch>& batches, bool blended) {
   if (batches.empty()) return;
   GlApi& gl = Gl();
-  const Program* in = &mesh_;
-  gl.UseProgram(mesh_.id);
-  SetFrameUniforms(mesh_, v);
-  boundMaterial_ = nullptr;
+  const Program* in = nullptr;
   for (const MeshBatch& b : batches) {
     if (blended) {
       ApplyBlend(*b.material);
       if (b.material->shader == ShaderKind::Additive) gl.Disable(GL_CULL_FACE);
       else gl.Enable(GL_CULL_FACE);
     }
-    // Cut-away geometry swaps the program, not the draw: no call is added.
-    const Program* want = meshCut_.id && v.cutaway.Cuts(b.material) ? &meshCut_ : &mesh_;
+    // A variant swaps the program, not the draw: no call is added.
+    unsigned bits = 0;
+    if (v.cutaway.Cuts(b.material)) bits |= kMeshCut;
+    if (b.material->texture) bits |= kMeshTextured;
+    if (shadowActive_ && b.receivesShadow) bits |= kMeshShadowed;
+    const Program* want = &MeshProgram(bits);
     if (want != in) {
       in = want;
       gl.UseProgram(in->id);
       SetFrameUniforms(*in, v);
-      if (in == &meshCut_) SetCutUniforms(v);
+      if (in->cut >= 0) SetCutUniforms(*in, v);
       boundMaterial_ = nullptr;
     }
     SetMaterial(*in, *b.material, nullptr);

@@ -38,7 +38,7 @@ class GlBackend final : public RenderBackend {
     GLint viewProj = -1, tiling = -1, texture = -1, color = -1, fade = -1, unlit = -1, additive = -1, gloss = -1,
           rim = -1, cameraPos = -1, lightDir = -1, lightColor = -1, ambientSky = -1, ambientGround = -1, fog = -1,
           fogColor = -1, fogOn = -1, invViewProj = -1, top = -1, horizon = -1, bottom = -1, exponent = -1,
-          sunColor = -1, screen = -1, textured = -1;
+          sunColor = -1, screen = -1, shadowMap = -1, shadowMatrix = -1, shadowParams = -1, cut = -1, cutDepth = -1;
   };
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -64,13 +64,24 @@ class GlBackend final : public RenderBackend {
   void ApplyBlend(const Material& m);
   void EnsureTarget(int w, int h);
 
-  Program mesh_, dynamic_, sky_, ui_, shadow_, outline_, resolve_;
-  // The lit shader with the cut-away opening: "_Cutaway" materials draw with
-  // it while the view's cut is active (see Cutaway.h).
-  Program meshCut_;
-  GLint cutLoc_ = -1, cutDepthLoc_ = -1, cutShadowLocs_[3] = {-1, -1, -1};
+  Program dynamic_, sky_, ui_, shadow_, outline_, resolve_;
+  // The mesh shader's variants, by these bits: each batch takes the one it
+  // needs (see GlShaders.cpp), so a pixel pays only for what it shows. The
+  // cut-away opening is for "_Cutaway" materials while the view's cut is
+  // active (see Cutaway.h); the texture for textured materials; the shadow
+  // taps for batches some caster can reach. Compiled on first use: a software
+  // rasteriser keeps each program's machine code, so unused ones cost nothing.
+  enum : unsigned { kMeshCut = 1, kMeshTextured = 2, kMeshShadowed = 4, kMeshVariants = 8 };
+  static constexpr unsigned kMeshFull = kMeshTextured | kMeshShadowed;  // draws any batch right
+  Program meshVariants_[kMeshVariants];
+  bool meshVariantFailed_[kMeshVariants] = {};
+  // The variant of `bits`, compiled now if it is not yet; one that cannot be
+  // built is logged once and stands in by the full variant.
+  const Program& MeshProgram(unsigned bits);
+  bool BuildMeshVariant(unsigned bits, std::string& error);
+  bool IsMeshProgram(const Program& p) const { return &p >= meshVariants_ && &p < meshVariants_ + kMeshVariants; }
   glm::ivec4 viewRect_{0, 0, 1, 1};  // where the view being drawn lies in its target, pixels
-  void SetCutUniforms(const FrameView& v);
+  void SetCutUniforms(const Program& p, const FrameView& v);
   // A view that clears its pixels draws into the scene image at the render
   // scale, then resolves into the frame (scaled up, edges smoothed); views
   // that draw over what is there (depth-only clears) draw into the frame.
@@ -92,7 +103,6 @@ class GlBackend final : public RenderBackend {
   void DrawViewAt(const FrameView& v, const glm::ivec4& viewport, int targetW, int targetH);
   GLint outlineWidthLoc_ = -1;
   void DrawOutlines(const FrameView& v);
-  GLint shadowMapLoc_ = -1, shadowMatrixLoc_ = -1, shadowParamsLoc_ = -1;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
   int shadowRes_ = 0;
   bool shadowActive_ = false;

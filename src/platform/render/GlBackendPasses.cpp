@@ -75,7 +75,7 @@ void GlBackend::EnsureShadowMap(int resolution) {
     gl.GenFramebuffers(1, &shadowFbo_);
   }
   gl.BindTexture(GL_TEXTURE_2D, shadowTex_);
-  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, resolution, resolution, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -114,7 +114,11 @@ void GlBackend::DrawOutlines(const FrameView& v) {
   if (started) gl.CullFace(GL_BACK);
 }
 
-// Depth of every opaque mesh seen from the light.
+// Depth of every opaque mesh seen from the light, drawn only over the part
+// of the map the view looks up (a software rasteriser pays for every texel it
+// fills). The clear still takes the whole map: a whole-target clear is the
+// driver's fast path (a scissored one draws a quad), and no texel outside the
+// part keeps a stale shadow.
 void GlBackend::DrawShadowPass(const FrameView& v) {
   GlApi& gl = Gl();
   EnsureShadowMap(v.lighting.shadowResolution);
@@ -123,6 +127,11 @@ void GlBackend::DrawShadowPass(const FrameView& v) {
   gl.Disable(GL_SCISSOR_TEST);
   gl.DepthMask(GL_TRUE);
   gl.Clear(GL_DEPTH_BUFFER_BIT);
+  const glm::ivec4& part = v.lighting.shadowRect;
+  if (part.z > 0 && part.w > 0) {
+    gl.Enable(GL_SCISSOR_TEST);
+    gl.Scissor(part.x, part.y, part.z, part.w);
+  }
   gl.Enable(GL_DEPTH_TEST);
   gl.DepthFunc(GL_LEQUAL);
   gl.Disable(GL_BLEND);
@@ -135,6 +144,7 @@ void GlBackend::DrawShadowPass(const FrameView& v) {
     DrawInstanced(b);
   }
   gl.Disable(GL_POLYGON_OFFSET_FILL);
+  gl.Disable(GL_SCISSOR_TEST);
   gl.BindVertexArray(0);
   gl.BindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
 }

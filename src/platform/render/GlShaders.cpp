@@ -44,7 +44,11 @@ uniform vec4 uShadow;  // on, strength, one texel in world units, one texel in m
 // Few varyings: each one costs every pixel its interpolation.
 out vec4 vUvLight;    // uv; direct light and highlight amounts (times the light colour)
 out vec4 vAmbientRim; // ambient colour; rim amount (times the rim colour)
+#ifdef KF_SHADOWED
 out vec4 vShadowFog;  // shadow-map position; fog amount
+#else
+out float vFog;
+#endif
 void main() {
   mat4 m = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 w = m * vec4(aPosition, 1.0);
@@ -72,25 +76,39 @@ void main() {
   }
   vUvLight = vec4(aUv * uTiling.xy + uTiling.zw, direct, highlight);
   vAmbientRim = vec4(ambient, rim);
+#ifdef KF_SHADOWED
   // The shadow map's projection is orthographic, so its coordinates interpolate exactly.
   vec4 sp = uShadowMatrix * vec4(w.xyz + n * (uShadow.z * 2.5), 1.0);
   vShadowFog = vec4(sp.xyz * 0.5 + 0.5, fog);
+#else
+  vFog = fog;
+#endif
 }
 )";
 
+// Variants, chosen per batch on the CPU (a software rasteriser runs both
+// sides of a branch, so a uniform's `if` saves nothing): KF_TEXTURED samples
+// the material's texture, KF_SHADOWED takes the shadow-map taps, KF_CUTAWAY
+// opens the view around the hero.
 const char* const kMeshFragment = R"(
 in vec4 vUvLight;
 in vec4 vAmbientRim;
+#ifdef KF_SHADOWED
 in vec4 vShadowFog;
+#define KF_FOG_AMOUNT vShadowFog.w
+#else
+in float vFog;
+#define KF_FOG_AMOUNT vFog
+#endif
 out vec4 oColor;
 uniform sampler2D uTexture;
-uniform float uTextured;
 uniform vec4 uColor;
 uniform vec3 uLightColor;
 uniform vec4 uRim;
 uniform float uFade;
 uniform float uAdditive;
 uniform vec3 uFogColor;
+#ifdef KF_SHADOWED
 uniform sampler2DShadow uShadowMap;
 uniform vec4 uShadow;
 // 1 where the light reaches, 0 in full shadow. Four filtered taps (each
@@ -106,6 +124,9 @@ float LightReach() {
               texture(uShadowMap, vec3(c.xy + b, d)) + texture(uShadowMap, vec3(c.xy - b, d));
   return mix(1.0, sum * 0.25, uShadow.y);
 }
+#else
+float LightReach() { return 1.0; }
+#endif
 #ifdef KF_CUTAWAY
 // Level geometry between the camera and the hero: pixels nearer than the hero
 // inside his opening (a rounded rectangle) are dropped, over its rim in a 4 x 4 ordered dither, so
@@ -138,21 +159,25 @@ void main() {
   }
 #endif
   vec4 base = uColor;
-  if (uTextured > 0.5) base *= texture(uTexture, vec2(vUvLight.x, 1.0 - vUvLight.y));
+#ifdef KF_TEXTURED
+  base *= texture(uTexture, vec2(vUvLight.x, 1.0 - vUvLight.y));
+#endif
   float lit = LightReach();
   vec3 col = base.rgb * (vAmbientRim.rgb + uLightColor * (vUvLight.z * lit)) + uLightColor * (vUvLight.w * lit) +
              uRim.rgb * vAmbientRim.a;
 #ifdef KF_CUTAWAY
   col *= cutShade;
 #endif
-  float fog = vShadowFog.w;
+  float fog = KF_FOG_AMOUNT;
   if (uAdditive > 0.5) oColor = vec4(col * base.a * uFade * (1.0 - fog), 1.0);
   else oColor = vec4(mix(col, uFogColor, fog), base.a * uFade);
 }
 )";
 
-// Put in front of kMeshFragment: the variant that cuts "_Cutaway" materials open.
+// Put in front of kMeshVertex and kMeshFragment to make their variants.
 const char* const kCutawayPrefix = "#define KF_CUTAWAY 1\n";
+const char* const kTexturedPrefix = "#define KF_TEXTURED 1\n";
+const char* const kShadowedPrefix = "#define KF_SHADOWED 1\n";
 
 const char* const kOutlineVertex = KF_FOG_GLSL R"(
 layout(location = 0) in vec3 aPosition;
@@ -330,11 +355,15 @@ uniform sampler2D uTexture;
 void main() { oColor = vColor * texture(uTexture, vUv); }
 )";
 
-// The 3D view's resolve: the scene, drawn at the render scale, is scaled up
-// to the screen and its edges smoothed on the way. One triangle covers the
-// view; a pixel reads its four diagonal neighbours (bilinear taps, so each
-// blends four texels), and only where they differ in brightness, which is
-// along edges, two more taps along the edge. Flat areas pay five fetches.
+// The 3D view's resolve: the scene, drawn at the render scale, has its
+// edges smoothed texel for texel (into an image of its own size that one
+// bilinear tap a pixel then scales up, or straight into the frame at full
+// scale). A texel reads its four neighbours and, where they differ in
+// brightness (along edges), takes the mean of the two that lie along the
+// edge: a stair step on a nearly level or upright edge gets the shade
+// between its two sides. Five plain fetches a texel and no filtered tap: a
+// software rasteriser runs both sides of the choice for every texel, so the
+// cheap side is all there is.
 const char* const kResolveVertex = R"(
 uniform vec4 uRect;  // the view's part of the scene image: offset xy, size zw (0..1)
 out vec2 vUv;
@@ -353,20 +382,23 @@ uniform vec2 uTexel;  // one texel of the scene image in uv units
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
   ivec2 t = ivec2(vUv / uTexel);
-  ivec2 hi2 = textureSize(uScene, 0) - 1;
+  ivec2 top = textureSize(uScene, 0) - 1;
   vec3 m = texelFetch(uScene, t, 0).rgb;
-  float n = Luma(texelFetch(uScene, min(t + ivec2(0, 1), hi2), 0).rgb);
-  float s = Luma(texelFetch(uScene, max(t - ivec2(0, 1), ivec2(0)), 0).rgb);
-  float e = Luma(texelFetch(uScene, min(t + ivec2(1, 0), hi2), 0).rgb);
-  float w = Luma(texelFetch(uScene, max(t - ivec2(1, 0), ivec2(0)), 0).rgb);
-  float lm = Luma(m);
+  vec3 cn = texelFetch(uScene, min(t + ivec2(0, 1), top), 0).rgb;
+  vec3 cs = texelFetch(uScene, max(t - ivec2(0, 1), ivec2(0)), 0).rgb;
+  vec3 ce = texelFetch(uScene, min(t + ivec2(1, 0), top), 0).rgb;
+  vec3 cw = texelFetch(uScene, max(t - ivec2(1, 0), ivec2(0)), 0).rgb;
+  float lm = Luma(m), n = Luma(cn), s = Luma(cs), e = Luma(ce), w = Luma(cw);
   float lo = min(lm, min(min(n, s), min(e, w)));
   float hi = max(lm, max(max(n, s), max(e, w)));
-  // Across the edge the brightness changes most: blur along it, not across.
-  vec2 dir = vec2(-(n - s), w - e) * 2.0;
-  float reduce = max((n + s + e + w) * 0.03125, 1.0 / 128.0);
-  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-4.0), vec2(4.0)) * uTexel;
-  vec3 smoothed = 0.5 * (texture(uScene, vUv - dir * 0.25).rgb + texture(uScene, vUv + dir * 0.25).rgb);
+  // 1 where the brightness changes up and down (a level edge: blend along
+  // it, left and right), 0 where it changes sideways (an upright edge).
+  float vertical = abs(n - s), sideways = abs(e - w);
+  float level = vertical / max(vertical + sideways, 1e-4);
+  vec3 along = mix(cn + cs, cw + ce, level) * 0.5;
+  // A diagonal edge (both changes alike) keeps half of its own texel: its
+  // steps are single texels, and the plus of four neighbours alone would blur it.
+  vec3 smoothed = mix(m, along, 0.5 + 0.5 * abs(2.0 * level - 1.0));
   oColor = vec4(hi - lo < max(0.04, hi * 0.12) ? m : smoothed, 1.0);
 }
 )";

@@ -5,7 +5,10 @@ namespace kf::shaders {
 
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
-extern const char* const kCutawayPrefix;  // + kMeshFragment: the cut-away variant
+// Put in front of both mesh shaders, in any combination: their variants.
+extern const char* const kCutawayPrefix;   // the cut-away opening
+extern const char* const kTexturedPrefix;  // samples the material's texture
+extern const char* const kShadowedPrefix;  // takes the shadow-map taps
 extern const char* const kDynamicVertex;
 extern const char* const kDynamicFragment;
 extern const char* const kOutlineVertex;

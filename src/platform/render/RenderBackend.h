@@ -28,6 +28,10 @@ struct MeshBatch {
   std::uint32_t firstInstance = 0;
   std::uint32_t count = 0;
   int order = 0;  // the renderer's sortingOrder (blended batches)
+  // Some shadow caster may darken one of its instances. A batch that no caster
+  // can reach draws without the shadow-map taps, which are about half of a
+  // lit pixel's cost on a software rasteriser; what it shows is the same.
+  bool receivesShadow = false;
 };
 
 struct DynamicVertex {
@@ -64,6 +68,9 @@ struct FrameLighting {
   float shadowStrength = 0.75f;
   int shadowResolution = 2048;
   glm::mat4 shadowViewProjection{1.0f};  // world -> light clip space
+  // The texels of the map (x, y, width, height) the view's lookups can reach:
+  // the shadow pass need draw only there. Zero width: none.
+  glm::ivec4 shadowRect{0, 0, 0, 0};
 };
 
 // The opening cut into "_Cutaway" materials around the focus (see Cutaway.h).

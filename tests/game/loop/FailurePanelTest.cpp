@@ -10,6 +10,7 @@
 #include "platform/services/LocalAdMediation.h"
 #include "platform/ui/Button.h"
 #include "player/TakeDamag.h"
+#include "services/AdLoadingPanel.h"
 #include "ui/SkipLevelUI.h"
 
 namespace kf::test {
@@ -132,11 +133,19 @@ TEST_F(FailurePanelTest, WithoutAMedKitOrAnAdvertisementNothingContinues) {
   medKit()->MainButton()->Press();  // nothing owned: no free continue
   EXPECT_TRUE(panel->shown());
   EXPECT_TRUE(hero->IsDead);
+  AdLoadingPanel* ads = AdLoadingPanel::Instance;
+  ASSERT_TRUE(ads);
+  EXPECT_FALSE(ads->noticeShown());
   medKit()->AdsButton()->Press();  // no advertisement available: the panel stays
   EXPECT_TRUE(panel->shown());
   EXPECT_TRUE(hero->IsDead);
+  EXPECT_TRUE(ads->noticeShown()) << "the tap is answered: no video right now";
+  EXPECT_TRUE(Shown(medKit()->AdsButton())) << "and the button can be tried again";
+  engine->StepFrames(static_cast<int>(AdLoadingPanel::NoticeSeconds * 60) + 2);
+  EXPECT_FALSE(ads->noticeShown()) << "the notice goes by itself, in real time while the panel holds play";
   panel->SkipLevelButton()->Press();
   EXPECT_TRUE(panel->shown()) << "no advertisement to skip with: the player can still close";
+  EXPECT_TRUE(ads->noticeShown());
   EXPECT_EQ(level->CurrStageNumber(), 3);
   // Both requests reached the advertising, found nothing to show and said so.
   EXPECT_EQ(root().adMediation().shows(AdType::RewardedVideo), 0);

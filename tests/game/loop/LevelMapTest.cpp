@@ -1,9 +1,16 @@
 // The level map of the menu, as authored: the road of beaten, current and
 // coming bosses for where the player stands, the line width on wider
 // canvases, the animated step after a won level, and a boss without an icon.
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
 #include "GameTest.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/BossProgressIcon.h"
@@ -87,6 +94,7 @@ TEST_F(LevelMapTest, AfterAWonLevelThePreviousBossIsStruckOffAndTheRoadScrollsTo
   run.stage = 0;
   run.beaten = {"BossCity"};
   run.boss = "BossCity";
+  run.menuBackground = "CityMenu";
   LevelProgressUI* map = Build();
   ASSERT_TRUE(map);
   EXPECT_TRUE(map->stepping());
@@ -100,10 +108,74 @@ TEST_F(LevelMapTest, AfterAWonLevelThePreviousBossIsStruckOffAndTheRoadScrollsTo
   Step(30 + 60);  // half of the 2 s scroll
   EXPECT_NEAR(map->LocationProgressPanel->anchoredPosition.x, start - 1920.0f / 2, 40.0f);
   EXPECT_EQ(Looks(*map)[1], Look::Coming);
+  EXPECT_TRUE(map->LevelBackgrounds[1].LevelImage->enabled()) << "the strip scrolls onto this level's picture";
   Step(70);
   EXPECT_FALSE(map->stepping());
   EXPECT_FLOAT_EQ(map->LocationProgressPanel->anchoredPosition.x, start - 1920.0f);
   EXPECT_EQ(Looks(*map), (std::vector<Look>{Look::Beaten, Look::Current, Look::Coming, Look::Coming}));
+}
+
+// The strip behind the road shows where the level is played: the level's picture
+// (its environment's skyline) on the current location, the pattern bands in its
+// colour. A picture that is not there is reported and the location keeps its
+// own tint, never a placeholder.
+TEST_F(LevelMapTest, TheCurrentLocationShowsTheLevelsPictureAndColour) {
+  struct Case {
+    const char* picture;
+    bool shown;
+    bool reported;
+  } cases[] = {{"JapanMenu", true, false}, {"CityMenu", true, false}, {"NoSuchMenu", false, true}, {"", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    run.menuBackground = c.picture;
+    run.menuColor = glm::vec4(0.75f, 0.22f, 0.17f, 1.0f);
+    LevelProgressUI::ShowOnLaunch = true;
+    LogCapture log;
+    LevelProgressUI* map = Build();
+    ASSERT_TRUE(map);
+    ASSERT_EQ(map->LevelBackgrounds.size(), 2u);
+    const LevelBackground& b = map->LevelBackgrounds[0];
+    ASSERT_TRUE(b.LevelImage && b.TopPattern && b.BottomPattern);
+    EXPECT_EQ(b.LevelImage->enabled(), c.shown);
+    if (c.shown) {
+      EXPECT_EQ(b.LevelImage->sprite, Sprites::Load(std::string("loop/") + c.picture));
+    }
+    EXPECT_EQ(log.Contains("backdrop", LogLevel::Error), c.reported);
+    for (Image* band : {b.TopPattern.get(), b.BottomPattern.get()})
+      EXPECT_EQ(glm::vec3(band->color), glm::vec3(run.menuColor));
+    EXPECT_FALSE(map->LevelBackgrounds[1].LevelImage->enabled()) << "the next location is not known yet";
+    Destroy(&map->gameObject().transform().root()->gameObject());
+    Step(1);
+  }
+}
+
+// Every authored level and every stage set of the repeat level names a picture that is there.
+TEST_F(LevelMapTest, EveryLevelsPictureIsThere) {
+  namespace fs = std::filesystem;
+  const fs::path assets(KF_SOURCE_ASSETS_DIR);
+  int levels = 0;
+  auto check = [&](const nlohmann::json& j, const std::string& where) {
+    if (j.is_object()) {
+      if (j.contains("LevelMenuBackground")) {
+        ++levels;
+        const std::string picture = j["LevelMenuBackground"].get<std::string>();
+        EXPECT_TRUE(Sprites::Exists("loop/" + picture)) << where << ": " << picture;
+      }
+    }
+  };
+  std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& j,
+                                                                           const std::string& where) {
+    check(j, where);
+    if (j.is_object() || j.is_array())
+      for (const auto& v : j) walk(v, where);
+  };
+  for (const char* folder : {"scenes", "config/stages"})
+    for (const auto& e : fs::directory_iterator(assets / folder)) {
+      if (e.path().extension() != ".json") continue;
+      std::ifstream in(e.path());
+      walk(nlohmann::json::parse(in, nullptr, false), e.path().filename().string());
+    }
+  EXPECT_EQ(levels, 13) << "the ten authored levels and the repeat level's three stage sets";
 }
 
 TEST_F(LevelMapTest, ABossWithoutAnIconIsReportedAndTheMapStopsThere) {

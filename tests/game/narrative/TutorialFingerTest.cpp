@@ -183,5 +183,36 @@ TEST_F(TutorialFingerTest, TheHandsAndHintsKeepBelowTheHudsTopRow) {
   CheckEverywhere(cover.share);
 }
 
+// Paused, the menu lies over the stage: a hand pointing into it through the menu's backdrop,
+// among the menu's buttons, points at nothing the player can touch. It steps aside and comes
+// back, bobbing from its rest, when play goes on.
+TEST_F(TutorialFingerTest, WhileTheRunIsPausedTheHandAndHintStepAside) {
+  FakeLevelRun run;
+  services().Override<ILevelRun>(&run);
+  for (const char* name : {"FingerOnWall", "FingerOnChest"}) {
+    SCOPED_TRACE(name);
+    GameObject* finger = Instantiate(*AssetDatabase::Load<Template>(name), Vec3(0, 2, 0), Quat(1, 0, 0, 0));
+    auto* tf = finger->GetComponent<TutorialFinger>();
+    ASSERT_TRUE(tf && tf->Hand && tf->Hint);
+    Step(3);
+    EXPECT_TRUE(tf->Hand->activeSelf() && tf->Hint->activeSelf());
+    run.paused = true;
+    Step();
+    EXPECT_FALSE(tf->Hand->activeSelf());
+    EXPECT_FALSE(tf->Hint->activeSelf());
+    run.paused = false;
+    Step();
+    EXPECT_TRUE(tf->Hand->activeSelf() && tf->Hint->activeSelf());
+    // Shown again by the tutorial while paused (the menu opened over its step): still aside.
+    finger->SetActive(false);
+    run.paused = true;
+    finger->SetActive(true);
+    EXPECT_FALSE(tf->Hand->activeSelf());
+    run.paused = false;
+    Destroy(finger);
+    Step();
+  }
+}
+
 }  // namespace
 }  // namespace kf::test

@@ -79,6 +79,8 @@ TEST_F(AdsTest, ARewardedVideoEndsInTheRewardTheDismissOrNothing) {
     mediation().SetOutcome(c.outcome);
     const std::size_t before = AdEvents().size();
     AskForRewarded("RewardAds_SkipLevel");
+    EXPECT_EQ(panel->noticeShown(), c.outcome == AdOutcome::NoFill)
+        << "only a request that finds nothing to show says so";
     if (c.outcome == AdOutcome::NoFill) {
       EXPECT_FALSE(panel->shown()) << "the panel closes at once";
       EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f) << "and leaves the time scale alone";
@@ -111,6 +113,27 @@ TEST_F(AdsTest, ARewardedVideoEndsInTheRewardTheDismissOrNothing) {
     }
     EXPECT_GT(events.size(), before);
   }
+}
+
+TEST_F(AdsTest, TheNoVideoNoticeLastsInRealTimeAndGoesWhenAVideoComes) {
+  mediation().SetOutcome(AdOutcome::NoFill);
+  Time::SetTimeScale(0.0f);  // as on the failure panel: game time stands still
+  AskForRewarded("RewardAds_ContinueStage");
+  EXPECT_TRUE(panel->noticeShown());
+  Seconds(AdLoadingPanel::NoticeSeconds - 0.5f);
+  AskForRewarded("RewardAds_ContinueStage");  // tapped again: the notice starts over, one of it
+  Seconds(1.0f);
+  EXPECT_TRUE(panel->noticeShown());
+  Seconds(AdLoadingPanel::NoticeSeconds);
+  EXPECT_FALSE(panel->noticeShown());
+  AskForRewarded("RewardAds_ContinueStage");
+  EXPECT_TRUE(panel->noticeShown());
+  mediation().SetOutcome(AdOutcome::Fill);
+  Step(2);
+  AskForRewarded("RewardAds_ContinueStage");
+  EXPECT_TRUE(panel->shown());
+  EXPECT_FALSE(panel->noticeShown()) << "a video on its way takes the notice away";
+  EXPECT_EQ(rewards + dismissals, 0);
 }
 
 TEST_F(AdsTest, ThePanelsCloseButtonGivesTheRewardUp) {

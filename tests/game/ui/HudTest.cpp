@@ -522,17 +522,21 @@ TEST_F(HudTest, TheMenuAndTheShopShowThePlayersCoinsWhereThePlayShowsThem) {
   GameObject* menu = Spawn("LevelMenu");
   ASSERT_TRUE(menu);
   Step(2);
-  const std::string inMenu = "MenuPanel/Content/Coins", inShop = "MenuPanel/ShopWindow/Card/Coins";
-  for (const std::string& path : {inMenu, inShop}) ASSERT_TRUE(menu->transform().Find(path + "/Count")) << path;
+  const std::string inMenu = "MenuPanel/Content/Coins", inShop = "MenuPanel/ShopWindow/Card/Coins",
+                    inSkins = "MenuPanel/SkinShopWindow/Card/Coins";
+  for (const std::string& path : {inMenu, inShop, inSkins})
+    ASSERT_TRUE(menu->transform().Find(path + "/Count")) << path;
   auto count = [&](const std::string& path) {
     return menu->transform().Find(path + "/Count")->gameObject().GetComponent<Text>()->text;
   };
   EXPECT_EQ(count(inMenu), "1250");
   EXPECT_EQ(count(inShop), "1250");
+  EXPECT_EQ(count(inSkins), "1250") << "a player choosing a skin to buy sees what they have";
   profile.SetSoftCoins(2250);  // a pack of 1000 bought
   Step();
   EXPECT_EQ(count(inMenu), "2250");
   EXPECT_EQ(count(inShop), "2250");
+  EXPECT_EQ(count(inSkins), "2250");
   Step(120);  // the menu's opening animation has settled
   for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080)}) {
     SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));

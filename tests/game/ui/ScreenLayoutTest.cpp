@@ -101,6 +101,28 @@ TEST_F(ScreenLayoutTest, TheShopsTwoRowsLineUpEdgeToEdge) {
   }
 }
 
+// The skin window's top row (title, purse, the two tabs, close) keeps inside the card, one
+// piece beside the next, in both languages' widths and on phones of both shapes.
+TEST_F(ScreenLayoutTest, TheSkinWindowsTopRowShowsThePurseBesideTheTitleAndTabs) {
+  const std::string card = "MenuPanel/SkinShopWindow/Card/";
+  Open("MenuPanel/Content/Skins");
+  for (glm::ivec2 size : phones) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    Screen::SetSize(size.x, size.y);
+    Step();
+    const Box frame = At(card.substr(0, card.size() - 1));
+    std::vector<Box> row{At(card + "Title"), At(card + "Coins"), At(card + "HeroesTab"), At(card + "WeaponsTab"),
+                         At(card + "Close")};
+    for (std::size_t i = 0; i + 1 < row.size(); ++i)
+      EXPECT_GT(row[i + 1].min.x, row[i].max.x) << "pieces " << i << " and " << i + 1 << " meet";
+    for (const Box& b : row) {
+      EXPECT_GE(b.min.x, frame.min.x);
+      EXPECT_LE(b.max.x, frame.max.x);
+    }
+    EXPECT_GT(row[1].min.y, At(card + "Preview").max.y) << "the purse keeps above the preview";
+  }
+}
+
 // Settings, Skins and Shop stand in one column down the left edge: one left edge.
 TEST_F(ScreenLayoutTest, TheMenusLeftColumnSharesOneLeftEdge) {
   const std::string c = "MenuPanel/Content/";

@@ -1,4 +1,6 @@
 // What the frame builder makes of a scene, counted through the null backend.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
@@ -63,6 +65,89 @@ TEST(Batching, AnUnseenCasterStillThrowsItsShadowIntoTheView) {
   re.engine->Step();
   EXPECT_EQ(re.render->stats().instances, 1) << "only the floor is drawn";
   EXPECT_EQ(re.render->stats().drawCalls, 3) << "the floor, then the shadow pass: the box and the sphere";
+}
+
+// A batch takes the shadow-map taps only when some caster's shadow, running
+// from it along the light, can reach one of its instances. The sun shines
+// straight down on one caster; the boxes around it cast nothing themselves.
+TEST(Batching, OnlyBatchesACasterCanDarkenTakeTheShadowTaps) {
+  RenderEngine re(false);
+  Camera* cam = re.AddCamera({0, 2, -12});
+  GameObject* sun = re.scene().CreateObject("Sun");
+  sun->transform().SetEulerAngles({90, 0, 0});
+  sun->AddComponent<Light>();
+  re.AddBox({0, 4, 5}, std::make_shared<Material>(ShaderKind::Lit, glm::vec4(1)));  // the caster
+  struct Case {
+    const char* where;
+    glm::vec3 at;
+    bool receives;
+  };
+  const Case cases[] = {
+      {"under the caster", {0, 0, 5}, true},
+      {"partly under it", {0.8f, 1, 5}, true},
+      {"beside it, out of its shadow", {5, 0, 5}, false},
+      {"above it, nearer the sun", {0, 8, 5}, false},
+  };
+  std::vector<std::shared_ptr<Material>> mats;
+  for (const Case& c : cases) {
+    mats.push_back(std::make_shared<Material>(ShaderKind::Lit, glm::vec4(0.5f, 0.5f, 0.5f, 1)));
+    re.AddBox(c.at, mats.back(), glm::vec3(1))->castShadows = false;
+  }
+  re.engine->Step();
+  for (bool shadows : {true, false}) {
+    RenderSettings::Mutable().shadows = shadows;
+    FrameBuilder builder;
+    FrameView view;
+    builder.Build(*cam, 320, 180, view);
+    for (std::size_t i = 0; i < mats.size(); ++i) {
+      const auto b = std::find_if(view.opaque.begin(), view.opaque.end(), [&](const MeshBatch& m) { return m.material == mats[i].get(); });
+      ASSERT_NE(b, view.opaque.end()) << cases[i].where;
+      EXPECT_EQ(b->receivesShadow, shadows && cases[i].receives) << cases[i].where << (shadows ? "" : ", shadows off");
+    }
+  }
+}
+
+// The shadow pass draws only the part of the map the view can look up: the
+// light's view of the frustum as deep as the farthest mesh seen. Every point
+// of a seen mesh falls inside that part, with room for the soft taps; a
+// caster whose shadow falls wholly outside it is not drawn.
+TEST(Batching, TheShadowPassCoversOnlyWhatTheViewLooksUp) {
+  RenderEngine re(false);
+  Camera* cam = re.AddCamera({0, 2, -10});
+  GameObject* sun = re.scene().CreateObject("Sun");
+  sun->transform().SetEulerAngles({50, 20, 0});
+  sun->AddComponent<Light>();
+  auto m = std::make_shared<Material>(ShaderKind::Lit, glm::vec4(1));
+  re.AddBox({0, 2, 4}, m, {30, 12, 1})->castShadows = false;  // a wall close behind everything
+  re.AddBox({0, -0.5f, 0}, m, {30, 1, 8});                       // the floor in front of it
+  re.AddBox({-1, 1, 0}, m);                                     // a crate on it
+  re.AddBox({22, 2, 0}, m, glm::vec3(1));                       // beside the view, its shadow too
+  re.engine->Step();
+  FrameBuilder builder;
+  FrameView view;
+  builder.Build(*cam, 320, 180, view);
+  const FrameLighting& L = view.lighting;
+  ASSERT_TRUE(L.shadows);
+  const glm::ivec4 r = L.shadowRect;
+  ASSERT_GT(r.z, 0);
+  ASSERT_GT(r.w, 0);
+  EXPECT_LT(r.z * r.w, L.shadowResolution * L.shadowResolution / 2) << "a shallow view needs under half the map";
+  // Points on the seen faces of the wall and the floor, and the crate's corners, in texels of the map.
+  const glm::vec3 seen[] = {{-6, 6, 3.5f}, {6, -0.5f, 3.5f}, {0, 3, 3.5f}, {-5, 0, -3.9f}, {5, 0, -3.9f},
+                            {-1.5f, 1.5f, -0.5f}, {-0.5f, 0.5f, 0.5f}};
+  for (const glm::vec3& p : seen) {
+    const glm::vec4 clip = cam->ProjectionMatrix(320.0f / 180.0f) * cam->viewMatrix() * glm::vec4(p, 1);
+    ASSERT_LT(std::abs(clip.x / clip.w), 1.0f) << "the point must be in the view: " << p.x << "," << p.y << "," << p.z;
+    const glm::vec4 s = L.shadowViewProjection * glm::vec4(p, 1);
+    const glm::vec2 t = (glm::vec2(s) * 0.5f + 0.5f) * static_cast<float>(L.shadowResolution);
+    EXPECT_GE(t.x, r.x + 4.0f) << p.x << "," << p.y << "," << p.z;
+    EXPECT_GE(t.y, r.y + 4.0f) << p.x << "," << p.y << "," << p.z;
+    EXPECT_LE(t.x, r.x + r.z - 4.0f) << p.x << "," << p.y << "," << p.z;
+    EXPECT_LE(t.y, r.y + r.w - 4.0f) << p.x << "," << p.y << "," << p.z;
+  }
+  int casters = 0;
+  for (const MeshBatch& b : view.shadowCasters) casters += static_cast<int>(b.count);
+  EXPECT_EQ(casters, 2) << "the floor and the crate; not the box beside the view";
 }
 
 // Opaque batches draw near to far, each by its nearest instance, so the depth

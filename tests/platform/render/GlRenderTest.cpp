@@ -182,6 +182,55 @@ TEST(Screenshot, HalfScaleFrameShowsTheWholeSceneScaledUp) {
     }
 }
 
+// A white card tilted a few degrees over black, drawn unlit: without
+// smoothing its top edge is a staircase of pure white and pure black pixels.
+// Smoothed, the steps get in-between shades, while the flat white and black
+// away from the edge keep their exact values and the edge stays a few pixels
+// wide (sharp, not blurred), at full and at half scale.
+struct EdgeCase {
+  float scale;
+  int widestEdge;  // in-between pixels allowed in one column
+};
+class EdgeSmoothing : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(EdgeSmoothing, StairStepsGetInBetweenShadesAndFlatAreasStayExact) {
+  const int size = 128;
+  RenderEngine re(true, size, size);
+  ASSERT_TRUE(re.ok);
+  if (!re.render->gpu()) GTEST_SKIP() << "no offscreen OpenGL context here";
+  re.render->SetRenderScaleRange(GetParam().scale, GetParam().scale);
+  RenderSettings::SetFog(false);
+  Camera* cam = re.AddCamera({0, 0, -3});
+  cam->clearFlags = CameraClear::SolidColor;
+  cam->backgroundColor = {0, 0, 0, 1};
+  MeshRenderer* card = re.AddBox({0, -1, 0}, std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(1)), {6, 2, 0.1f});
+  card->transform().SetEulerAngles({0, 0, 7});
+  int w = 0, h = 0;
+  const auto px = re.Frame(&w, &h);
+  ASSERT_EQ(w, size);
+  ASSERT_EQ(h, size);
+  int stepped = 0;
+  for (int x = 8; x < size - 8; ++x) {
+    int inBetween = 0, edge = -1;
+    for (int y = 0; y < size; ++y) {
+      const int v = PixelAt(px, w, x, y).r;
+      if (v > 24 && v < 231) ++inBetween;
+      if (edge < 0 && v > 127) edge = y;
+    }
+    ASSERT_GT(edge, 8) << "column " << x;
+    ASSERT_LT(edge, size - 8) << "column " << x;
+    EXPECT_LE(inBetween, GetParam().widestEdge) << "column " << x << " is blurred";
+    stepped += inBetween > 0 ? 1 : 0;
+    // Away from the edge the picture is untouched.
+    EXPECT_LE(PixelAt(px, w, x, edge - 6).r, 2) << "column " << x;
+    EXPECT_GE(PixelAt(px, w, x, edge + 6).r, 253) << "column " << x;
+  }
+  // The edge climbs about 14 pixels over the columns: every step is smoothed.
+  EXPECT_GE(stepped, 14) << "columns with an in-between shade at the edge";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, EdgeSmoothing, ::testing::Values(EdgeCase{1.0f, 2}, EdgeCase{0.5f, 4}));
+
 TEST(Screenshot, WrittenAtShutdownWhenAsked) {
   const std::string out = (std::filesystem::temp_directory_path() / "kf_render_shot_test.png").string();
   std::filesystem::remove(out);

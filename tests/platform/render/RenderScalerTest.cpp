@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/render/RenderScaler.h"
 
@@ -16,6 +17,7 @@ struct Device {
   double fixed;       // seconds of the frame that do not scale
   double hitchEvery;  // seconds between single long frames (0: none)
   float expectLow, expectHigh;  // where the scale must settle
+  double jitter = 0;  // each frame up to this share longer or shorter (a busy phone)
 };
 
 struct Outcome {
@@ -29,8 +31,11 @@ Outcome Simulate(const Device& d, double seconds = 90) {
   Outcome r;
   double t = 0, nextHitch = d.hitchEvery, slow = 0, late = 0;
   float scale = scaler.scale();
+  std::uint32_t noise = 12345;
   while (t < seconds) {
-    double frame = std::max(RenderScaler::kPeriod, d.fixed + d.fullFrame * scale * scale);
+    noise = noise * 1664525u + 1013904223u;
+    const double wobble = 1.0 + d.jitter * ((noise >> 8) / double(1 << 24) * 2.0 - 1.0);
+    double frame = std::max(RenderScaler::kPeriod, (d.fixed + d.fullFrame * scale * scale) * wobble);
     if (d.hitchEvery > 0 && t >= nextHitch) {
       frame = 1.0;
       nextHitch += d.hitchEvery;
@@ -57,6 +62,12 @@ TEST(RenderScalerTest, SettlesWhereTheDeviceKeepsSixtyFramesWithoutSwinging) {
       {"weak", 0.030, 0.002, 0, 0.6f, 0.8f},
       // Even the smallest picture is too slow: it stays at the floor.
       {"too weak", 0.200, 0.004, 0, 0.5f, 0.5f},
+      // Half size is just too slow, and frames come unevenly: it settles at
+      // the floor rather than swinging between the two.
+      {"too weak at half size, uneven", 0.066, 0.004, 0, 0.5f, 0.5f, 0.2},
+      // Uneven frames on a weak device: the size it keeps is one where hardly
+      // a frame misses the budget, not one whose average just fits.
+      {"weak, uneven", 0.030, 0.002, 0, 0.6f, 0.8f, 0.2},
       // Scene loads and the like now and then: no step down for them.
       {"fast with hitches", 0.008, 0.002, 5.0, 1.0f, 1.0f},
   };
