@@ -20,6 +20,30 @@
 // at the largest render scale seen (drawing smaller scales into a corner of it)
 // raised the 2-thread peak by ~5 MB, since a slow device spends most of the ride
 // below full scale; the image is reallocated at each step for that reason.
+//
+// Where the peak is (2-thread ride, sampled from /proc/PID/smaps every 50 ms,
+// and heaptrack for the mallocs): it is reached in the first second, while
+// the level's first frames compile their shaders and the interface makes its
+// pages, a few MB above the plateau the rest of the ride holds (a later rise
+// is a new atlas page for a screen's text). Resident at the peak, ~170 MB:
+// libLLVM's code 55 MB and other libraries' code ~28 MB (swrast_dri 8-10, the
+// game 5, libstdc++/libc/SDL/sqlite ~1.5 each); the malloc heap and anonymous
+// maps ~75 MB, of it: the interface's atlas pages in the driver ~14 MB at
+// start (4 MB for each shared page), compiled shaders ~15 MB, the scene image
+// with its depth 7 MB and the smoothing target 3 MB, the shadow map 4 MB,
+// OpenAL's mixer voices 8.5 MB (256 voices whatever the context asks for;
+// only dropping the effect sends shrinks them, by 0.8 MB), the driver's
+// context and window ~8 MB, our objects and components ~5 MB, sounds ~2.5 MB
+// (each clip once as ours, once in OpenAL); the window's shared image 3.5 MB.
+// Learnt: a best-fit text used to rasterise every size its search tried into
+// the atlas (a whole extra page over the ride); measuring from the font's
+// metrics took the plateau from ~165 to ~160 MB. One-byte pages for text
+// (a quarter of RGBA) were tried and raised the peak by 2-6 MB on llvmpipe:
+// the extra texture format costs more code pages and shader variants in the
+// driver than the smaller pages save. The allocator settings (TuneAllocator)
+// changed nothing with the scale fixed (KF_RENDER_SCALE=1); with the adaptive
+// scale they took the peak from 171.6 to 169.2 MB (mean of three each), as
+// freed scene images no longer raise glibc's mapping threshold.
 // Run with --empty-window, this program is the empty window itself.
 #include <benchmark/benchmark.h>
 

@@ -19,6 +19,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/log/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ProcessMemory.h"
 #include "platform/services/LocalLocale.h"
 #include "platform/engine/SanitizerSupport.h"
 #include "platform/scene/Layers.h"
@@ -149,6 +150,8 @@ bool ParseArgs(int argc, char** argv, Args& a, int& exitCode) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything allocates much or starts a thread.
+  kf::TuneAllocator();
   Args args;
   int exitCode = 2;
   if (!ParseArgs(argc, argv, args, exitCode)) return exitCode;

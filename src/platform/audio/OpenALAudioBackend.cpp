@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 
@@ -22,7 +23,10 @@ std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::Open(const std::string& 
     error = device.empty() ? "no default sound device opens" : "sound device \"" + device + "\" does not open";
     return nullptr;
   }
-  ALCcontext* ctx = alcCreateContext(dev, nullptr);
+  // The game plays its sounds dry: no effect sends. Each of the library's
+  // voices keeps mixing buffers per send, about 0.8 MB over all of them.
+  const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+  ALCcontext* ctx = alcCreateContext(dev, attributes);
   if (!ctx || !alcMakeContextCurrent(ctx)) {
     error = "no OpenAL context on the sound device";
     if (ctx) alcDestroyContext(ctx);

@@ -138,6 +138,8 @@ void FontFace::Release() {
 
 FontFace::~FontFace() { Release(); }
 
+int FontFace::BoxAdvance() const { return std::max(2, pixelSize_ / 2) + 2 * std::max(1, pixelSize_ / 16); }
+
 Glyph FontFace::BoxGlyph() {
   // A hollow box: what a reader recognises as "a character that cannot be shown".
   int w = std::max(2, pixelSize_ / 2), h = std::max(2, pixelSize_ * 7 / 10);
@@ -148,7 +150,7 @@ Glyph FontFace::BoxGlyph() {
   Glyph g;
   g.region = UiAtlas::Get().Add(w, h, px.data(), w * 4);
   g.offset = {std::max(1, pixelSize_ / 16), h};
-  g.advance = w + 2 * g.offset.x;
+  g.advance = BoxAdvance();
   return g;
 }
 
@@ -200,6 +202,23 @@ const Glyph& FontFace::Get(std::uint32_t cp) {
   if (it != glyphs_.end()) return it->second;
   Glyph g = Render(cp);
   return glyphs_.emplace(cp, g).first->second;
+}
+
+int FontFace::Advance(std::uint32_t cp) {
+  // The same choices as Render, without its bitmap.
+  if (auto it = glyphs_.find(cp); it != glyphs_.end()) return it->second.advance;
+  if (auto it = advances_.find(cp); it != advances_.end()) return it->second;
+  int adv = 0;
+  if (!UseSize()) {
+    adv = cp == ' ' ? pixelSize_ / 3 : BoxAdvance();
+  } else if (!TTF_GlyphIsProvided32(font_, cp)) {
+    adv = cp != kReplacement ? Advance(kReplacement) : BoxAdvance();
+  } else {
+    int minx = 0, maxx = 0, miny = 0, maxy = 0;
+    TTF_GlyphMetrics32(font_, cp, &minx, &maxx, &miny, &maxy, &adv);
+  }
+  advances_[cp] = adv;
+  return adv;
 }
 
 int FontFace::Kerning(std::uint32_t prev, std::uint32_t cp) {

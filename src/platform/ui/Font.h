@@ -58,11 +58,16 @@ class FontFace {
   bool real() const { return font_ != nullptr; }
   // The glyph of a code point; one the font lacks becomes U+FFFD (or a box).
   const Glyph& Get(std::uint32_t codepoint);
+  // Get(codepoint).advance without drawing the glyph: measuring text (a
+  // best-fit search tries many sizes) must not put bitmaps of sizes never
+  // shown into the atlas, where they would stay for the rest of the run.
+  int Advance(std::uint32_t codepoint);
   int Kerning(std::uint32_t prev, std::uint32_t cp);
 
  private:
   Glyph Render(std::uint32_t cp);
   Glyph BoxGlyph();
+  int BoxAdvance() const;
   // The font is shared by every face of the same file: sets it to this size.
   bool UseSize();
   void Release();
@@ -71,6 +76,7 @@ class FontFace {
   std::string path_;
   int ascent_ = 0, descent_ = 0, lineSkip_ = 0;
   std::unordered_map<std::uint32_t, Glyph> glyphs_;
+  std::unordered_map<std::uint32_t, int> advances_;  // of glyphs measured, not drawn
   std::unordered_map<std::uint64_t, int> kerning_;
 };
 

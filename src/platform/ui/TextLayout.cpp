@@ -89,8 +89,9 @@ void BreakLines(const std::u32string& t, FontFace& face, int spacingPx, int maxW
       continue;
     }
     if (cp == '\r') continue;
-    const Glyph& g = face.Get(cp == '\t' ? ' ' : cp);
-    int adv = g.advance + face.Kerning(prev, cp) + spacingPx;
+    // Measured only: the glyphs of the size finally chosen are drawn by the caller.
+    const int advance = face.Advance(cp == '\t' ? ' ' : cp);
+    int adv = advance + face.Kerning(prev, cp) + spacingPx;
     advances[i] = adv;
     bool isSpace = cp == ' ' || cp == '\t';
     if (maxWidth >= 0 && !isSpace && pen + adv > maxWidth && i > cur.begin) {
@@ -107,7 +108,7 @@ void BreakLines(const std::u32string& t, FontFace& face, int spacingPx, int maxW
       lastSpace = std::string::npos;
       // Kerning against a character on the previous line does not apply.
       if (cur.begin == i) {
-        adv = g.advance + spacingPx;
+        adv = advance + spacingPx;
         advances[i] = adv;
       }
     }

@@ -5,6 +5,8 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
+#include "platform/ui/UiAtlas.h"
+#include "platform/ui/UiModule.h"
 
 namespace kf::test {
 namespace {
@@ -138,6 +140,59 @@ TEST_F(TextTest, WrapsAtSpacesAlignsAndFitsTheBestSize) {
   TextLayoutResult bigger;
   LayoutText(DecodeUtf8(t->text), s, r, bigger);
   EXPECT_TRUE(bigger.textSize.y > r.size.y || bigger.textSize.x > r.size.x);
+}
+
+// A best-fit search lays the text out at many sizes; only the size it settles
+// on is drawn, so only that size's glyphs may reach the atlas. Each size tried
+// used to leave its bitmaps there for the rest of the run: pages of text
+// nobody sees.
+TEST_F(TextTest, BestFitPutsOnlyTheGlyphsOfTheChosenSizeInTheAtlas) {
+  auto atlasArea = [] {
+    long area = 0;
+    for (int i = 0; i < UiAtlas::Get().pageCount(); ++i)
+      for (const auto& shelf : UiAtlas::Get().page(i).shelves) area += static_cast<long>(shelf.x) * shelf.h;
+    return area;
+  };
+  const UiRect r{{0, 0}, {300, 120}};
+  const std::u32string text = DecodeUtf8("Уровень пройден! Level 7");
+  struct Case {
+    const char* what;
+    bool wrap;
+  } cases[] = {{"one line", false}, {"wrapped", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetUiCaches();
+    FontRef font = Fonts::Default();
+    TextSettings s;
+    s.font = font.get();
+    s.wrap = c.wrap;
+    s.bestFit = true;
+    s.fontSizeMin = 6;
+    s.fontSizeMax = 300;
+    const long empty = atlasArea();
+    TextLayoutResult fit;
+    LayoutText(text, s, r, fit);
+    ASSERT_GT(fit.usedFontSize, 6);
+    ASSERT_LT(fit.usedFontSize, 300);
+    const long afterFit = atlasArea() - empty;
+    // The same text at that size alone, from an empty atlas.
+    ResetUiCaches();
+    font = Fonts::Default();
+    s.font = font.get();
+    s.bestFit = false;
+    s.fontSize = fit.usedFontSize;
+    TextLayoutResult fixed;
+    LayoutText(text, s, r, fixed);
+    EXPECT_GT(afterFit, 0);
+    EXPECT_EQ(afterFit, atlasArea() - empty);
+    // And it lays out exactly as before: the measuring matches the drawing.
+    ASSERT_EQ(fit.glyphs.size(), fixed.glyphs.size());
+    for (std::size_t i = 0; i < fit.glyphs.size(); ++i) {
+      EXPECT_EQ(fit.glyphs[i].min, fixed.glyphs[i].min) << i;
+      EXPECT_EQ(fit.glyphs[i].max, fixed.glyphs[i].max) << i;
+    }
+    EXPECT_EQ(fit.lineCount, fixed.lineCount);
+  }
 }
 
 TEST_F(TextTest, BrokenNumbersFromDataDrawSomethingSmallAndNeverCrash) {
