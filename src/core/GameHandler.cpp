@@ -134,6 +134,12 @@ void GameHandler::OnApplicationQuit() {
 // ---- the level run as others see it ----
 
 bool GameHandler::IsPaused() const { return Pause::IsPause; }
+// The queue holds only a death or a finished stage or level, each from the
+// moment it happens until the run leads on from it (continue, a skip, the
+// level again, the next stage or level).
+bool GameHandler::IsStageCovered() const {
+  return Pause::IsPause || (eventHandler_ && !eventHandler_->events().empty());
+}
 void GameHandler::SetPaused(bool paused) {
   if (paused) Pause::SetPause();
   else Pause::OffPause();

@@ -88,6 +88,7 @@ class GameHandler final : public Component, public ILevelRun {
 
   // The level run (ILevelRun).
   bool IsPaused() const override;
+  bool IsStageCovered() const override;
   void SetPaused(bool paused) override;
   int LevelNumber() const override;
   std::string CurrentBossName() const override;

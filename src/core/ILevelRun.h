@@ -26,6 +26,12 @@ class ILevelRun {
   // The global pause flag (menus, screens); while set, the hero and the flow wait.
   virtual bool IsPaused() const = 0;
   virtual void SetPaused(bool paused) = 0;
+  // Whether the player sees the stage or something over it: true while paused
+  // and from a death or a finished stage until play goes on (the failure
+  // panel, the stage-complete and iron-chest screens, the ride to the next
+  // stage). What points into the stage (the tutorial's hands, the arrows to
+  // enemies out of view) steps aside meanwhile.
+  virtual bool IsStageCovered() const = 0;
 
   // The level number (from 1) and the 0-based index of the stage being played (-1: none yet).
   virtual int LevelNumber() const = 0;

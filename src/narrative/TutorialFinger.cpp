@@ -52,11 +52,11 @@ void TutorialFinger::OnEnable() {
 
 void TutorialFinger::FollowPause() {
   const ILevelRun* run = run_.get();
-  const bool paused = run && run->IsPaused();
-  if (paused == pausedAway_) return;
-  pausedAway_ = paused;
+  const bool covered = run && run->IsStageCovered();
+  if (covered == pausedAway_) return;
+  pausedAway_ = covered;
   for (GameObject* g : {Hand.get(), Hint.get()})
-    if (g) g->SetActive(!paused);
+    if (g) g->SetActive(!covered);
 }
 
 void TutorialFinger::Update() {

@@ -9,9 +9,10 @@
 // a world-space canvas, and its `Hint`, stay fully inside the screen's safe
 // area wherever the camera puts them (see HintFit.h), below the HUD's top row:
 // the hand is pushed inside, the hint goes to the hand's side with room.
-// While the run is paused (the menu is up over the stage) the hand and its hint
-// step aside: they point into a stage the player cannot touch, through the
-// menu's translucent backdrop, among its buttons.
+// While the stage is covered (the pause menu, the failure panel after a death,
+// the stage-complete and chest screens) the hand and its hint step aside: they
+// would point into a stage the player cannot touch, through the screen's
+// translucent backdrop, peeking out beside its panel.
 #include <glm/glm.hpp>
 
 #include "platform/scene/Component.h"
@@ -49,7 +50,7 @@ class TutorialFinger final : public Component {
  private:
   void Place();
   void FitOnScreen();
-  // Hand and hint hidden while the run is paused, shown again after.
+  // Hand and hint hidden while the stage is covered, shown again after.
   void FollowPause();
   ServiceRef<IHudCover> hud_;
   ServiceRef<ILevelRun> run_;

@@ -117,6 +117,7 @@ inline bool BuildScene(Engine& engine, const std::string& sceneName, const std::
 // number and height are set by the test, deaths are counted.
 struct FakeLevelRun final : ILevelRun {
   bool paused = false;
+  bool covered = false;  // a screen over the stage (the pause covers it too)
   int level = 1;
   int stage = 1;
   std::optional<glm::vec2> height = glm::vec2(0, 9);
@@ -146,6 +147,7 @@ struct FakeLevelRun final : ILevelRun {
   std::string LevelMenuBackground() const override { return menuBackground; }
   glm::vec4 LevelMenuColor() const override { return menuColor; }
   bool IsPaused() const override { return paused; }
+  bool IsStageCovered() const override { return paused || covered; }
   void SetPaused(bool p) override { paused = p; }
   int LevelNumber() const override { return level; }
   int StageIndex() const override { return stage; }

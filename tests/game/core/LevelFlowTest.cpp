@@ -1,3 +1,6 @@
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "FlowFixture.h"
@@ -215,6 +218,51 @@ TEST_F(LevelFlowTest, ContinueKeepsTheStageAndTheQueueLosesTheFailure) {
 }
 
 // Broken dialogue data must not hold the two scripted stages for ever: their scenes play without the talk.
+// What points into the stage (the tutorial's hands, the arrows to enemies) hides while
+// the stage is covered: from a death until the player continues, closes or skips, from a
+// finished stage until the next one is loaded, and while paused.
+TEST_F(LevelFlowTest, TheStageIsCoveredFromADeathOrAFinishUntilPlayGoesOn) {
+  Save(1, 2);
+  BuildLevel();
+  Step();
+  level->StartGame();
+  Step();
+  EXPECT_FALSE(handler->IsStageCovered());
+  handler->SetPaused(true);
+  EXPECT_TRUE(handler->IsStageCovered());
+  handler->SetPaused(false);
+  EXPECT_FALSE(handler->IsStageCovered());
+
+  Stage* before = level->CurrentStage();
+  FinishStage();
+  EXPECT_TRUE(handler->IsStageCovered()) << "the stage-complete screen";
+  ASSERT_TRUE(StepUntil([&] { return level->CurrentStage() && level->CurrentStage() != before; }, 200));
+  EXPECT_FALSE(handler->IsStageCovered()) << "the next stage is played";
+
+  // A skip leads on to the next stage, a close to the level again: each uncovers once it is loaded.
+  struct Leave {
+    const char* how;
+    std::function<void()> act;
+  };
+  const std::vector<Leave> leaves = {
+      {"continue", [&] { handler->ContinueStage(false); }},
+      {"skip", [&] { services.failureSkip(); }},
+      {"close", [&] { services.failureClose(); }},
+  };
+  for (const Leave& leave : leaves) {
+    SCOPED_TRACE(leave.how);
+    services.failureSkip = services.failureClose = nullptr;
+    handler->PlayerDead();
+    EXPECT_TRUE(handler->IsStageCovered()) << "the death's blackout";
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(services.failureClose); }, 200));
+    EXPECT_TRUE(handler->IsStageCovered()) << "the failure panel";
+    leave.act();
+    EXPECT_TRUE(StepUntil([&] { return !handler->IsStageCovered(); }, 200));
+    EXPECT_TRUE(level->CurrentStage());
+  }
+
+}
+
 TEST_F(LevelFlowTest, WithoutDialogueDataTheOpeningWalksIntoTheEndElevatorAndTheBossStageStartsTheFight) {
   services.dialogues = false;
   BuildLevel();

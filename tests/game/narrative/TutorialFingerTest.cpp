@@ -183,10 +183,10 @@ TEST_F(TutorialFingerTest, TheHandsAndHintsKeepBelowTheHudsTopRow) {
   CheckEverywhere(cover.share);
 }
 
-// Paused, the menu lies over the stage: a hand pointing into it through the menu's backdrop,
-// among the menu's buttons, points at nothing the player can touch. It steps aside and comes
+// Paused, the menu lies over the stage (after a death, the failure panel): a hand pointing into
+// it through the backdrop, among the buttons, points at nothing the player can touch. It steps aside and comes
 // back, bobbing from its rest, when play goes on.
-TEST_F(TutorialFingerTest, WhileTheRunIsPausedTheHandAndHintStepAside) {
+TEST_F(TutorialFingerTest, WhileTheStageIsCoveredTheHandAndHintStepAside) {
   FakeLevelRun run;
   services().Override<ILevelRun>(&run);
   for (const char* name : {"FingerOnWall", "FingerOnChest"}) {
@@ -201,6 +201,15 @@ TEST_F(TutorialFingerTest, WhileTheRunIsPausedTheHandAndHintStepAside) {
     EXPECT_FALSE(tf->Hand->activeSelf());
     EXPECT_FALSE(tf->Hint->activeSelf());
     run.paused = false;
+    Step();
+    EXPECT_TRUE(tf->Hand->activeSelf() && tf->Hint->activeSelf());
+    // A death's failure panel (or the stage-complete screen) over the stage, unpaused:
+    // the hint's pill peeked out at the panel's edge. Aside until CONTINUE.
+    run.covered = true;
+    Step();
+    EXPECT_FALSE(tf->Hand->activeSelf());
+    EXPECT_FALSE(tf->Hint->activeSelf());
+    run.covered = false;
     Step();
     EXPECT_TRUE(tf->Hand->activeSelf() && tf->Hint->activeSelf());
     // Shown again by the tutorial while paused (the menu opened over its step): still aside.
