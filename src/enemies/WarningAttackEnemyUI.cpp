@@ -1,5 +1,7 @@
 #include "enemies/WarningAttackEnemyUI.h"
 
+#include "core/ILevelRun.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,6 +29,7 @@ void WarningAttackEnemyUI::Describe(FieldVisitor& f) {
 void WarningAttackEnemyUI::Awake() {
   enemies_ = Services().Ref<EnemyControll>();
   player_ = Services().Ref<IHeroTarget>();
+  run_ = Services().Ref<ILevelRun>();
   active_ = activeOnStart;
   if (markerTemplate) markerTemplate->SetActive(false);
 }
@@ -90,7 +93,11 @@ void WarningAttackEnemyUI::LateUpdate() {
   IHeroTarget* hero = player_.get();
   Camera* cam = Camera::main();
   std::size_t used = 0;
-  if (list && hero && cam) {
+  // Under the pause menu or a screen over the stage the arrows would point through it,
+  // over its buttons: none are shown until play goes on.
+  const ILevelRun* run = run_.get();
+  const bool covered = run && run->IsStageCovered();
+  if (list && hero && cam && !covered) {
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     for (Enemy* e : list->GetArray()) {
       if (!e->attackTarget.IsAttack()) continue;

@@ -4,7 +4,8 @@
 // template under the canvas as more are needed and removed when fewer are.
 //
 // What must stay true: an enemy whose cycle is not running, or that the camera
-// sees, gets no marker; markers never outnumber the enemies that need one.
+// sees, gets no marker; markers never outnumber the enemies that need one; no
+// marker shows while the stage is covered (paused, or a screen over it).
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -17,6 +18,7 @@ namespace kf {
 
 class EnemyControll;
 class IHeroTarget;
+class ILevelRun;
 
 class WarningAttackEnemyUI final : public Component {
  public:
@@ -47,6 +49,7 @@ class WarningAttackEnemyUI final : public Component {
   bool active_ = true;
   ServiceRef<EnemyControll> enemies_;
   ServiceRef<IHeroTarget> player_;
+  ServiceRef<ILevelRun> run_;
 };
 
 }  // namespace kf

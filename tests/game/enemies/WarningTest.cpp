@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "EnemyFixture.h"
+#include "GameScenarios.h"
 #include "enemies/WarningAttackEnemyUI.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
@@ -99,6 +100,37 @@ TEST_F(WarningTest, SwitchedOffAfterADelayTheMarkersGo) {
   EXPECT_TRUE(ui->icons().empty());
   Step(5);
   EXPECT_TRUE(ui->icons().empty()) << "none while off";
+}
+
+// Under the pause menu, or a screen over the stage (the failure panel, the stage-complete
+// screen), the arrows stood over its buttons and pointed through it: they wait until play
+// goes on.
+TEST_F(WarningTest, NoMarkerShowsWhileTheStageIsCovered) {
+  FakeLevelRun run;
+  services().Override<ILevelRun>(&run);
+  Enemy* right = At(Vec3(60, 0, 0));
+  ASSERT_TRUE(right);
+  Step();
+  right->StartAttack();
+  Step();
+  ASSERT_EQ(ui->icons().size(), 1u);
+  struct Cover {
+    const char* what;
+    bool paused, covered;
+  };
+  for (const Cover& c : {Cover{"paused", true, false}, Cover{"a screen over the stage", false, true}}) {
+    SCOPED_TRACE(c.what);
+    run.paused = c.paused;
+    run.covered = c.covered;
+    Step();
+    EXPECT_TRUE(ui->icons().empty());
+    Step(3);
+    EXPECT_TRUE(ui->icons().empty()) << "none come back while covered";
+    run.paused = run.covered = false;
+    Step();
+    ASSERT_EQ(ui->icons().size(), 1u) << "back once play goes on";
+    EXPECT_GT(Pointing(*ui->icons()[0]).x, 0.99f);
+  }
 }
 
 }  // namespace
