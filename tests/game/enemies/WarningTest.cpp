@@ -30,6 +30,15 @@ class WarningTest : public EnemyTest {
     ASSERT_TRUE(ui);
   }
   Enemy* At(const Vec3& p) { return Spawn("E", ArmedEnemyJson("E", kCycle), p); }
+  // One enemy out of view on the right, attacking: one marker shows.
+  void AttackFromTheRight() {
+    Enemy* right = At(Vec3(60, 0, 0));
+    ASSERT_TRUE(right);
+    Step();
+    right->StartAttack();
+    Step();
+    ASSERT_EQ(ui->icons().size(), 1u);
+  }
   // Where a marker's arrow points from the screen centre (its up axis, on screen).
   static glm::vec2 Pointing(GameObject& marker) {
     const glm::vec3 up = marker.transform().localRotation() * glm::vec3(0, 1, 0);
@@ -86,12 +95,7 @@ TEST_F(WarningTest, AMarkerNearACornerStaysInsideBothEdges) {
 }
 
 TEST_F(WarningTest, SwitchedOffAfterADelayTheMarkersGo) {
-  Enemy* right = At(Vec3(60, 0, 0));
-  ASSERT_TRUE(right);
-  Step();
-  right->StartAttack();
-  Step();
-  ASSERT_EQ(ui->icons().size(), 1u);
+  ASSERT_NO_FATAL_FAILURE(AttackFromTheRight());
   ui->ActiveWithDelay(false, 0.5f);
   Step(20);
   EXPECT_EQ(ui->icons().size(), 1u) << "not before the delay";
@@ -108,12 +112,7 @@ TEST_F(WarningTest, SwitchedOffAfterADelayTheMarkersGo) {
 TEST_F(WarningTest, NoMarkerShowsWhileTheStageIsCovered) {
   FakeLevelRun run;
   services().Override<ILevelRun>(&run);
-  Enemy* right = At(Vec3(60, 0, 0));
-  ASSERT_TRUE(right);
-  Step();
-  right->StartAttack();
-  Step();
-  ASSERT_EQ(ui->icons().size(), 1u);
+  ASSERT_NO_FATAL_FAILURE(AttackFromTheRight());
   struct Cover {
     const char* what;
     bool paused, covered;

@@ -196,22 +196,18 @@ TEST_F(TutorialFingerTest, WhileTheStageIsCoveredTheHandAndHintStepAside) {
     ASSERT_TRUE(tf && tf->Hand && tf->Hint);
     Step(3);
     EXPECT_TRUE(tf->Hand->activeSelf() && tf->Hint->activeSelf());
-    run.paused = true;
-    Step();
-    EXPECT_FALSE(tf->Hand->activeSelf());
-    EXPECT_FALSE(tf->Hint->activeSelf());
-    run.paused = false;
-    Step();
-    EXPECT_TRUE(tf->Hand->activeSelf() && tf->Hint->activeSelf());
-    // A death's failure panel (or the stage-complete screen) over the stage, unpaused:
-    // the hint's pill peeked out at the panel's edge. Aside until CONTINUE.
-    run.covered = true;
-    Step();
-    EXPECT_FALSE(tf->Hand->activeSelf());
-    EXPECT_FALSE(tf->Hint->activeSelf());
-    run.covered = false;
-    Step();
-    EXPECT_TRUE(tf->Hand->activeSelf() && tf->Hint->activeSelf());
+    // Paused, then a death's failure panel (or the stage-complete screen) over the
+    // stage, unpaused: the hint's pill peeked out at the panel's edge. Aside until
+    // play goes on (CONTINUE).
+    for (bool FakeLevelRun::*cover : {&FakeLevelRun::paused, &FakeLevelRun::covered}) {
+      run.*cover = true;
+      Step();
+      EXPECT_FALSE(tf->Hand->activeSelf());
+      EXPECT_FALSE(tf->Hint->activeSelf());
+      run.*cover = false;
+      Step();
+      EXPECT_TRUE(tf->Hand->activeSelf() && tf->Hint->activeSelf());
+    }
     // Shown again by the tutorial while paused (the menu opened over its step): still aside.
     finger->SetActive(false);
     run.paused = true;
